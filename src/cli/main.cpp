@@ -1,0 +1,53 @@
+// Lumpwright: writes a readable, commented text rendering of a DOOM WAD file.
+
+#include "cli/usage.hpp"
+#include "driver/resource_type.hpp"
+#include "driver/zadaruv.hpp"
+#include "foundation/output.hpp"
+#include "foundation/string.hpp"
+#include "wad/wad_file.hpp"
+
+namespace {
+
+using lumpwright::driver::DumpLevel;
+using lumpwright::foundation::out;
+using lumpwright::foundation::String;
+
+// Reads the command word (any case) and runs the one dump it asks for; an
+// unknown word is refused before the file is touched.
+int run(int argc, char** argv) {
+  const String all("all");
+  if (argc < 2) {
+    lumpwright::cli::printUsage();
+    return 0;
+  }
+  lumpwright::wad::WadFile file{String(argv[1])};
+  if (argc == 2) {
+    lumpwright::driver::dumpWad(file, DumpLevel::Brief, all);
+    return 0;
+  }
+
+  String word(argv[2]);
+  word.toUpper();
+  if (word == "BRIEF") {
+    lumpwright::driver::dumpWad(file, DumpLevel::Brief, all);
+  } else if (word == "MED") {
+    lumpwright::driver::dumpWad(file, DumpLevel::Med, all);
+  } else if (word == "FULL") {
+    lumpwright::driver::dumpWad(file, DumpLevel::Full, all);
+  } else if (lumpwright::driver::lookupResourceType(word) != lumpwright::driver::ResourceType::Unrecognised) {
+    lumpwright::driver::dumpWad(file, DumpLevel::Full, word);
+  } else {
+    lumpwright::cli::printUsage();
+    out().text("\nunknown command '");
+    out().text(word.view());
+    out().text("'\n");
+    return 255;
+  }
+  out().endLine();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { lumpwright::foundation::exitProgram(run(argc, argv)); }

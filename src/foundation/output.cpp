@@ -1,0 +1,141 @@
+#include "foundation/output.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define LUMPWRIGHT_HAS_ISATTY 1
+#endif
+
+namespace lumpwright::foundation {
+
+namespace {
+
+constexpr std::size_t blockSize = std::size_t{1} << 18;
+
+// Writes the hexadecimal digits of value backwards from `end`; returns the first.
+char* hexDigitsBefore(char* end, std::uint32_t value) {
+  constexpr char digits[] = "0123456789abcdef";
+  do {
+    *--end = digits[value & 15];
+    value >>= 4;
+  } while (value != 0);
+  return end;
+}
+
+bool standardOutputIsTerminal() {
+#ifdef LUMPWRIGHT_HAS_ISATTY
+  return isatty(fileno(stdout)) == 1;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+Output& Output::standard() {
+  // Never destroyed: the program may end from anywhere through exitProgram.
+  static Output* output = new Output();
+  return *output;
+}
+
+Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLine_(standardOutputIsTerminal()) {
+  // This writer does all the buffering; the C stream passes blocks straight on.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+void Output::hex(std::uint32_t value, int width) {
+  char digits[8];
+  char* first = hexDigitsBefore(digits + 8, value);
+  const auto count = static_cast<int>(digits + 8 - first);
+  if (count < width) blanks(width - count);
+  text(std::string_view(first, static_cast<std::size_t>(count)));
+}
+
+void Output::hexZeroPadded(std::uint32_t value, int width) {
+  char digits[8];
+  char* first = hexDigitsBefore(digits + 8, value);
+  const auto count = static_cast<int>(digits + 8 - first);
+  for (int i = count; i < width; ++i) character('0');
+  text(std::string_view(first, static_cast<std::size_t>(count)));
+}
+
+void Output::decimal(std::int64_t value, int width) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* first = end;
+  auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  const auto count = static_cast<int>(end - first);
+  if (count < width) blanks(width - count);
+  text(std::string_view(first, static_cast<std::size_t>(count)));
+}
+
+void Output::leftAligned(std::string_view text, int width) {
+  this->text(text);
+  if (static_cast<int>(text.size()) < width) blanks(width - static_cast<int>(text.size()));
+}
+
+void Output::rightAligned(std::string_view text, int width) {
+  if (static_cast<int>(text.size()) < width) blanks(width - static_cast<int>(text.size()));
+  this->text(text);
+}
+
+void Output::blanks(int count) {
+  if (count <= 0) return;
+  const auto size = static_cast<std::size_t>(count);
+  std::memset(reserve(size), ' ', size);
+  commit(size);
+}
+
+void Output::flush() {
+  if (used_ == 0) return;
+  const std::size_t size = used_;
+  used_ = 0;
+  writeOut(buffer_.get(), size);
+}
+
+void Output::captureInto(std::string* target) {
+  flush();
+  capture_ = target;
+  lineByLine_ = target == nullptr && standardOutputIsTerminal();
+}
+
+void Output::makeRoom(std::size_t size) {
+  flush();
+  if (size > capacity_ && size <= 16 * blockSize) {
+    // A reservation larger than the block: grow once rather than refuse it.
+    buffer_.reset(new char[size]);
+    capacity_ = size;
+  }
+}
+
+void Output::writeThrough(std::string_view text) { writeOut(text.data(), text.size()); }
+
+void Output::flushIfLineEnded() {
+  if (used_ != 0 && std::memchr(buffer_.get(), '\n', used_) != nullptr) flush();
+}
+
+void Output::writeOut(const char* data, std::size_t size) {
+  if (capture_ != nullptr) {
+    capture_->append(data, size);
+    return;
+  }
+  if (std::fwrite(data, 1, size, stdout) != size || std::ferror(stdout)) {
+    std::fputs("error writing standard output\n", stderr);
+    std::_Exit(4);
+  }
+}
+
+void exitProgram(int status) {
+  Output::standard().flush();
+  std::exit(status);
+}
+
+}  // namespace lumpwright::foundation

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lumpwright::foundation {
+
+// "00" to "ff": a byte prints as one copy of two characters.
+struct HexPairs {
+  char pairs[512];
+  constexpr HexPairs() : pairs() {
+    constexpr char digits[] = "0123456789abcdef";
+    for (int i = 0; i < 256; ++i) {
+      pairs[2 * i] = digits[i >> 4];
+      pairs[2 * i + 1] = digits[i & 15];
+    }
+  }
+  const char* of(std::uint8_t value) const { return pairs + 2 * value; }
+};
+inline constexpr HexPairs hexPairs;
+
+// The one writer of standard output. Everything the program prints passes through
+// it, so the order of the text is the order in which it was produced. It sends
+// large blocks to a pipe or file and whole lines to a terminal. A failed write
+// ends the program with status 4.
+class Output {
+ public:
+  static Output& standard();
+
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void text(std::string_view text) {
+    if (text.size() > capacity_ - used_) makeRoom(text.size());
+    if (text.size() > capacity_) return writeThrough(text);
+    text.copy(buffer_.get() + used_, text.size());
+    used_ += text.size();
+    if (lineByLine_) flushIfLineEnded();
+  }
+  void character(char character) {
+    if (used_ == capacity_) makeRoom(1);
+    buffer_[used_++] = character;
+    if (lineByLine_ && character == '\n') flush();
+  }
+  void endLine() { character('\n'); }
+
+  // Lowercase hexadecimal, right-aligned with blanks to at least `width` ("%4x").
+  void hex(std::uint32_t value, int width);
+  // Lowercase hexadecimal with leading zeros to at least `width` ("%06lx").
+  void hexZeroPadded(std::uint32_t value, int width);
+  // Two lowercase hexadecimal digits ("%02x").
+  void hexByte(std::uint8_t value) {
+    char* place = reserve(2);
+    place[0] = hexPairs.of(value)[0];
+    place[1] = hexPairs.of(value)[1];
+    used_ += 2;
+  }
+  // Signed decimal, right-aligned with blanks to at least `width` ("%3d", "%ld").
+  void decimal(std::int64_t value, int width = 0);
+  // Text filled with blanks on the right to `width` ("%-12s").
+  void leftAligned(std::string_view text, int width);
+  // Text filled with blanks on the left to `width` ("%8s").
+  void rightAligned(std::string_view text, int width);
+  void blanks(int count);
+
+  // Room for `size` more bytes that the caller writes at the returned place and
+  // then commits; for the few loops that assemble whole lines themselves.
+  char* reserve(std::size_t size) {
+    if (size > capacity_ - used_) makeRoom(size);
+    return buffer_.get() + used_;
+  }
+  void commit(std::size_t size) {
+    used_ += size;
+    if (lineByLine_) flushIfLineEnded();
+  }
+
+  void flush();
+
+  // Tests collect the text in a string instead of standard output; an empty
+  // pointer sends it to standard output again.
+  void captureInto(std::string* target);
+
+ private:
+  Output();
+  void makeRoom(std::size_t size);
+  void writeThrough(std::string_view text);
+  void flushIfLineEnded();
+  void writeOut(const char* data, std::size_t size);
+
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  bool lineByLine_ = false;
+  std::string* capture_ = nullptr;
+};
+
+inline Output& out() { return Output::standard(); }
+
+// Flushes standard output and ends the program with `status`.
+[[noreturn]] void exitProgram(int status);
+
+}  // namespace lumpwright::foundation

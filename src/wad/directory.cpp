@@ -1,0 +1,66 @@
+#include "wad/directory.hpp"
+
+#include <algorithm>
+
+#include "foundation/bytes.hpp"
+#include "foundation/output.hpp"
+
+namespace lumpwright::wad {
+
+using driver::DumpLevel;
+using foundation::out;
+using foundation::readLe32;
+
+void WadHeader::decode(std::span<const std::uint8_t, diskSize> bytes) {
+  std::copy_n(bytes.begin(), identification.size(), identification.begin());
+  entryCount = readLe32(bytes, 4);
+  directoryStart = readLe32(bytes, 8);
+  name = foundation::String(identification.data(), identification.size());
+}
+
+bool WadHeader::read(WadFile& file) {
+  std::array<std::uint8_t, diskSize> bytes{};
+  const bool whole = file.readSome(bytes.data(), bytes.size()) == bytes.size();
+  decode(bytes);
+  return whole;
+}
+
+void WadHeader::print(DumpLevel level) const {
+  out().leftAligned(name.view(), 12);
+  if (level != DumpLevel::Brief) {
+    out().text(" (number of dir entries = ");
+    out().hex(entryCount, 0);
+    out().text(", disk dir start = ");
+    out().hex(directoryStart, 0);
+    out().character(')');
+  }
+  out().endLine();
+}
+
+void DirEntry::decode(std::span<const std::uint8_t, diskSize> bytes) {
+  diskStart = readLe32(bytes, 0);
+  diskLength = readLe32(bytes, 4);
+  std::copy_n(bytes.begin() + 8, nameField.size(), nameField.begin());
+  name = foundation::String(nameField.data(), nameField.size());
+}
+
+bool DirEntry::read(WadFile& file) {
+  std::array<std::uint8_t, diskSize> bytes{};
+  const bool whole = file.readSome(bytes.data(), bytes.size()) == bytes.size();
+  decode(bytes);
+  return whole;
+}
+
+void DirEntry::print(DumpLevel level) const {
+  out().leftAligned(name.view(), 12);
+  if (level != DumpLevel::Brief) {
+    out().text(" (disk start = ");
+    out().hex(diskStart, 0);
+    out().text(", disk length = ");
+    out().hex(diskLength, 0);
+    out().character(')');
+  }
+  out().endLine();
+}
+
+}  // namespace lumpwright::wad

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "driver/dump_level.hpp"
+#include "foundation/string.hpp"
+#include "wad/wad_file.hpp"
+
+namespace lumpwright::wad {
+
+// The 12-byte file header: identification, entry count, directory position.
+struct WadHeader {
+  static constexpr std::size_t diskSize = 12;
+
+  std::array<char, 4> identification{};
+  std::uint32_t entryCount = 0;
+  std::uint32_t directoryStart = 0;
+  foundation::String name;
+
+  void decode(std::span<const std::uint8_t, diskSize> bytes);
+  // Reads the header at the current position; fields not read stay zero.
+  // Returns whether all 12 bytes were there.
+  bool read(WadFile& file);
+  // The listing line: the name alone (brief), or with count and position.
+  void print(driver::DumpLevel level) const;
+};
+
+// One 16-byte directory entry: lump position, length and name.
+struct DirEntry {
+  static constexpr std::size_t diskSize = 16;
+
+  std::uint32_t diskStart = 0;
+  std::uint32_t diskLength = 0;
+  std::array<char, 8> nameField{};
+  foundation::String name;
+
+  void decode(std::span<const std::uint8_t, diskSize> bytes);
+  bool read(WadFile& file);
+  void print(driver::DumpLevel level) const;
+};
+
+}  // namespace lumpwright::wad

@@ -1,0 +1,21 @@
+#include "wad/lump_notices.hpp"
+
+#include "foundation/output.hpp"
+
+namespace lumpwright::wad {
+
+using foundation::out;
+
+void noteLumpPastEnd(const WadFile& file, const DirEntry& entry) {
+  const std::uint64_t inside = lumpBytesInside(file, entry);
+  if (inside == entry.diskLength) return;
+  out().text("// the lump runs past the end of the file: ");
+  out().hex(static_cast<std::uint32_t>(inside), 0);
+  out().text(" of ");
+  out().hex(entry.diskLength, 0);
+  out().text(" bytes read\n");
+}
+
+void noteFileEndsInsideLump() { out().text("// the file ends inside this lump\n"); }
+
+}  // namespace lumpwright::wad

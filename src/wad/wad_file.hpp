@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "foundation/string.hpp"
+
+namespace lumpwright::wad {
+
+// The open WAD file: the program's only access to it. It is opened read-only and
+// knows its size, so every reader can ask how many bytes really exist before it
+// trusts a length, a count or an offset taken from the file.
+class WadFile {
+ public:
+  explicit WadFile(foundation::String path) : path_(std::move(path)) {}
+
+  // Opens the file under its name, else with ".wad" appended; when neither opens,
+  // prints "error opening input file " and the name and ends with status 1.
+  void open();
+  void close() { stream_.reset(); }
+  bool isOpen() const { return stream_ != nullptr; }
+  const foundation::String& path() const { return path_; }
+
+  std::uint64_t size() const { return size_; }
+  std::uint64_t tell() const { return position_; }
+  void seek(std::uint64_t position);
+
+  // Plain read: up to `count` bytes from the current position; returns how many
+  // arrived. The rest of the buffer is left as it was.
+  std::size_t readSome(void* buffer, std::size_t count);
+  // Strict read: all `count` bytes, or "error reading file " and the name and
+  // status 255.
+  void read(void* buffer, std::size_t count);
+
+  // How many of the `length` bytes from `start` lie inside the file.
+  std::uint64_t bytesInside(std::uint64_t start, std::uint64_t length) const {
+    if (start >= size_) return 0;
+    return length < size_ - start ? length : size_ - start;
+  }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+  };
+  bool tryOpen(const foundation::String& name);
+
+  foundation::String path_;
+  std::unique_ptr<std::FILE, Closer> stream_;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+};
+
+// Remembers the file position and restores it when it goes out of scope, so a
+// formatter leaves the directory walk where it found it.
+class KeepPosition {
+ public:
+  explicit KeepPosition(WadFile& file) : file_(file), position_(file.tell()) {}
+  KeepPosition(const KeepPosition&) = delete;
+  KeepPosition& operator=(const KeepPosition&) = delete;
+  ~KeepPosition() { file_.seek(position_); }
+
+ private:
+  WadFile& file_;
+  std::uint64_t position_;
+};
+
+}  // namespace lumpwright::wad

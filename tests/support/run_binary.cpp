@@ -1,0 +1,60 @@
+#include "support/run_binary.hpp"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/wad_builder.hpp"
+
+namespace lumpwright::testing {
+
+namespace {
+
+std::string readWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char character : text) {
+    if (character == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += character;
+    }
+  }
+  quoted.push_back('\'');
+  return quoted;
+}
+
+RunResult runLumpwright(const std::vector<std::string>& args, const std::string& prefix) {
+  const std::string outPath = writeTempFile({}, "stdout");
+  const std::string errPath = writeTempFile({}, "stderr");
+  std::string command = prefix;
+  command.append(" ").append(shellQuote(LUMPWRIGHT_BINARY));
+  for (const auto& arg : args) command.append(" ").append(shellQuote(arg));
+  command.append(" </dev/null >").append(shellQuote(outPath)).append(" 2>").append(shellQuote(errPath));
+  const int raw = std::system(command.c_str());
+  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return {status, readWhole(outPath), readWhole(errPath)};
+}
+
+std::vector<std::string> installedFreedoomWads() {
+  std::vector<std::string> found;
+  for (const char* name : {"freedoom1.wad", "freedoom2.wad", "freedm.wad"}) {
+    std::string path = "/usr/share/games/doom/";
+    path.append(name);
+    if (std::filesystem::exists(path)) found.push_back(path);
+  }
+  return found;
+}
+
+}  // namespace lumpwright::testing

@@ -1,0 +1,54 @@
+#include "support/run_dump.hpp"
+
+#include <gtest/gtest.h>
+
+#include "driver/zadaruv.hpp"
+#include "foundation/output.hpp"
+#include "wad/directory.hpp"
+#include "wad/wad_file.hpp"
+
+namespace lumpwright::testing {
+
+std::string dumpToString(const Bytes& wad, driver::DumpLevel level, std::string_view filter) {
+  const std::string path = writeTempFile(wad);
+  std::string text;
+  foundation::out().captureInto(&text);
+  wad::WadFile file{foundation::String(path)};
+  driver::dumpWad(file, level, foundation::String(filter));
+  foundation::out().captureInto(nullptr);
+  return text;
+}
+
+std::string formatEntry(driver::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,
+                        std::uint32_t diskLength, std::string_view name) {
+  const std::string path = writeTempFile(fileBytes);
+  wad::WadFile file{foundation::String(path)};
+  file.open();
+  wad::DirEntry entry;
+  entry.diskStart = diskStart;
+  entry.diskLength = diskLength;
+  entry.name = foundation::String(name);
+  file.seek(5);
+  std::string text;
+  foundation::out().captureInto(&text);
+  formatter(file, entry, driver::DumpLevel::Full);
+  foundation::out().captureInto(nullptr);
+  EXPECT_EQ(file.tell(), 5u) << "the formatter moved the file position";
+  return text;
+}
+
+std::string formatLump(driver::Formatter formatter, const Bytes& lump, std::string_view name) {
+  const Bytes fileBytes = ByteWriter().repeat(0, 12).raw(lump);
+  return formatEntry(formatter, fileBytes, 12, static_cast<std::uint32_t>(lump.size()), name);
+}
+
+std::string afterDumpHeader(const std::string& dump) {
+  std::size_t position = 0;
+  for (int line = 0; line < 12 && position != std::string::npos; ++line) {
+    position = dump.find('\n', position);
+    if (position != std::string::npos) ++position;
+  }
+  return position == std::string::npos ? std::string() : dump.substr(position);
+}
+
+}  // namespace lumpwright::testing
