@@ -32,6 +32,7 @@ class String {
   // Negative, zero or positive; the left operand decides whether case counts.
   int compare(std::string_view other) const;
   int compare(const String& other) const { return compare(other.view()); }
+  int compare(const char* other) const { return compare(std::string_view(other ? other : "")); }
   bool operator==(std::string_view other) const { return compare(other) == 0; }
   bool operator==(const String& other) const { return compare(other) == 0; }
   bool operator==(const char* other) const { return compare(std::string_view(other ? other : "")) == 0; }

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/zadaruv.hpp"
+#include "support/run_dump.hpp"
+#include "support/wad_builder.hpp"
+
+namespace lumpwright::driver {
+namespace {
+
+using testing::afterDumpHeader;
+using testing::Bytes;
+using testing::dumpToString;
+using testing::WadBuilder;
+
+// The listing lines of a med dump (or a full dump of lumps that render
+// nothing), one string per line.
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    result.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return result;
+}
+
+// The names whose listing lines a dump wrote (the first 12 characters).
+std::vector<std::string> listedNames(const std::string& dump) {
+  std::vector<std::string> names;
+  for (const auto& line : lines(afterDumpHeader(dump))) {
+    std::string name = line.substr(0, 12);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(DumpWad, WritesTheDumpHeaderNamingThePath) {
+  const std::string dump = dumpToString(WadBuilder().identification("IWAD").build(), DumpLevel::Brief);
+  const auto all = lines(dump);
+  ASSERT_EQ(all.size(), 13u);
+  EXPECT_EQ(all[0], "//");
+  EXPECT_EQ(all[1], "// Lumpwright 1.0");
+  EXPECT_EQ(all[2], "// Written by: the Lumpwright authors");
+  EXPECT_EQ(all[3], "// Internet:   lumpwright@example.org");
+  EXPECT_EQ(all[5].rfind("// Lumpwright of DOOM WAD file /", 0), 0u) << all[5];
+  EXPECT_EQ(all[8], "// Values are in hex by default.  Decimal values are numbers");
+  EXPECT_EQ(all[11], "//");
+  EXPECT_EQ(all[12], "IWAD        ") << "entry count 0: the header line and nothing more";
+}
+
+TEST(DumpWad, ListsEveryEntryAtBriefAndMedLevels) {
+  const Bytes wad = WadBuilder()
+                        .identification("IWAD")
+                        .lump("PLAYPAL", Bytes(10, 1))
+                        .lump("TEXTURE1", Bytes(3, 2))
+                        .lump("things", Bytes(0))
+                        .build();
+  EXPECT_EQ(afterDumpHeader(dumpToString(wad, DumpLevel::Brief)),
+            "IWAD        \nPLAYPAL     \nTEXTURE1    \nthings      \n");
+  EXPECT_EQ(afterDumpHeader(dumpToString(wad, DumpLevel::Med)),
+            "IWAD         (number of dir entries = 3, disk dir start = 19)\n"
+            "PLAYPAL      (disk start = c, disk length = a)\n"
+            "TEXTURE1     (disk start = 16, disk length = 3)\n"
+            "things       (disk start = 19, disk length = 0)\n");
+}
+
+TEST(DumpWad, SelectsEntriesByNameAndMapsByMarker) {
+  struct Case {
+    const char* name;
+    const char* filter;
+    std::vector<std::string> listed;
+  };
+  // Markers, map lumps and namespace markers render nothing, so only the
+  // listing lines of the selected entries appear.
+  const Bytes wad = WadBuilder()
+                        .marker("S_START")
+                        .marker("E1M1")
+                        .marker("THINGS")
+                        .marker("S_END")  // not a map lump, yet the map goes on
+                        .marker("SECTORS")
+                        .marker("E1M2")
+                        .marker("THINGS")
+                        .marker("e1m1")  // a marker, but not equal to the filter E1M1
+                        .marker("things")
+                        .marker("E1M1")
+                        .marker("E1M1")  // consecutive markers: the lumps belong to the last
+                        .marker("things")
+                        .marker("P_END")
+                        .build();
+  const Case cases[] = {
+      {"a map lump name selects it in every map", "THINGS", {"THINGS", "THINGS"}},
+      {"a marker selects itself and its map lumps", "E1M1", {"E1M1", "THINGS", "SECTORS", "E1M1", "E1M1", "things"}},
+      {"another map", "E1M2", {"E1M2", "THINGS"}},
+      {"a namespace marker selects just itself", "S_END", {"S_END"}},
+      {"a name that is not there selects nothing", "PLAYPAL", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(listedNames(dumpToString(wad, DumpLevel::Full, c.filter)), c.listed) << c.name;
+  }
+}
+
+TEST(DumpWad, ListsEveryEntryOfADuplicatedName) {
+  const Bytes wad = WadBuilder().marker("S_START").marker("F_END").marker("S_START").build();
+  EXPECT_EQ(afterDumpHeader(dumpToString(wad, DumpLevel::Full, "S_START")),
+            "S_START      (disk start = c, disk length = 0)\n"
+            "S_START      (disk start = c, disk length = 0)\n");
+}
+
+TEST(DumpWad, WalksDirectoriesOfMoreThan32768Entries) {
+  WadBuilder builder;
+  for (int i = 0; i < 40000; ++i) builder.marker(i == 39999 ? "F_END" : "S_START");
+  const std::string dump = dumpToString(builder.build(), DumpLevel::Brief);
+  EXPECT_EQ(lines(afterDumpHeader(dump)).size(), 40001u);
+  EXPECT_NE(dump.find("F_END"), std::string::npos);
+}
+
+TEST(DumpWad, StopsWhereTheDirectoryLeavesTheFile) {
+  struct Case {
+    const char* name;
+    Bytes wad;
+    std::string expected;
+  };
+  Bytes cut = WadBuilder().marker("F_START").marker("F_END").marker("S_START").build();
+  cut.resize(cut.size() - 1);  // the third entry loses its last byte
+  const Case cases[] = {
+      {"a directory cut inside its third entry", cut,
+       "PWAD        \nF_START     \nF_END       \n"
+       "// the directory runs past the end of the file after 2 of 3 entries\n"},
+      {"an entry count far beyond the directory", WadBuilder().marker("F_END").entryCount(0xffffffff).build(),
+       "PWAD        \nF_END       \n"
+       "// the directory runs past the end of the file after 1 of ffffffff entries\n"},
+      {"a directory start beyond the end", testing::ByteWriter().name("IWAD", 4).le32(1).le32(0x7fffffff),
+       "IWAD        \n// the directory runs past the end of the file after 0 of 1 entries\n"},
+      {"a file shorter than its header keeps what it read", Bytes{'P', 'W', 'A', 'D', 1},
+       "PWAD        \n// the directory runs past the end of the file after 0 of 1 entries\n"},
+      {"an empty file", Bytes{}, "            \n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(afterDumpHeader(dumpToString(c.wad, DumpLevel::Brief)), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace lumpwright::driver

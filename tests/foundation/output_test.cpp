@@ -1,0 +1,68 @@
+#include "foundation/output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/sized_array.hpp"
+
+namespace lumpwright::foundation {
+namespace {
+
+// Runs `write` with the output captured and returns the text.
+template <typename Write>
+std::string captured(Write write) {
+  std::string text;
+  out().captureInto(&text);
+  write();
+  out().captureInto(nullptr);
+  return text;
+}
+
+std::string printed(const char* format, auto value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+TEST(Output, NumbersMatchTheirPrintfConversions) {
+  for (const std::uint32_t value : {0u, 1u, 0xau, 0xffu, 0x1234u, 0xfffeu, 0x10000u, 0x7fffffffu, 0xffffffffu}) {
+    EXPECT_EQ(captured([&] { out().hex(value, 4); }), printed("%4x", value));
+    EXPECT_EQ(captured([&] { out().hex(value, 8); }), printed("%8x", value));
+    EXPECT_EQ(captured([&] { out().hex(value, 0); }), printed("%x", value));
+    EXPECT_EQ(captured([&] { out().hexZeroPadded(value, 6); }), printed("%06x", value));
+    if (value < 256) {
+      EXPECT_EQ(captured([&] { out().hexByte(static_cast<std::uint8_t>(value)); }), printed("%02x", value));
+    }
+  }
+  for (const long long value : {0LL, 7LL, -90LL, 270LL, -32768LL, 2147483647LL, -2147483648LL}) {
+    EXPECT_EQ(captured([&] { out().decimal(value, 3); }), printed("%3lld", value));
+    EXPECT_EQ(captured([&] { out().decimal(value); }), printed("%lld", value));
+  }
+}
+
+TEST(Output, TextsArePaddedOnTheRequestedSide) {
+  EXPECT_EQ(captured([] { out().leftAligned("THINGS", 12); }), "THINGS      ");
+  EXPECT_EQ(captured([] { out().rightAligned("WALL1", 8); }), "   WALL1");
+  EXPECT_EQ(captured([] { out().rightAligned("TOOLONGNAME", 8); }), "TOOLONGNAME");
+  EXPECT_EQ(captured([] { out().blanks(0); }), "");
+}
+
+TEST(Output, KeepsOrderAcrossBlocksLargerThanItsBuffer) {
+  const std::string big(1 << 20, 'x');
+  const std::string text = captured([&] {
+    out().text("a");
+    out().text(big);
+    out().character('b');
+    char* place = out().reserve(3);
+    place[0] = 'c';
+    place[1] = 'd';
+    place[2] = 'e';
+    out().commit(3);
+  });
+  EXPECT_EQ(text, "a" + big + "bcde");
+}
+
+}  // namespace
+}  // namespace lumpwright::foundation
