@@ -147,7 +147,8 @@ TEST(CommandLine, AFailedWriteOfStandardOutputIsAnError) {
 // Reads a WAD's directory with nothing of the program's code.
 std::vector<std::string> independentMedListing(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes(std::filesystem::file_size(path));
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const auto le32 = [&](std::size_t at) {
     return static_cast<unsigned>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
                                  static_cast<unsigned>(bytes[at + 3]) << 24);
