@@ -102,9 +102,14 @@ void Output::flush() {
 }
 
 void Output::captureInto(std::string* target) {
+  if (target == nullptr) return redirect(nullptr);
+  redirect([target](std::string_view block) { target->append(block); });
+}
+
+void Output::redirect(Sink sink) {
   flush();
-  capture_ = target;
-  lineByLine_ = target == nullptr && standardOutputIsTerminal();
+  sink_ = std::move(sink);
+  lineByLine_ = !sink_ && standardOutputIsTerminal();
 }
 
 void Output::makeRoom(std::size_t size) {
@@ -123,8 +128,8 @@ void Output::flushIfLineEnded() {
 }
 
 void Output::writeOut(const char* data, std::size_t size) {
-  if (capture_ != nullptr) {
-    capture_->append(data, size);
+  if (sink_) {
+    sink_(std::string_view(data, size));
     return;
   }
   if (std::fwrite(data, 1, size, stdout) != size || std::ferror(stdout)) {
@@ -133,8 +138,15 @@ void Output::writeOut(const char* data, std::size_t size) {
   }
 }
 
+namespace {
+ExitHandler exitHandler = nullptr;
+}  // namespace
+
+void setExitHandler(ExitHandler handler) { exitHandler = handler; }
+
 void exitProgram(int status) {
   Output::standard().flush();
+  if (exitHandler != nullptr) exitHandler(status);
   std::exit(status);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,10 @@ class Output {
   // Tests collect the text in a string instead of standard output; an empty
   // pointer sends it to standard output again.
   void captureInto(std::string* target);
+  // Sends every flushed block to `sink` instead (test and fuzz harnesses); an
+  // empty function sends it to standard output again.
+  using Sink = std::function<void(std::string_view block)>;
+  void redirect(Sink sink);
 
  private:
   Output();
@@ -94,12 +99,17 @@ class Output {
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   bool lineByLine_ = false;
-  std::string* capture_ = nullptr;
+  Sink sink_;
 };
 
 inline Output& out() { return Output::standard(); }
 
 // Flushes standard output and ends the program with `status`.
 [[noreturn]] void exitProgram(int status);
+
+// Harnesses that run the dump in their own process replace the ending of the
+// program; the handler must not return (it throws or exits).
+using ExitHandler = void (*)(int status);
+void setExitHandler(ExitHandler handler);
 
 }  // namespace lumpwright::foundation
