@@ -36,10 +36,10 @@ void cutRealLumps(const std::filesystem::path& folder, const std::string& path, 
   const std::uint32_t count = le32(wad, 4);
   const std::uint32_t start = le32(wad, 8);
   const std::string stem = std::filesystem::path(path).stem().string();
-  std::vector<std::string> wanted = {"PLAYPAL", "COLORMAP", "ENDOOM",  "GENMIDI", "DMXGUS", "PNAMES",
-                                     "TEXTURE1", "TEXTURE2", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
-                                     "SEGS",    "SSECTORS", "NODES",   "SECTORS",  "REJECT",   "BLOCKMAP",
-                                     "TITLEPIC", "STBAR",   "DSPISTOL", "D_E1M1", "TROOA1",   "FLOOR0_1"};
+  std::vector<std::string> wanted = {"PLAYPAL",  "COLORMAP", "ENDOOM",   "GENMIDI",  "DMXGUS",   "PNAMES",
+                                     "TEXTURE1", "TEXTURE2", "THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES",
+                                     "SEGS",     "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP",
+                                     "TITLEPIC", "STBAR",    "DSPISTOL", "D_E1M1",   "TROOA1",   "FLOOR0_1"};
   WadBuilder map;
   int mapLumps = -1;
   for (std::uint32_t i = 0; i < count && start + 16 * std::size_t{i} + 16 <= wad.size(); ++i) {
@@ -79,14 +79,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   writeSeed(folder, "sample.wad", t::sampleWad());
   const std::pair<const char*, Bytes> lumps[] = {
-      {"THINGS", t::sampleThings()},     {"LINEDEFS", t::sampleLinedefs()},   {"SIDEDEFS", t::sampleSidedefs()},
-      {"VERTEXES", t::sampleVertexes()}, {"SEGS", t::sampleSegs()},           {"SSECTORS", t::sampleSsectors()},
-      {"NODES", t::sampleNodes()},       {"SECTORS", t::sampleSectors()},     {"REJECT", t::sampleReject()},
-      {"BLOCKMAP", t::sampleBlockmap()}, {"PLAYPAL", t::samplePalette()},     {"COLORMAP", t::sampleColormaps()},
-      {"ENDOOM", t::sampleEndScreen()},  {"DEMO1", t::sampleDemo()},          {"GENMIDI", t::sampleMidiInstruments()},
-      {"DMXGUS", t::sampleGusInstruments()}, {"D_E1M1", t::sampleMusic()},    {"DSPISTOL", t::sampleSound()},
+      {"THINGS", t::sampleThings()},         {"LINEDEFS", t::sampleLinedefs()}, {"SIDEDEFS", t::sampleSidedefs()},
+      {"VERTEXES", t::sampleVertexes()},     {"SEGS", t::sampleSegs()},         {"SSECTORS", t::sampleSsectors()},
+      {"NODES", t::sampleNodes()},           {"SECTORS", t::sampleSectors()},   {"REJECT", t::sampleReject()},
+      {"BLOCKMAP", t::sampleBlockmap()},     {"PLAYPAL", t::samplePalette()},   {"COLORMAP", t::sampleColormaps()},
+      {"ENDOOM", t::sampleEndScreen()},      {"DEMO1", t::sampleDemo()},        {"GENMIDI", t::sampleMidiInstruments()},
+      {"DMXGUS", t::sampleGusInstruments()}, {"D_E1M1", t::sampleMusic()},      {"DSPISTOL", t::sampleSound()},
       {"DPPISTOL", t::sampleSpeakerSound()}, {"PNAMES", t::samplePatchNames()}, {"TEXTURE1", t::sampleTextureTable()},
-      {"WALL00_1", t::samplePicture()},  {"FLOOR0_1", t::sampleFlat()},       {"LWREADME", Bytes{'h', 'i', '\n'}},
+      {"WALL00_1", t::samplePicture()},      {"FLOOR0_1", t::sampleFlat()},     {"LWREADME", Bytes{'h', 'i', '\n'}},
   };
   for (const auto& [name, bytes] : lumps) {
     writeSeed(folder, std::string(name) + ".wad", WadBuilder().marker("E1M1").lump(name, bytes).build());

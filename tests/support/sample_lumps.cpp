@@ -213,7 +213,9 @@ Bytes sampleFlat() {
   return w;
 }
 
-Bytes sampleWad() {
+Bytes sampleWad() { return sampleWadBuilder().build(); }
+
+WadBuilder sampleWadBuilder() {
   return WadBuilder()
       .identification("PWAD")
       .lump("PLAYPAL", samplePalette())
@@ -252,8 +254,7 @@ Bytes sampleWad() {
       .marker("F1_START")
       .lump("FLOOR0_1", sampleFlat())
       .marker("F1_END")
-      .marker("F_END")
-      .build();
+      .marker("F_END");
 }
 
 }  // namespace lumpwright::testing

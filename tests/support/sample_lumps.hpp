@@ -30,7 +30,9 @@ Bytes sampleTextureTable();
 Bytes samplePicture();
 Bytes sampleFlat();
 
-// The whole sample WAD: one lump of every kind of the dispatch table.
+// The sample WAD's directory: one lump of every kind of the dispatch table.
+WadBuilder sampleWadBuilder();
+// The whole sample WAD.
 Bytes sampleWad();
 
 }  // namespace lumpwright::testing

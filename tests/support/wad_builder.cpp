@@ -64,10 +64,16 @@ WadBuilder& WadBuilder::entryCount(std::uint32_t count) {
   return *this;
 }
 
+WadBuilder& WadBuilder::directoryFirst() {
+  directoryFirst_ = true;
+  return *this;
+}
+
 Bytes WadBuilder::build() const {
   ByteWriter lumps;
   std::vector<std::uint32_t> starts;
-  std::uint32_t position = 12;
+  const auto directorySize = static_cast<std::uint32_t>(16 * entries_.size());
+  std::uint32_t position = directoryFirst_ ? 12 + directorySize : 12;
   for (const auto& entry : entries_) {
     starts.push_back(entry.raw ? entry.diskStart : position);
     if (!entry.raw) {
@@ -75,17 +81,20 @@ Bytes WadBuilder::build() const {
       position += static_cast<std::uint32_t>(entry.bytes.size());
     }
   }
+  ByteWriter directory;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const auto& entry = entries_[i];
+    directory.le32(starts[i]);
+    directory.le32(entry.raw ? entry.diskLength : static_cast<std::uint32_t>(entry.bytes.size()));
+    directory.name(entry.name);
+  }
   ByteWriter wad;
   wad.name(identification_, 4);
   wad.le32(countSet_ ? count_ : static_cast<std::uint32_t>(entries_.size()));
-  wad.le32(position);
+  wad.le32(directoryFirst_ ? 12 : position);
+  if (directoryFirst_) wad.raw(directory.bytes());
   wad.raw(lumps.bytes());
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const auto& entry = entries_[i];
-    wad.le32(starts[i]);
-    wad.le32(entry.raw ? entry.diskLength : static_cast<std::uint32_t>(entry.bytes.size()));
-    wad.name(entry.name);
-  }
+  if (!directoryFirst_) wad.raw(directory.bytes());
   return wad.bytes();
 }
 

@@ -37,6 +37,9 @@ class WadBuilder {
   WadBuilder& rawEntry(std::string_view name, std::uint32_t diskStart, std::uint32_t diskLength);
   // Stores this count in the header instead of the number of entries.
   WadBuilder& entryCount(std::uint32_t count);
+  // Puts the directory right after the header, before the lumps, so that
+  // cutting the file cuts lumps and leaves the directory whole.
+  WadBuilder& directoryFirst();
   Bytes build() const;
 
  private:
@@ -49,6 +52,7 @@ class WadBuilder {
   };
   std::string identification_ = "PWAD";
   std::vector<Entry> entries_;
+  bool directoryFirst_ = false;
   bool countSet_ = false;
   std::uint32_t count_ = 0;
 };

@@ -1,0 +1,46 @@
+#include "support/run_guarded.hpp"
+
+#include "driver/zadaruv.hpp"
+#include "foundation/output.hpp"
+#include "wad/wad_file.hpp"
+
+namespace lumpwright::testing {
+
+namespace {
+
+struct ProgramEnded {
+  int status;
+};
+struct OutputCapped {};
+
+[[noreturn]] void throwEnding(int status) { throw ProgramEnded{status}; }
+
+}  // namespace
+
+GuardedRun runGuardedOnFile(const std::string& path, driver::DumpLevel level, std::string_view filter,
+                            std::uint64_t outputCap) {
+  GuardedRun run{0, {}, false};
+  foundation::setExitHandler(throwEnding);
+  foundation::out().redirect([&run, outputCap](std::string_view block) {
+    run.text.append(block.substr(0, outputCap - run.text.size()));
+    if (run.text.size() >= outputCap) throw OutputCapped{};
+  });
+  try {
+    wad::WadFile file{foundation::String(path)};
+    driver::dumpWad(file, level, foundation::String(filter));
+    foundation::out().flush();
+  } catch (const ProgramEnded& ended) {
+    run.status = ended.status;
+  } catch (const OutputCapped&) {
+    run.capped = true;
+  }
+  foundation::out().redirect(nullptr);
+  foundation::setExitHandler(nullptr);
+  return run;
+}
+
+GuardedRun runGuarded(const Bytes& wad, driver::DumpLevel level, std::string_view filter, std::uint64_t outputCap) {
+  return runGuardedOnFile(writeTempFile(wad), level, filter, outputCap);
+}
+
+}  // namespace lumpwright::testing

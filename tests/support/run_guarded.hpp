@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "driver/dump_level.hpp"
+#include "support/wad_builder.hpp"
+
+namespace lumpwright::testing {
+
+struct GuardedRun {
+  int status;        // the exit status the program would end with
+  std::string text;  // what it printed, up to the cap
+  bool capped;       // it printed more than the cap
+};
+
+// Runs the whole dump of `wad` in this process; an ending of the program (a
+// failed strict read, a PNAMES mismatch) is caught and becomes the status, and
+// the run is stopped once it has printed more than `outputCap` bytes.
+GuardedRun runGuarded(const Bytes& wad, driver::DumpLevel level, std::string_view filter, std::uint64_t outputCap);
+
+// The same on a file that already exists.
+GuardedRun runGuardedOnFile(const std::string& path, driver::DumpLevel level, std::string_view filter,
+                            std::uint64_t outputCap);
+
+}  // namespace lumpwright::testing
