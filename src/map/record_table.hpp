@@ -19,7 +19,8 @@ namespace lumpwright::map {
 //   void decode(std::span<const std::uint8_t, diskSize>);
 //   void printRow(std::uint32_t index) const;    one line for the record
 template <typename Record>
-concept MapRecord = requires(Record record, const Record& shown, std::span<const std::uint8_t, Record::diskSize> bytes) {
+concept MapRecord = requires(Record record, const Record& shown,
+                             std::span<const std::uint8_t, Record::diskSize> bytes) {
   { Record::heading } -> std::convertible_to<std::string_view>;
   record.decode(bytes);
   shown.printRow(std::uint32_t{0});
