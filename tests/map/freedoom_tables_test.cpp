@@ -126,5 +126,28 @@ TEST(FreedoomMapTables, EveryRowMatchesAnIndependentDecoding) {
   }
 }
 
+TEST(FreedoomMapTables, AMapWordRendersTheTablesOfThatMapOnly) {
+  const std::string path = "/usr/share/games/doom/freedoom1.wad";
+  if (!std::ifstream(path)) GTEST_SKIP() << "freedoom1.wad not installed";
+  const RunResult run = runLumpwright({path, "e1m1"});
+  ASSERT_EQ(run.status, 0);
+  // The column titles of the eight tables, each once.
+  for (const char* heading : {
+           "\n// number    x    y angle type attrib\n",
+           "\n//  number vertex vertex attrib type trigger sidedef sidedef\n",
+           "\n//  number offset offset  texture  texture  texture sector\n",
+           "\n// number    x    y\n",
+           "\n// number vertex vertex angle linedef left distance\n",
+           "\n//  number count      seg\n",
+           "\n// num    x    y   dx   dy    y    y    x    x    y    y    x    x  node  node\n",
+           "\n// number height  height     name     name brightness  sector trigger\n",
+       }) {
+    const std::size_t first = run.out.find(heading);
+    EXPECT_NE(first, std::string::npos) << heading;
+    EXPECT_EQ(run.out.find(heading, first + 1), std::string::npos) << heading;
+  }
+  EXPECT_EQ(run.out.find("E1M2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lumpwright::testing
