@@ -1,10 +1,112 @@
 #include "wad/raw_dumps.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "foundation/output.hpp"
+#include "foundation/sized_array.hpp"
+#include "wad/lump_notices.hpp"
+
 namespace lumpwright::wad {
 
-// Renders nothing yet.
-void dumpHex(wad::WadFile&, const wad::DirEntry&, driver::DumpLevel) {}
-void dumpUnrecognised(wad::WadFile&, const wad::DirEntry&, driver::DumpLevel) {}
-void dumpCharacters(wad::WadFile&, const wad::DirEntry&, driver::DumpLevel) {}
+using foundation::out;
+
+namespace {
+
+// At most this much of a lump is held in memory at once; a multiple of 16, so
+// the hex lines run on across chunks as if the lump were one buffer.
+constexpr std::uint32_t chunkSize = 0x8000;
+
+constexpr std::size_t bytesPerLine = 16;
+// "%8lx: ", sixteen "%02x ", four blanks, sixteen characters, the line end.
+constexpr std::size_t longestHexLine = 10 + 3 * bytesPerLine + 4 + bytesPerLine + 1;
+
+char shownCharacter(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7e ? static_cast<char>(byte) : '.'; }
+
+// Writes `bytes` as hex dump lines, numbering them from `offset` (a 32-bit sum);
+// a last line of fewer than 16 bytes is not filled out.
+void printHexLines(std::span<const std::uint8_t> bytes, std::uint32_t offset) {
+  for (std::size_t first = 0; first < bytes.size(); first += bytesPerLine) {
+    const auto line = bytes.subspan(first, std::min(bytesPerLine, bytes.size() - first));
+    char* const start = out().reserve(longestHexLine);
+    char* place = start;
+
+    std::memset(place, ' ', 8);
+    std::uint32_t value = offset + static_cast<std::uint32_t>(first);
+    char* digit = place + 8;
+    do {
+      *--digit = "0123456789abcdef"[value & 15];
+      value >>= 4;
+    } while (value != 0);
+    place += 8;
+    *place++ = ':';
+    *place++ = ' ';
+
+    for (const std::uint8_t byte : line) {
+      std::memcpy(place, foundation::hexPairs.of(byte), 2);
+      place[2] = ' ';
+      place += 3;
+    }
+    std::memset(place, ' ', 4);
+    place += 4;
+    for (const std::uint8_t byte : line) *place++ = shownCharacter(byte);
+    *place++ = '\n';
+    out().commit(static_cast<std::size_t>(place - start));
+  }
+}
+
+}  // namespace
+
+// Hex-dumps the bytes of the lump that lie inside the file, a chunk at a time,
+// then says so when the lump runs past the end of the file.
+void dumpHex(WadFile& file, const DirEntry& entry, driver::DumpLevel) {
+  KeepPosition keep(file);
+  file.seek(entry.diskStart);
+  auto remaining = static_cast<std::uint32_t>(lumpBytesInside(file, entry));
+  std::uint32_t offset = 0;
+  while (remaining != 0) {
+    foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
+    const std::size_t got = file.readSome(buffer.data(), buffer.byteSize());
+    printHexLines(std::span(buffer.data(), got), offset);
+    if (got != buffer.byteSize()) break;
+    remaining -= buffer.count();
+    offset += buffer.count();
+  }
+  noteLumpPastEnd(file, entry);
+}
+
+void dumpUnrecognised(WadFile& file, const DirEntry& entry, driver::DumpLevel level) {
+  out().text("\nFORMAT OF WAD RESOURCE NAME '");
+  out().text(entry.name.view());
+  out().text(
+      "' IS NOT KNOWN TO THIS PROGRAM\n"
+      "Please send more information about this new field to:\n"
+      "lumpwright@example.org  (Lumpwright maintainers)\n"
+      "\n");
+  dumpHex(file, entry, level);
+}
+
+// Writes the bytes of a text lump unchanged, as far as the file holds them. When
+// the lump runs past the end of the file, the notice starts on a line of its own.
+void dumpCharacters(WadFile& file, const DirEntry& entry, driver::DumpLevel) {
+  KeepPosition keep(file);
+  file.seek(entry.diskStart);
+  auto remaining = static_cast<std::uint32_t>(lumpBytesInside(file, entry));
+  char last = '\0';
+  while (remaining != 0) {
+    foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
+    const std::size_t got = file.readSome(buffer.data(), buffer.byteSize());
+    if (got == 0) break;
+    out().text(std::string_view(reinterpret_cast<const char*>(buffer.data()), got));
+    last = static_cast<char>(buffer.at(static_cast<std::int64_t>(got) - 1));
+    if (got != buffer.byteSize()) break;
+    remaining -= buffer.count();
+  }
+  if (lumpBytesInside(file, entry) != entry.diskLength) {
+    if (last != '\n') out().endLine();
+    noteLumpPastEnd(file, entry);
+  }
+}
 
 }  // namespace lumpwright::wad

@@ -1,0 +1,151 @@
+#include "wad/raw_dumps.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/run_dump.hpp"
+#include "support/wad_builder.hpp"
+
+namespace lumpwright::testing {
+namespace {
+
+// The hex dump written the slow, obvious way, one printf per value.
+std::string hexByPrintf(const Bytes& bytes) {
+  std::string text;
+  std::string characters;
+  char field[24];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 16 == 0) {
+      std::snprintf(field, sizeof field, "%8lx: ", static_cast<unsigned long>(i));
+      text += field;
+    }
+    std::snprintf(field, sizeof field, "%02x ", bytes[i]);
+    text += field;
+    characters += bytes[i] >= 0x20 && bytes[i] <= 0x7e ? static_cast<char>(bytes[i]) : '.';
+    if (i % 16 == 15 || i + 1 == bytes.size()) {
+      text += "    " + characters + "\n";
+      characters.clear();
+    }
+  }
+  return text;
+}
+
+Bytes counting(std::size_t length) {
+  Bytes bytes(length);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  return bytes;
+}
+
+Bytes text(std::string_view characters) { return Bytes(characters.begin(), characters.end()); }
+
+TEST(HexDump, PrintsTheTwentyLettersAToT) {
+  EXPECT_EQ(formatLump(wad::dumpHex, text("ABCDEFGHIJKLMNOPQRST")),
+            "       0: 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50     ABCDEFGHIJKLMNOP\n"
+            "      10: 51 52 53 54     QRST\n");
+}
+
+TEST(HexDump, LinesAndCharacterColumn) {
+  struct Case {
+    const char* name;
+    Bytes lump;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"empty", {}, ""},
+      {"one full line", text("0123456789abcdef"),
+       "       0: 30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66     0123456789abcdef\n"},
+      {"seventeen bytes", text("0123456789abcdef\x10"),
+       "       0: 30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66     0123456789abcdef\n"
+       "      10: 10     .\n"},
+      {"printable edges", {0x1f, 0x20, 0x7e, 0x7f, 0x00, 0xff}, "       0: 1f 20 7e 7f 00 ff     . ~...\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatLump(wad::dumpHex, c.lump), c.expected) << c.name;
+}
+
+TEST(HexDump, RunsOnAcrossChunks) {
+  // One byte past the first chunk, and three chunks ending in a short line.
+  for (const std::size_t length : {std::size_t{0x8000 + 1}, std::size_t{0x18011}}) {
+    const Bytes lump = counting(length);
+    const std::string dump = formatLump(wad::dumpHex, lump);
+    EXPECT_EQ(dump, hexByPrintf(lump)) << length;
+  }
+  const std::string dump = formatLump(wad::dumpHex, counting(0x8001));
+  EXPECT_EQ(dump.substr(dump.rfind("    8000: ")), "    8000: 80     .\n");
+}
+
+TEST(HexDump, StopsAtTheEndOfTheFile) {
+  const Bytes file = ByteWriter().repeat(0, 12).raw(text("ABC"));
+  struct Case {
+    const char* name;
+    std::uint32_t diskStart;
+    std::uint32_t diskLength;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"three of sixteen bytes inside", 12, 0x10,
+       "       0: 41 42 43     ABC\n// the lump runs past the end of the file: 3 of 10 bytes read\n"},
+      {"start at the end", 15, 4, "// the lump runs past the end of the file: 0 of 4 bytes read\n"},
+      {"start far beyond", 0xfffffff0, 0x20, "// the lump runs past the end of the file: 0 of 20 bytes read\n"},
+      {"length of 2 GiB", 14, 0x80000000,
+       "       0: 43     C\n// the lump runs past the end of the file: 1 of 80000000 bytes read\n"},
+      {"exactly to the end", 12, 3, "       0: 41 42 43     ABC\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(formatEntry(wad::dumpHex, file, c.diskStart, c.diskLength), c.expected) << c.name;
+}
+
+TEST(UnrecognisedDump, WritesTheNoticeThenTheHexDump) {
+  const std::string notice =
+      "\n"
+      "FORMAT OF WAD RESOURCE NAME 'ZZTOP' IS NOT KNOWN TO THIS PROGRAM\n"
+      "Please send more information about this new field to:\n"
+      "lumpwright@example.org  (Lumpwright maintainers)\n"
+      "\n";
+  EXPECT_EQ(formatLump(wad::dumpUnrecognised, {}, "ZZTOP"), notice);
+  EXPECT_EQ(formatLump(wad::dumpUnrecognised, text("hi"), "ZZTOP"), notice + "       0: 68 69     hi\n");
+}
+
+TEST(UnrecognisedDump, ReachesLumpsOutsideTheCatalogue) {
+  const std::string dump = dumpToString(WadBuilder().lump("ZZTOP", text("hi")).build(), driver::DumpLevel::Full);
+  EXPECT_NE(dump.find("IS NOT KNOWN TO THIS PROGRAM\n"), std::string::npos);
+  EXPECT_NE(dump.find("       0: 68 69     hi\n"), std::string::npos);
+}
+
+TEST(CharacterDump, WritesTheBytesUnchanged) {
+  const std::string withControls("#gus\r\npatch\t1\0\x7f\xff", 16);
+  EXPECT_EQ(formatLump(wad::dumpCharacters, text(withControls)), withControls);
+  EXPECT_EQ(formatLump(wad::dumpCharacters, {}), "");
+  // 65536 + 4 characters are all written, not the low 16 bits of the length.
+  const Bytes longText = counting(0x10004);
+  const std::string dump = formatLump(wad::dumpCharacters, longText);
+  EXPECT_EQ(dump, std::string(longText.begin(), longText.end()));
+}
+
+TEST(CharacterDump, EndsTheLineBeforeThePastEndNotice) {
+  struct Case {
+    const char* name;
+    std::string_view fileText;  // what the file holds after its 12-byte header
+    std::uint32_t diskStart;
+    std::uint32_t diskLength;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ends inside a line", "ab\ncd", 12, 0x10,
+       "ab\ncd\n// the lump runs past the end of the file: 5 of 10 bytes read\n"},
+      {"ends with a line end", "ab\ncd\n", 15, 0x20,
+       "cd\n// the lump runs past the end of the file: 3 of 20 bytes read\n"},
+      {"ends with a NUL", std::string_view("ab\0", 3), 12, 0x4,
+       std::string("ab") + '\0' + "\n// the lump runs past the end of the file: 3 of 4 bytes read\n"},
+      {"nothing inside", "ab\n", 15, 0x2, "\n// the lump runs past the end of the file: 0 of 2 bytes read\n"},
+      {"wholly inside", "ab\ncd", 12, 0x4, "ab\nc"},
+  };
+  for (const Case& c : cases) {
+    const Bytes file = ByteWriter().repeat(0, 12).raw(text(c.fileText));
+    EXPECT_EQ(formatEntry(wad::dumpCharacters, file, c.diskStart, c.diskLength), c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace lumpwright::testing
