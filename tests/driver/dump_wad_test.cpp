@@ -29,10 +29,11 @@ std::vector<std::string> lines(const std::string& text) {
   return result;
 }
 
-// The names whose listing lines a dump wrote (the first 12 characters).
+// The names whose long listing lines a full dump wrote.
 std::vector<std::string> listedNames(const std::string& dump) {
   std::vector<std::string> names;
   for (const auto& line : lines(afterDumpHeader(dump))) {
+    if (line.find(" (disk start = ") != 12) continue;
     std::string name = line.substr(0, 12);
     name.erase(name.find_last_not_of(' ') + 1);
     names.push_back(name);
@@ -76,8 +77,6 @@ TEST(DumpWad, SelectsEntriesByNameAndMapsByMarker) {
     const char* filter;
     std::vector<std::string> listed;
   };
-  // Markers, map lumps and namespace markers render nothing, so only the
-  // listing lines of the selected entries appear.
   const Bytes wad = WadBuilder()
                         .marker("S_START")
                         .marker("E1M1")
