@@ -1,8 +1,65 @@
 #include "graphics/patch_names.hpp"
 
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "foundation/bytes.hpp"
+#include "foundation/output.hpp"
+#include "foundation/string.hpp"
+#include "wad/lump_notices.hpp"
+
 namespace lumpwright::graphics {
 
-// Renders nothing yet.
-void dumpPatchNames(wad::WadFile&, const wad::DirEntry&, driver::DumpLevel) {}
+namespace {
+
+using foundation::out;
+
+constexpr std::uint32_t nameSize = 8;
+
+// The count the lump's length allows; a length below 4 wraps to a huge count.
+std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLength - 4) / nameSize; }
+
+// Ends the program with status 3 when the stored count does not fit the length;
+// what was printed so far reaches standard output first.
+[[noreturn]] void failCountCheck() {
+  out().flush();
+  std::fputs("Assertion failed: size == count, file zadaruv, line 457\n", stderr);
+  std::fputs("Abnormal program termination\n", stderr);
+  foundation::exitProgram(3);
+}
+
+}  // namespace
+
+void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+  const wad::KeepPosition keep(file);
+  file.seek(entry.diskStart);
+
+  const std::uint32_t expected = expectedCount(entry);
+  // A count that the file does not hold whole reads as 0.
+  std::array<std::uint8_t, 4> countBytes{};
+  const std::uint32_t stored = file.readSome(countBytes.data(), countBytes.size()) == countBytes.size()
+                                   ? foundation::readLe32(countBytes, 0)
+                                   : 0;
+  if (stored != expected) failCountCheck();
+
+  out().hex(expected, 4);
+  out().text(" // pname entries follow:\n// pname\n//   num name\n");
+
+  // Only the names that lie whole inside both the lump and the file are shown.
+  const std::uint64_t inside = wad::lumpBytesInside(file, entry);
+  const std::uint64_t namesInside = inside >= 4 ? (inside - 4) / nameSize : 0;
+  const auto shown = static_cast<std::uint32_t>(namesInside < expected ? namesInside : expected);
+  std::array<char, nameSize> field{};
+  for (std::uint32_t index = 0; index < shown; ++index) {
+    file.readSome(field.data(), field.size());
+    out().text("  (");
+    out().hex(index, 4);
+    out().text(") ");
+    out().leftAligned(foundation::String(field.data(), nameSize).view(), nameSize);
+    out().endLine();
+  }
+  wad::noteLumpPastEnd(file, entry);
+}
 
 }  // namespace lumpwright::graphics

@@ -1,0 +1,164 @@
+#include "graphics/picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_dump.hpp"
+#include "support/text_checks.hpp"
+#include "support/wad_builder.hpp"
+
+namespace lumpwright::testing {
+namespace {
+
+const std::string headings = "//                left  right\n// width height offset offset\n";
+const std::string columnHeading = "// Column Row Count Pixels\n";
+
+// A picture lump: the header, the given column offsets, then `data`.
+Bytes picture(int width, int height, int left, int right, const std::vector<std::uint32_t>& offsets,
+              const Bytes& data) {
+  ByteWriter w;
+  w.le16(width).le16(height).le16(left).le16(right);
+  for (const std::uint32_t offset : offsets) w.le32(offset);
+  return w.raw(data);
+}
+
+// One post: row start, pixel count, a discarded byte, the pixels, a discarded byte.
+ByteWriter& post(ByteWriter& w, unsigned row, const Bytes& pixels) {
+  return w.u8(row).u8(static_cast<unsigned>(pixels.size())).u8(0x77).raw(pixels).u8(0x77);
+}
+
+Bytes pixelRun(unsigned first, unsigned count) {
+  Bytes pixels;
+  for (unsigned i = 0; i < count; ++i) pixels.push_back(static_cast<std::uint8_t>(first + i));
+  return pixels;
+}
+
+// Three columns: one post, no post, two posts of which one wraps its line.
+Bytes workedExample() {
+  ByteWriter data;
+  post(data, 0, {0x20, 0x21, 0x22}).u8(0xff);
+  data.u8(0x99);  // a byte no column reads
+  data.u8(0xff);
+  post(data, 2, pixelRun(0x40, 0x12));
+  post(data, 0x1c, {0xa0, 0xa1}).u8(0xff);
+  return picture(3, 0x20, -2, 0x1d, {0x14, 0x1d, 0x1e}, data);
+}
+
+const std::string workedExampleText = headings +
+                                      "       3     20   fffe     1d\n"
+                                      "// offsets\n"
+                                      "          14     1d     1e \n" +
+                                      columnHeading +
+                                      "   (   0)   0     3     20 21 22 \n"
+                                      "   (   1)         0\n"
+                                      "   (   2)   2    12     40 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f \n"
+                                      "                        50 51 \n"
+                                      "           1c     2     a0 a1 \n";
+
+TEST(Picture, RendersColumnsPostByPost) {
+  EXPECT_EQ(formatLump(graphics::dumpPicture, workedExample()), workedExampleText);
+}
+
+TEST(Picture, LayoutOfOffsetsPostsAndPixels) {
+  struct Case {
+    const char* name;
+    Bytes lump;
+    std::string expected;
+  };
+  ByteWriter seventeen;
+  post(seventeen, 5, pixelRun(0, 17)).u8(0xff);
+  ByteWriter empty;
+  post(empty, 9, {}).u8(0xff);
+  ByteWriter shared;
+  post(shared, 1, {0xaa}).u8(0xff);
+  const Case cases[] = {
+      {"width 0", picture(0, 0, 0, 0, {}, {}),
+       headings + "       0      0      0      0\n// offsets\n      \n" + columnHeading},
+      {"nine columns take two offset lines",
+       picture(9, 1, 0, 0, {0x2c, 0x2c, 0x2c, 0x2c, 0x2c, 0x2c, 0x2c, 0x2c, 0x2c}, {0xff}),
+       headings + "       9      1      0      0\n// offsets\n" +
+           "          2c     2c     2c     2c     2c     2c     2c     2c \n          2c \n" + columnHeading +
+           "   (   0)         0\n   (   1)         0\n   (   2)         0\n   (   3)         0\n"
+           "   (   4)         0\n   (   5)         0\n   (   6)         0\n   (   7)         0\n"
+           "   (   8)         0\n"},
+      {"seventeen pixels wrap after sixteen", picture(1, 0x16, 0, 0, {0xc}, seventeen),
+       headings + "       1     16      0      0\n// offsets\n           c \n" + columnHeading +
+           "   (   0)   5    11      0  1  2  3  4  5  6  7  8  9  a  b  c  d  e  f \n"
+           "                        10 \n"},
+      {"a post without pixels", picture(1, 1, 0, 0, {0xc}, empty),
+       headings + "       1      1      0      0\n// offsets\n           c \n" + columnHeading +
+           "   (   0)   9     0     \n"},
+      {"columns with equal offsets print the same posts", picture(2, 1, 0, 0, {0x10, 0x10}, shared),
+       headings + "       2      1      0      0\n// offsets\n          10     10 \n" + columnHeading +
+           "   (   0)   1     1     aa \n   (   1)   1     1     aa \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatLump(graphics::dumpPicture, c.lump), c.expected);
+  }
+}
+
+TEST(Picture, ColumnPositionIsAThirtyTwoBitSum) {
+  // The lump starts at 12; an offset of 2^32 - 8 leads back to byte 4 of the
+  // file, where a post of one pixel waits.
+  ByteWriter file;
+  file.repeat(0, 4);
+  post(file, 3, {0x5c}).u8(0xff);
+  file.repeat(0, 12 - file.bytes().size());
+  file.raw(picture(1, 1, 0, 0, {0xfffffff8u}, {}));
+  EXPECT_EQ(formatEntry(graphics::dumpPicture, file, 12, 12),
+            headings + "       1      1      0      0\n// offsets\n      fffffff8 \n" + columnHeading +
+                "   (   0)   3     1     5c \n");
+}
+
+TEST(Picture, TheEndOfTheFileEndsWhatItCuts) {
+  const std::string notice = "// the file ends inside this lump\n";
+  // Column 0 is whole, column 1 stops inside its second post, column 2 starts
+  // beyond the end of the file.
+  ByteWriter cutPost;
+  post(cutPost, 0, {0x10, 0x11}).u8(0xff);
+  post(cutPost, 1, {0x12}).u8(4).u8(3).u8(0).u8(0x13);
+  const Bytes cutInPixels = picture(3, 8, 0, 0, {0x14, 0x1b, 0x1000}, cutPost);
+  Bytes cutInTrailingByte = picture(3, 8, 0, 0, {0x14, 0x1b, 0x1000}, cutPost);
+  cutInTrailingByte.resize(cutInTrailingByte.size() - 1);
+  cutInTrailingByte.insert(cutInTrailingByte.end(), {0x13, 0x14, 0x15});
+  const std::string throughColumns = headings + "       3      8      0      0\n// offsets\n" +
+                                     "          14     1b   1000 \n" + columnHeading +
+                                     "   (   0)   0     2     10 11 \n"
+                                     "   (   1)   1     1     12 \n"
+                                     "   (   2)         0\n" +
+                                     notice;
+  struct Case {
+    const char* name;
+    Bytes lump;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"inside the header", Bytes{1, 0, 2, 0, 0}, notice},
+      {"inside the offsets", ByteWriter().le16(4).le16(2).le16(0).le16(0).le32(0x18).le32(0x18).u8(0),
+       headings + "       4      2      0      0\n// offsets\n          18     18 \n" + columnHeading + notice},
+      {"before the first offset", ByteWriter().le16(0xffff).le16(2).le16(0).le16(0),
+       headings + "    ffff      2      0      0\n// offsets\n      \n" + columnHeading + notice},
+      {"inside the pixels of a post", cutInPixels, throughColumns},
+      {"at the byte after the pixels", cutInTrailingByte, throughColumns},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatLump(graphics::dumpPicture, c.lump), c.expected);
+  }
+}
+
+TEST(Picture, WideHeaderInASmallFileReadsOnlyTheOffsetsThere) {
+  // Width 65,535 with 100 bytes of lump: 23 offsets are there, the 24th is cut.
+  Bytes lump = ByteWriter().le16(0xffff).le16(1).le16(0).le16(0).repeat(0, 92);
+  const std::string text = formatLump(graphics::dumpPicture, lump);
+  EXPECT_TRUE(startsWith(text, headings + "    ffff      1      0      0\n// offsets\n"));
+  const std::size_t offsetsStart = text.find("// offsets\n");
+  EXPECT_EQ(countOf(text.substr(offsetsStart, text.find(columnHeading) - offsetsStart), "0 "), 23u);
+  EXPECT_TRUE(endsWith(text, "      0 \n" + columnHeading + "// the file ends inside this lump\n"));
+}
+
+}  // namespace
+}  // namespace lumpwright::testing

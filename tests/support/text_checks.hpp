@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+namespace lumpwright::testing {
+
+// Whether `text` begins with `expected`; on failure shows the start it has.
+inline ::testing::AssertionResult startsWith(const std::string& text, const std::string& expected) {
+  if (text.starts_with(expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "text starts with\n[" << text.substr(0, expected.size() + 40)
+                                       << "]\ninstead of\n[" << expected << "]";
+}
+
+// Whether `text` ends with `expected`; on failure shows the end it has.
+inline ::testing::AssertionResult endsWith(const std::string& text, const std::string& expected) {
+  if (text.ends_with(expected)) return ::testing::AssertionSuccess();
+  const std::size_t shown = expected.size() + 40;
+  return ::testing::AssertionFailure() << "text ends with\n["
+                                       << (text.size() < shown ? text : text.substr(text.size() - shown))
+                                       << "]\ninstead of\n[" << expected << "]";
+}
+
+// How many times `part` occurs in `text`, overlaps included.
+inline std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+}  // namespace lumpwright::testing
