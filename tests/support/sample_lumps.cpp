@@ -193,7 +193,7 @@ Bytes samplePicture() {
   ByteWriter w;
   w.le16(4).le16(6).le16(0).le16(0);
   const std::uint32_t columnsStart = 8 + 4 * 4;
-  w.le32(columnsStart).le32(columnsStart + 11).le32(columnsStart + 22).le32(columnsStart + 33);
+  w.le32(columnsStart).le32(columnsStart + 11).le32(columnsStart + 22).le32(columnsStart + 35);
   for (int column = 0; column < 2; ++column) {
     w.u8(0).u8(6).u8(0);
     for (int row = 0; row < 6; ++row) w.u8(0x60 + column * 8 + row);
