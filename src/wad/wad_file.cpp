@@ -1,15 +1,26 @@
 #include "wad/wad_file.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "foundation/output.hpp"
 
 namespace lumpwright::wad {
 
 using foundation::out;
 
+namespace {
+
+constexpr std::size_t windowCapacity = std::size_t{1} << 16;
+
+}  // namespace
+
 bool WadFile::tryOpen(const foundation::String& name) {
   std::FILE* stream = std::fopen(name.text(), "rb");
   if (stream == nullptr) return false;
   stream_.reset(stream);
+  // Reads go through the window below; the stream needs no buffer of its own.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
   size_ = 0;
   if (std::fseek(stream, 0, SEEK_END) == 0) {
     const long end = std::ftell(stream);
@@ -17,6 +28,9 @@ bool WadFile::tryOpen(const foundation::String& name) {
   }
   std::fseek(stream, 0, SEEK_SET);
   position_ = 0;
+  streamPosition_ = 0;
+  windowSize_ = 0;
+  if (!window_) window_.reset(new std::uint8_t[windowCapacity]);
   return true;
 }
 
@@ -34,17 +48,44 @@ void WadFile::open() {
   foundation::exitProgram(1);
 }
 
-void WadFile::seek(std::uint64_t position) {
-  position_ = position;
-  if (stream_ && position <= size_) std::fseek(stream_.get(), static_cast<long>(position), SEEK_SET);
+void WadFile::seek(std::uint64_t position) { position_ = position; }
+
+std::size_t WadFile::readStream(std::uint64_t position, void* buffer, std::size_t count) {
+  if (position != streamPosition_) {
+    if (std::fseek(stream_.get(), static_cast<long>(position), SEEK_SET) != 0) return 0;
+    streamPosition_ = position;
+  }
+  const std::size_t got = std::fread(buffer, 1, count, stream_.get());
+  streamPosition_ += got;
+  return got;
 }
 
 std::size_t WadFile::readSome(void* buffer, std::size_t count) {
-  const auto available = static_cast<std::size_t>(bytesInside(position_, count));
-  if (available == 0) return 0;
-  const std::size_t got = std::fread(buffer, 1, available, stream_.get());
-  position_ += got;
-  return got;
+  auto* target = static_cast<std::uint8_t*>(buffer);
+  std::size_t remaining = static_cast<std::size_t>(bytesInside(position_, count));
+  std::size_t delivered = 0;
+  while (remaining != 0) {
+    if (position_ >= windowStart_ && position_ < windowStart_ + windowSize_) {
+      const auto offset = static_cast<std::size_t>(position_ - windowStart_);
+      const std::size_t part = std::min(remaining, windowSize_ - offset);
+      std::memcpy(target + delivered, window_.get() + offset, part);
+      delivered += part;
+      remaining -= part;
+      position_ += part;
+      continue;
+    }
+    if (remaining >= windowCapacity) {
+      // Large reads go straight into the caller's buffer.
+      const std::size_t got = readStream(position_, target + delivered, remaining);
+      delivered += got;
+      position_ += got;
+      break;
+    }
+    windowStart_ = position_;
+    windowSize_ = readStream(position_, window_.get(), windowCapacity);
+    if (windowSize_ == 0) break;
+  }
+  return delivered;
 }
 
 void WadFile::read(void* buffer, std::size_t count) {

@@ -45,11 +45,20 @@ class WadFile {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
   };
   bool tryOpen(const foundation::String& name);
+  // Reads `count` bytes at `position` from the stream itself, seeking only when
+  // the stream stands elsewhere.
+  std::size_t readStream(std::uint64_t position, void* buffer, std::size_t count);
 
   foundation::String path_;
   std::unique_ptr<std::FILE, Closer> stream_;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
+  // The last block read from the file: seeks and small reads inside it cost no
+  // call to the stream.
+  std::unique_ptr<std::uint8_t[]> window_;
+  std::uint64_t windowStart_ = 0;
+  std::size_t windowSize_ = 0;
+  std::uint64_t streamPosition_ = 0;
 };
 
 // Remembers the file position and restores it when it goes out of scope, so a
