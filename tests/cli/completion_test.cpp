@@ -37,14 +37,14 @@ std::vector<std::string> complete(const std::vector<std::string>& words, std::si
   return offered;
 }
 
-class Completion : public ::testing::Test {
+class BashCompletion : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!haveProgram("bash")) GTEST_SKIP() << "bash is not installed";
   }
 };
 
-TEST_F(Completion, OffersTheSelectionWordsInTheCaseTyped) {
+TEST_F(BashCompletion, OffersTheSelectionWordsInTheCaseTyped) {
   struct Case {
     std::string typed;
     std::vector<std::string> offered;
@@ -71,7 +71,7 @@ TEST_F(Completion, OffersTheSelectionWordsInTheCaseTyped) {
   }
 }
 
-TEST_F(Completion, OffersExactlyTheLevelsAndEveryCataloguedName) {
+TEST_F(BashCompletion, OffersExactlyTheLevelsAndEveryCataloguedName) {
   std::set<std::string> expected = {"brief", "med", "full"};
   for (const auto& row : catalogue::catalogueRows()) {
     std::string word(row.name);
@@ -84,7 +84,7 @@ TEST_F(Completion, OffersExactlyTheLevelsAndEveryCataloguedName) {
   EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), expected);
 }
 
-TEST_F(Completion, LeavesFileNamesToBashAndOffersTheOptions) {
+TEST_F(BashCompletion, LeavesFileNamesToBashAndOffersTheOptions) {
   struct Case {
     std::vector<std::string> words;
     std::size_t position;
@@ -107,7 +107,7 @@ TEST_F(Completion, LeavesFileNamesToBashAndOffersTheOptions) {
   }
 }
 
-TEST_F(Completion, IsRegisteredForTheProgram) {
+TEST_F(BashCompletion, IsRegisteredForTheProgram) {
   const RunResult result = runShell("bash --norc --noprofile -c 'source \"$0\"; complete -p lumpwright' " +
                                     shellQuote(LUMPWRIGHT_COMPLETION));
   EXPECT_EQ(result.status, 0) << result.err;

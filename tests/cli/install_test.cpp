@@ -45,14 +45,14 @@ void expectWorkingProgram(const fs::path& program) {
   EXPECT_EQ(installed.out, built.out);
 }
 
-class Install : public ::testing::Test {
+class MakeInstall : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!haveProgram("make")) GTEST_SKIP() << "make is not installed";
   }
 };
 
-TEST_F(Install, PutsProgramManualPageAndCompletionUnderThePrefixAndUninstallRemovesThem) {
+TEST_F(MakeInstall, PutsProgramManualPageAndCompletionUnderThePrefixAndUninstallRemovesThem) {
   struct Case {
     std::string prefixSetting;
     std::string prefix;
@@ -87,7 +87,7 @@ TEST_F(Install, PutsProgramManualPageAndCompletionUnderThePrefixAndUninstallRemo
   }
 }
 
-class Package : public ::testing::Test {
+class DebianPackage : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const std::string tool : {"make", "cpack", "dpkg", "dpkg-deb"}) {
@@ -96,7 +96,7 @@ class Package : public ::testing::Test {
   }
 };
 
-TEST_F(Package, BuildsADebianPackageThatInstallsAndRuns) {
+TEST_F(DebianPackage, BuildsADebianPackageThatInstallsAndRuns) {
   const std::string architecture = runShell("dpkg --print-architecture").out;
   ASSERT_FALSE(architecture.empty());
   const std::string packageName = "lumpwright_1.0_" + architecture.substr(0, architecture.size() - 1) + ".deb";
