@@ -1,14 +1,20 @@
 # Wraps CMake: `make` builds build/lumpwright (Release), `make test` runs every
 # test in a Release build and again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, `make run` dumps the bundled sample WAD.
+# `make install` puts the program, its manual page and its bash completion under
+# $(DESTDIR)$(PREFIX), `make uninstall` removes them again, and `make package`
+# writes the Debian package $(PACKAGE_DIR)/lumpwright_1.0_amd64.deb.
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WAD ?= examples/sample.wad
 WORD ?= full
+PREFIX ?= /usr/local
+DESTDIR ?=
+PACKAGE_DIR ?= $(BUILD)
 
-.PHONY: all build test run check-tools sample clean
+.PHONY: all build test run check-tools sample install uninstall package clean
 
 all: build
 
@@ -32,6 +38,19 @@ run: build
 # Writes examples/sample.wad anew from the fixture builder.
 sample: build
 	$(BUILD)/make_sample_wad examples/sample.wad
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The files that the install rules of CMakeLists.txt put under the prefix.
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/lumpwright" \
+	      "$(DESTDIR)$(PREFIX)/share/man/man1/lumpwright.1" \
+	      "$(DESTDIR)$(PREFIX)/share/bash-completion/completions/lumpwright"
+
+package: build
+	cpack --config $(BUILD)/CPackConfig.cmake -B "$(abspath $(PACKAGE_DIR))"
+	rm -rf "$(abspath $(PACKAGE_DIR))/_CPack_Packages"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

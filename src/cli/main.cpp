@@ -1,6 +1,9 @@
 // Lumpwright: writes a readable, commented text rendering of a DOOM WAD file.
 
+#include <string_view>
+
 #include "cli/usage.hpp"
+#include "driver/credits.hpp"
 #include "driver/resource_type.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
@@ -14,12 +17,26 @@ using lumpwright::foundation::out;
 using lumpwright::foundation::String;
 
 // Reads the command word (any case) and runs the one dump it asks for; an
-// unknown word is refused before the file is touched.
+// unknown word is refused before the file is touched. -h, --help and --version
+// count only as the one argument: with a command word after them they are file
+// names like any other (a file named -h alone is reached as ./-h).
 int run(int argc, char** argv) {
   const String all("all");
   if (argc < 2) {
     lumpwright::cli::printUsage();
     return 0;
+  }
+  if (argc == 2) {
+    const std::string_view option(argv[1]);
+    if (option == "-h" || option == "--help") {
+      lumpwright::cli::printUsage();
+      return 0;
+    }
+    if (option == "--version") {
+      out().text(lumpwright::driver::programTitle);
+      out().endLine();
+      return 0;
+    }
   }
   lumpwright::wad::WadFile file{String(argv[1])};
   if (argc == 2) {
