@@ -11,7 +11,7 @@ using foundation::out;
 
 namespace {
 
-constexpr std::size_t windowCapacity = std::size_t{1} << 16;
+constexpr std::size_t windowCapacity = std::size_t{1} << 13;
 
 }  // namespace
 
