@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 #include "foundation/bytes.hpp"
@@ -55,15 +54,17 @@ char* writeBlanks(char* place, std::size_t count) {
   return place + count;
 }
 
-// A picture read whole: header, column offsets and the posts of every column.
-// Columns that start at the same place share one list of posts, so a lump that
-// points many columns at the same data is held once.
+// A picture lump: its header and column offsets are read first; then each
+// column is read and printed in turn, so that memory holds one column at a
+// time however the offsets overlap.
 class Picture {
  public:
-  // Reads the picture whose lump starts at `lumpStart`, following its offsets
-  // wherever they lead; a read that meets the end of the file ends what it reads.
-  void read(wad::WadFile& file, std::uint32_t lumpStart);
-  void print() const;
+  // Reads the header and the column offsets of the lump at the current position.
+  void readHeader(wad::WadFile& file);
+  // Prints the header, the offsets and then every column, each read from the
+  // lump start plus its offset; a read that meets the end of the file ends what
+  // it reads, and the notice follows the last column.
+  void print(wad::WadFile& file, std::uint32_t lumpStart);
 
  private:
   void readColumn(wad::WadFile& file, std::uint32_t position, PictureColumn& column);
@@ -73,11 +74,9 @@ class Picture {
   bool fileEnded_ = false;
   PictureHeader header_;
   foundation::SizedArray<std::uint32_t> offsets_;
-  foundation::SizedArray<PictureColumn> columns_;   // one per distinct column start
-  foundation::SizedArray<std::uint32_t> columnOf_;  // for each column, its entry in columns_
 };
 
-void Picture::read(wad::WadFile& file, std::uint32_t lumpStart) {
+void Picture::readHeader(wad::WadFile& file) {
   std::array<std::uint8_t, PictureHeader::diskSize> bytes{};
   if (file.readSome(bytes.data(), bytes.size()) != bytes.size()) {
     fileEnded_ = true;
@@ -88,29 +87,8 @@ void Picture::read(wad::WadFile& file, std::uint32_t lumpStart) {
   header_.height = foundation::readLe16(bytes, 2);
   header_.leftOffset = foundation::readLe16(bytes, 4);
   header_.rightOffset = foundation::readLe16(bytes, 6);
-
   offsets_ = readOffsets(file, header_.width);
-  if (offsets_.count() < header_.width) {
-    fileEnded_ = true;
-    return;
-  }
-
-  // Each column is read from the lump start plus its offset, a 32-bit sum.
-  // Distinct starts are read once each, in the order of their first column.
-  std::unordered_map<std::uint32_t, std::uint32_t> columnAt;
-  foundation::SizedArray<std::uint32_t> starts(header_.width);
-  columnOf_.resize(header_.width);
-  for (std::uint32_t index = 0; index < header_.width; ++index) {
-    const auto position = static_cast<std::uint32_t>(lumpStart + offsets_.at(index));
-    const auto distinct = static_cast<std::uint32_t>(columnAt.size());
-    const auto [place, added] = columnAt.try_emplace(position, distinct);
-    if (added) starts.at(distinct) = position;
-    columnOf_.at(index) = place->second;
-  }
-  columns_.resize(static_cast<std::uint32_t>(columnAt.size()));
-  for (std::uint32_t stored = 0; stored < columns_.count(); ++stored) {
-    readColumn(file, starts.at(stored), columns_.at(stored));
-  }
+  if (offsets_.count() < header_.width) fileEnded_ = true;
 }
 
 // Reads posts until a row start of 0xff. The end of the file ends the column as
@@ -170,7 +148,7 @@ void Picture::printColumn(std::uint32_t index, const PictureColumn& column) {
   }
 }
 
-void Picture::print() const {
+void Picture::print(wad::WadFile& file, std::uint32_t lumpStart) {
   if (headerRead_) {
     out().text("//                left  right\n// width height offset offset\n    ");
     out().hex(header_.width, 4);
@@ -183,8 +161,14 @@ void Picture::print() const {
     out().endLine();
     printOffsets(offsets_, 6);
     out().text("// Column Row Count Pixels\n");
-    for (std::uint32_t index = 0; index < columnOf_.count(); ++index) {
-      printColumn(index, columns_.at(columnOf_.at(index)));
+    // Columns are shown only when every offset was read.
+    if (!fileEnded_) {
+      PictureColumn column;
+      for (std::uint32_t index = 0; index < offsets_.count(); ++index) {
+        // A 32-bit sum, as the offsets are counted from the lump start.
+        readColumn(file, static_cast<std::uint32_t>(lumpStart + offsets_.at(index)), column);
+        printColumn(index, column);
+      }
     }
   }
   if (fileEnded_) wad::noteFileEndsInsideLump();
@@ -196,8 +180,8 @@ void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLev
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
   Picture picture;
-  picture.read(file, entry.diskStart);
-  picture.print();
+  picture.readHeader(file);
+  picture.print(file, entry.diskStart);
 }
 
 }  // namespace lumpwright::graphics

@@ -73,6 +73,9 @@ TEST(Picture, LayoutOfOffsetsPostsAndPixels) {
   post(empty, 9, {}).u8(0xff);
   ByteWriter shared;
   post(shared, 1, {0xaa}).u8(0xff);
+  ByteWriter chain;
+  post(chain, 1, {0xaa});
+  post(chain, 4, {0xbb}).u8(0xff);
   const Case cases[] = {
       {"width 0", picture(0, 0, 0, 0, {}, {}),
        headings + "       0      0      0      0\n// offsets\n      \n" + columnHeading},
@@ -93,6 +96,9 @@ TEST(Picture, LayoutOfOffsetsPostsAndPixels) {
       {"columns with equal offsets print the same posts", picture(2, 1, 0, 0, {0x10, 0x10}, shared),
        headings + "       2      1      0      0\n// offsets\n          10     10 \n" + columnHeading +
            "   (   0)   1     1     aa \n   (   1)   1     1     aa \n"},
+      {"a column may start inside another's posts", picture(2, 1, 0, 0, {0x10, 0x15}, chain),
+       headings + "       2      1      0      0\n// offsets\n          10     15 \n" + columnHeading +
+           "   (   0)   1     1     aa \n            4     1     bb \n   (   1)   4     1     bb \n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
