@@ -31,8 +31,7 @@ class BitArray {
   std::uint32_t ensureSize(std::uint32_t size);
   // Whether `index` is a member; false for anything outside 0 to bitCount() - 1.
   bool test(std::int64_t index) const {
-    return index >= 0 && index < bitCount_ &&
-           (bytes_[static_cast<std::size_t>(index >> 3)] & (1u << (index & 7))) != 0;
+    return index >= 0 && index < bitCount_ && (bytes_[static_cast<std::size_t>(index >> 3)] & (1u << (index & 7))) != 0;
   }
   // Grows the array to hold `to`, then sets `from` to `to`; from > to only grows.
   void setRange(std::uint32_t from, std::uint32_t to);

@@ -26,7 +26,7 @@ class BitMatrix {
     const std::uint64_t bytes = (total_ + 7) / 8;
     for (std::uint64_t byte = 0; byte < bytes; ++byte) {
       words_[static_cast<std::size_t>(byte >> 3)] |= std::uint64_t{bits.at(static_cast<std::int64_t>(byte))}
-                                                      << ((byte & 7) * 8);
+                                                     << ((byte & 7) * 8);
     }
     if (total_ % 64 != 0) words_.back() &= (std::uint64_t{1} << (total_ % 64)) - 1;
   }
