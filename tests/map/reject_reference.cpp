@@ -7,25 +7,24 @@ namespace lumpwright::testing {
 
 namespace {
 
+// The matrix with one byte per pair, so that each test is a plain load: the
+// reference re-tests whole rectangles and must stay quick under the sanitizers.
 class PlainMatrix {
  public:
-  explicit PlainMatrix(const Bytes& lump) : bits_(lump) {
+  explicit PlainMatrix(const Bytes& lump) {
     while ((sectors_ + 1) * (sectors_ + 1) <= 8 * std::uint64_t{lump.size()}) ++sectors_;
+    pairs_.resize(static_cast<std::size_t>(sectors_ * sectors_));
+    for (std::size_t k = 0; k < pairs_.size(); ++k) pairs_[k] = (lump[k / 8] >> (k % 8)) & 1;
   }
   std::uint64_t sectors() const { return sectors_; }
 
-  bool isRejected(std::uint64_t m, std::uint64_t p) const {
-    const std::uint64_t k = m * sectors_ + p;
-    return k / 8 < bits_.size() && (bits_[k / 8] & (1u << (k % 8))) != 0;
-  }
-  void clearRejected(std::uint64_t m, std::uint64_t p) {
-    const std::uint64_t k = m * sectors_ + p;
-    if (k / 8 < bits_.size()) bits_[k / 8] &= static_cast<std::uint8_t>(~(1u << (k % 8)));
-  }
+  bool isRejected(std::uint64_t m, std::uint64_t p) const { return pairs_.data()[m * sectors_ + p] != 0; }
+  void clearRejected(std::uint64_t m, std::uint64_t p) { pairs_.data()[m * sectors_ + p] = 0; }
   bool allRejected(std::uint64_t m0, std::uint64_t m1, std::uint64_t p0, std::uint64_t p1) const {
+    const std::uint8_t* pairs = pairs_.data();
     for (std::uint64_t m = m0; m <= m1; ++m) {
       for (std::uint64_t p = p0; p <= p1; ++p) {
-        if (!isRejected(m, p)) return false;
+        if (pairs[m * sectors_ + p] == 0) return false;
       }
     }
     return true;
@@ -44,9 +43,20 @@ class PlainMatrix {
   }
 
  private:
-  Bytes bits_;
+  std::vector<std::uint8_t> pairs_;
   std::uint64_t sectors_ = 0;
 };
+
+// A fingerprint of a member list, so that most unequal sets differ at a glance.
+std::uint64_t fingerprint(const std::vector<std::uint32_t>& members) {
+  std::uint64_t sum = members.size();
+  for (const std::uint32_t member : members) {
+    std::uint64_t mixed = (member + 1) * 0x9e3779b97f4a7c15u;
+    mixed ^= mixed >> 31;
+    sum += mixed * 0xbf58476d1ce4e5b9u;
+  }
+  return sum;
+}
 
 std::vector<std::uint32_t> range(std::uint64_t first, std::uint64_t last) {
   std::vector<std::uint32_t> members;
@@ -81,27 +91,46 @@ std::vector<ReferenceArea> referenceFindAreas(const Bytes& lump) {
 }
 
 void referenceMergeAreas(std::vector<ReferenceArea>& areas) {
+  // The list holds area numbers with the fingerprints of their two sets.
+  struct Entry {
+    std::uint64_t monsters;
+    std::uint64_t players;
+    std::size_t area;
+  };
+  std::vector<Entry> list;
+  for (std::size_t area = 0; area < areas.size(); ++area) {
+    list.push_back({fingerprint(areas[area].monsters), fingerprint(areas[area].players), area});
+  }
   bool merged = true;
   while (merged) {
     merged = false;
-    // The count is read again at every test: merges shrink the list.
-    for (std::size_t i = 0; i + 1 < areas.size(); ++i) {
-      for (std::size_t j = i + 1; j < areas.size(); ++j) {
-        ReferenceArea& a = areas[i];
-        const ReferenceArea& b = areas[j];
-        if (a.monsters == b.monsters) {
-          unite(a.players, b.players);
-        } else if (a.players == b.players) {
-          unite(a.monsters, b.monsters);
+    // The count is read again after every removal: merges shrink the list. The
+    // loop works on plain pointers to stay quick in unoptimised builds.
+    std::size_t count = list.size();
+    Entry* entries = list.data();
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+      Entry& a = entries[i];
+      for (std::size_t j = i + 1; j < count; ++j) {
+        const Entry& b = entries[j];
+        if (b.monsters == a.monsters && areas[a.area].monsters == areas[b.area].monsters) {
+          unite(areas[a.area].players, areas[b.area].players);
+          a.players = fingerprint(areas[a.area].players);
+        } else if (b.players == a.players && areas[a.area].players == areas[b.area].players) {
+          unite(areas[a.area].monsters, areas[b.area].monsters);
+          a.monsters = fingerprint(areas[a.area].monsters);
         } else {
           continue;
         }
-        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+        count = list.size();
         merged = true;
         // j still goes up by one: the area that moved down into j is passed over.
       }
     }
   }
+  std::vector<ReferenceArea> remaining;
+  for (const Entry& entry : list) remaining.push_back(std::move(areas[entry.area]));
+  areas = std::move(remaining);
 }
 
 std::string referenceSetText(const std::vector<std::uint32_t>& members) {
