@@ -96,12 +96,23 @@ class SetTable {
     byHash_.emplace(hash, number);
     return number;
   }
+  // The number of the set first..last, made once for each range.
+  std::uint32_t internRange(std::uint32_t first, std::uint32_t last) {
+    const auto [it, added] = byRange_.try_emplace((std::uint64_t{first} << 32) | last, 0);
+    if (added) {
+      BitArray range;
+      range.setRange(first, last);
+      it->second = intern(std::move(range));
+    }
+    return it->second;
+  }
   const BitArray& operator[](std::uint32_t number) const { return sets_[number]; }
   std::uint32_t size() const { return static_cast<std::uint32_t>(sets_.size()); }
 
  private:
   std::vector<BitArray> sets_;
   std::unordered_multimap<std::size_t, std::uint32_t> byHash_;
+  std::unordered_map<std::uint64_t, std::uint32_t> byRange_;
 };
 
 constexpr std::uint32_t noSlot = UINT32_MAX;
@@ -188,9 +199,21 @@ bool RejectTable::isRejected(std::uint32_t monster, std::uint32_t player) const 
   return (bits_.at(static_cast<std::int64_t>(bit / 8)) & (1u << (bit % 8))) != 0;
 }
 
-void RejectTable::findAreas(RejectAreaList& list) const {
-  const std::uint64_t sectors = numberOfSectors_;
-  BitMatrix matrix(bits_, numberOfSectors_);
+namespace {
+
+// One rectangle of the scan: monster sectors first..last by player sectors
+// first..last.
+struct Rectangle {
+  std::uint32_t firstMonster;
+  std::uint32_t lastMonster;
+  std::uint32_t firstPlayer;
+  std::uint32_t lastPlayer;
+};
+
+std::vector<Rectangle> findRectangles(const foundation::ByteBuffer& bits, std::uint32_t numberOfSectors) {
+  const std::uint64_t sectors = numberOfSectors;
+  BitMatrix matrix(bits, numberOfSectors);
+  std::vector<Rectangle> rectangles;
   for (std::uint64_t bit = matrix.nextSet(0); bit < matrix.total(); bit = matrix.nextSet(bit + 1)) {
     const std::uint64_t firstMonster = bit / sectors;
     const std::uint64_t firstPlayer = bit % sectors;
@@ -206,28 +229,17 @@ void RejectTable::findAreas(RejectAreaList& list) const {
     for (std::uint64_t monster = firstMonster; monster <= lastMonster; ++monster) {
       matrix.clearRun(monster * sectors + firstPlayer, width);
     }
-    RejectArea area;
-    area.monsterSectors.setRange(static_cast<std::uint32_t>(firstMonster), static_cast<std::uint32_t>(lastMonster));
-    area.playerSectors.setRange(static_cast<std::uint32_t>(firstPlayer),
-                                static_cast<std::uint32_t>(firstPlayer + width - 1));
-    list.append(std::move(area));
+    rectangles.push_back({static_cast<std::uint32_t>(firstMonster), static_cast<std::uint32_t>(lastMonster),
+                          static_cast<std::uint32_t>(firstPlayer),
+                          static_cast<std::uint32_t>(firstPlayer + width - 1)});
   }
+  return rectangles;
 }
 
-void mergeAreas(RejectAreaList& list) {
-  if (list.count() < 2) return;
-  SetTable sets;
-  std::vector<Slot> slots;
-  slots.reserve(list.count());
-  for (RejectArea& area : list) {
-    const auto slot = static_cast<std::uint32_t>(slots.size());
-    const std::uint32_t monsters = sets.intern(std::move(area.monsterSectors));
-    const std::uint32_t players = sets.intern(std::move(area.playerSectors));
-    slots.push_back({monsters, players, slot + 1, slot == 0 ? noSlot : slot - 1});
-  }
-  slots.back().next = noSlot;
-  list.clear();
-
+// Runs the merge passes over slots numbered in list order (slot 0 first); the
+// slots left are those reached from slot 0 through `next`.
+void mergeSlots(SetTable& sets, std::vector<Slot>& slots) {
+  if (slots.size() < 2) return;
   Holders monsterHolders;
   Holders playerHolders;
   for (std::uint32_t slot = 0; slot < slots.size(); ++slot) {
@@ -273,7 +285,38 @@ void mergeAreas(RejectAreaList& list) {
       }
     }
   }
+}
 
+void linkSlots(std::vector<Slot>& slots) {
+  for (std::uint32_t slot = 0; slot < slots.size(); ++slot) {
+    slots[slot].next = slot + 1 < slots.size() ? slot + 1 : noSlot;
+    slots[slot].prev = slot == 0 ? noSlot : slot - 1;
+  }
+}
+
+}  // namespace
+
+void RejectTable::findAreas(RejectAreaList& list) const {
+  for (const Rectangle& rectangle : findRectangles(bits_, numberOfSectors_)) {
+    RejectArea area;
+    area.monsterSectors.setRange(rectangle.firstMonster, rectangle.lastMonster);
+    area.playerSectors.setRange(rectangle.firstPlayer, rectangle.lastPlayer);
+    list.append(std::move(area));
+  }
+}
+
+void mergeAreas(RejectAreaList& list) {
+  if (list.count() < 2) return;
+  SetTable sets;
+  std::vector<Slot> slots;
+  slots.reserve(list.count());
+  for (RejectArea& area : list) {
+    const std::uint32_t monsters = sets.intern(std::move(area.monsterSectors));
+    slots.push_back({monsters, sets.intern(std::move(area.playerSectors)), 0, 0});
+  }
+  list.clear();
+  linkSlots(slots);
+  mergeSlots(sets, slots);
   for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
     list.append(RejectArea{sets[slots[slot].monsters], sets[slots[slot].players]});
   }
@@ -291,21 +334,46 @@ void RejectTable::printAnalysis() const {
   out().endLine();
   writeLine("//");
 
-  RejectAreaList areas;
-  findAreas(areas);
+  // The areas as set numbers: a range that many areas share is made once.
+  const std::vector<Rectangle> rectangles = findRectangles(bits_, numberOfSectors_);
   out().text("// ");
-  out().decimal(areas.count());
+  out().decimal(static_cast<std::int64_t>(rectangles.size()));
   writeLine(" total areas");
-  if (areas.count() == 0) {
+  if (rectangles.empty()) {
     writeLine("// All the Reject bits are 0.");
     return;
   }
-  mergeAreas(areas);
+  SetTable sets;
+  std::vector<Slot> slots;
+  slots.reserve(rectangles.size());
+  for (const Rectangle& rectangle : rectangles) {
+    const std::uint32_t monsters = sets.internRange(rectangle.firstMonster, rectangle.lastMonster);
+    slots.push_back({monsters, sets.internRange(rectangle.firstPlayer, rectangle.lastPlayer), 0, 0});
+  }
+  linkSlots(slots);
+  mergeSlots(sets, slots);
+  std::int64_t remaining = 0;
+  for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) ++remaining;
   out().text("// ");
-  out().decimal(areas.count());
+  out().decimal(remaining);
   writeLine(" total areas after merging");
   writeLine("//");
-  for (const RejectArea& area : areas) writeLine(area.toText().view());
+  // Each set's text is made once, however many areas print it.
+  std::vector<foundation::String> texts(sets.size());
+  std::vector<bool> made(sets.size(), false);
+  auto textOf = [&](std::uint32_t set) -> const foundation::String& {
+    if (!made[set]) {
+      texts[set] = sets[set].toText();
+      made[set] = true;
+    }
+    return texts[set];
+  };
+  for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
+    out().text(textOf(slots[slot].monsters).view());
+    out().text(" : ");
+    out().text(textOf(slots[slot].players).view());
+    out().endLine();
+  }
 }
 
 void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
