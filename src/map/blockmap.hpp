@@ -4,6 +4,8 @@
 
 namespace lumpwright::map {
 
+// Formatter for BLOCKMAP lumps: the grid header, the block offsets, and block by
+// block in row order the block's list of values up to its closing ffff.
 void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
 
 }  // namespace lumpwright::map

@@ -1,0 +1,291 @@
+#include "map/reject.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/bytes.hpp"
+#include "foundation/output.hpp"
+#include "map/reject_reference.hpp"
+#include "support/run_binary.hpp"
+#include "support/run_dump.hpp"
+#include "support/wad_builder.hpp"
+
+namespace lumpwright::testing {
+namespace {
+
+const std::string commentBlock =
+    "//\n"
+    "// The first value or range is the monster sector.\n"
+    "// The second value or range is the player sector.\n"
+    "//\n"
+    "// The following numbers are in decimal.\n"
+    "//\n";
+
+std::string fastAnalysis(const Bytes& lump) {
+  map::RejectTable table;
+  table.assign(lump);
+  std::string text;
+  foundation::out().captureInto(&text);
+  table.printAnalysis();
+  foundation::out().captureInto(nullptr);
+  return text;
+}
+
+// A lump for `sectors` sectors with the given pairs set.
+Bytes rejectWith(std::uint32_t sectors, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
+  Bytes lump((std::uint64_t{sectors} * sectors + 7) / 8, 0);
+  for (const auto& [monster, player] : pairs) {
+    const std::uint64_t bit = std::uint64_t{monster} * sectors + player;
+    lump[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+  }
+  return lump;
+}
+
+map::RejectArea area(std::uint32_t monstersFrom, std::uint32_t monstersTo, std::uint32_t playersFrom,
+                     std::uint32_t playersTo) {
+  map::RejectArea result;
+  result.monsterSectors.setRange(monstersFrom, monstersTo);
+  result.playerSectors.setRange(playersFrom, playersTo);
+  return result;
+}
+
+std::vector<std::string> texts(const map::RejectAreaList& list) {
+  std::vector<std::string> result;
+  for (const map::RejectArea& each : list) result.emplace_back(each.toText().view());
+  return result;
+}
+
+TEST(RejectAnalysis, WorkedExample) {
+  EXPECT_EQ(formatLump(map::dumpReject, {0x23, 0x50, 0x4a, 0x01}, "REJECT"), commentBlock +
+                                                                                 "numberOfSectors = 5\n"
+                                                                                 "//\n"
+                                                                                 "// 4 total areas\n"
+                                                                                 "// 3 total areas after merging\n"
+                                                                                 "//\n"
+                                                                                 "{0,1} : {0}\n"
+                                                                                 "{0} : {1}\n"
+                                                                                 "{2..4} : {2,4}\n");
+}
+
+TEST(RejectAnalysis, LumpCases) {
+  struct Case {
+    const char* name;
+    Bytes lump;
+    std::string notices;
+    std::string rest;
+  };
+  Bytes lastPair = rejectWith(300, {{299, 299}, {109, 69}});
+  ASSERT_EQ(lastPair.size(), 11250u);
+  ASSERT_EQ(lastPair[11249], 0x80);  // bit 89,999; (109, 69) is bit 32,769
+  const Case cases[] = {
+      {"empty",
+       {},
+       "(REJECT length = 0\n",
+       "numberOfSectors = 0\n//\n// 0 total areas\n// All the Reject bits are 0.\n"},
+      {"two bytes",
+       {0x00, 0x00},
+       "(Small REJECT byte length = 2\nCorrect calculation of number of sectors is not guaranteed.\n",
+       "numberOfSectors = 4\n//\n// 0 total areas\n// All the Reject bits are 0.\n"},
+      {"one byte set",
+       {0x06},
+       "(Small REJECT byte length = 1\nCorrect calculation of number of sectors is not guaranteed.\n",
+       "numberOfSectors = 2\n//\n// 2 total areas\n// 2 total areas after merging\n//\n{0} : {1}\n{1} : {0}\n"},
+      {"all clear", Bytes(13, 0), "", "numberOfSectors = 10\n//\n// 0 total areas\n// All the Reject bits are 0.\n"},
+      {"all set", Bytes(13, 0xff), "",
+       "numberOfSectors = 10\n//\n// 1 total areas\n// 1 total areas after merging\n//\n{0..9} : {0..9}\n"},
+      {"one pair", rejectWith(5, {{3, 0}}), "",
+       "numberOfSectors = 5\n//\n// 1 total areas\n// 1 total areas after merging\n//\n{3} : {0}\n"},
+      {"300 sectors", lastPair, "",
+       "numberOfSectors = 300\n//\n// 2 total areas\n// 2 total areas after merging\n//\n{109} : {69}\n"
+       "{299} : {299}\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(formatLump(map::dumpReject, c.lump, "REJECT"), c.notices + commentBlock + c.rest) << c.name;
+  }
+}
+
+TEST(RejectAnalysis, SectorCountIsTheLargestSquareWithinTheBits) {
+  const std::pair<std::uint64_t, std::uint32_t> cases[] = {
+      {0, 0},   {1, 2},       {2, 4},       {3, 4},         {4, 5},
+      {13, 10}, {11250, 300}, {65536, 724}, {357858, 1692}, {0xffffffff, 185363},
+  };
+  for (const auto& [length, sectors] : cases) {
+    EXPECT_EQ(map::sectorCountForLength(length), sectors) << length;
+  }
+}
+
+TEST(RejectMerge, FollowsTheOrderOfComparisons) {
+  struct Case {
+    const char* name;
+    std::vector<map::RejectArea> areas;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // The first pass merges the second area and passes over the third.
+      {"three equal monster sets", {area(0, 0, 1, 1), area(0, 0, 2, 2), area(0, 0, 3, 3)}, {"{0} : {1..3}"}},
+      {"grown area no longer equal",
+       {area(0, 0, 1, 1), area(5, 5, 1, 1), area(0, 0, 2, 2)},
+       {"{0,5} : {1}", "{0} : {2}"}},
+      {"merged area keeps the first place",
+       {area(1, 1, 0, 0), area(4, 4, 7, 7), area(1, 1, 3, 3)},
+       {"{1} : {0,3}", "{4} : {7}"}},
+      {"nothing equal", {area(0, 0, 0, 0), area(1, 1, 1, 1)}, {"{0} : {0}", "{1} : {1}"}},
+  };
+  for (const Case& c : cases) {
+    map::RejectAreaList list;
+    for (const map::RejectArea& each : c.areas) list.append(each);
+    map::mergeAreas(list);
+    EXPECT_EQ(texts(list), c.expected) << c.name;
+  }
+}
+
+// Random lists drawn from a small pool of sets, so that equal sets, chains of
+// merges and passed-over areas are common.
+TEST(RejectMerge, MatchesTheReferenceOnRandomLists) {
+  std::mt19937 random(4);
+  for (int round = 0; round < 3000; ++round) {
+    const int poolSize = 1 + static_cast<int>(random() % 6);
+    const int count = static_cast<int>(random() % 40);
+    std::vector<std::vector<std::uint32_t>> pool;
+    for (int i = 0; i < poolSize; ++i) {
+      std::vector<std::uint32_t> members;
+      for (std::uint32_t member = 0; member < 12; ++member) {
+        if (random() % 3 == 0) members.push_back(member);
+      }
+      if (members.empty()) members.push_back(static_cast<std::uint32_t>(random() % 12));
+      pool.push_back(members);
+    }
+    std::vector<ReferenceArea> reference;
+    map::RejectAreaList list;
+    for (int i = 0; i < count; ++i) {
+      ReferenceArea drawn{pool[random() % pool.size()], pool[random() % pool.size()]};
+      map::RejectArea fast;
+      // Sizes vary on purpose: equality must not depend on them.
+      fast.monsterSectors.ensureSize(static_cast<std::uint32_t>(random() % 40));
+      fast.playerSectors.ensureSize(static_cast<std::uint32_t>(random() % 40));
+      for (const std::uint32_t member : drawn.monsters) fast.monsterSectors.setRange(member, member);
+      for (const std::uint32_t member : drawn.players) fast.playerSectors.setRange(member, member);
+      reference.push_back(drawn);
+      list.append(fast);
+    }
+    referenceMergeAreas(reference);
+    map::mergeAreas(list);
+    std::vector<std::string> expected;
+    for (const ReferenceArea& each : reference) {
+      expected.push_back(referenceSetText(each.monsters) + " : " + referenceSetText(each.players));
+    }
+    ASSERT_EQ(texts(list), expected) << "round " << round;
+  }
+}
+
+// Random matrices of 0 to 60 sectors: noise of every density, rectangles, and
+// both together.
+TEST(RejectAnalysis, MatchesTheReferenceOnRandomMatrices) {
+  std::mt19937 random(42);
+  for (int round = 0; round < 600; ++round) {
+    const std::uint32_t sectors = round % 61;
+    const std::uint32_t lengthExtra = random() % 2;  // a lump a byte longer than needed
+    Bytes lump((sectors * sectors + 7) / 8 + (sectors > 2 ? lengthExtra : 0), 0);
+    auto set = [&](std::uint32_t m, std::uint32_t p) {
+      const std::uint32_t bit = m * sectors + p;
+      lump[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+    };
+    const int kind = round % 4;
+    const std::uint32_t density = random() % 101;  // percent
+    if (sectors > 0 && kind != 1) {
+      for (std::uint32_t m = 0; m < sectors; ++m) {
+        for (std::uint32_t p = 0; p < sectors; ++p) {
+          if (random() % 100 < density / (kind == 0 ? 1 : 8)) set(m, p);
+        }
+      }
+    }
+    if (sectors > 0 && kind != 0) {
+      const int rectangles = 1 + static_cast<int>(random() % 8);
+      for (int r = 0; r < rectangles; ++r) {
+        const std::uint32_t m0 = random() % sectors;
+        const std::uint32_t p0 = random() % sectors;
+        const std::uint32_t m1 = m0 + random() % (sectors - m0);
+        const std::uint32_t p1 = p0 + random() % (sectors - p0);
+        for (std::uint32_t m = m0; m <= m1; ++m) {
+          for (std::uint32_t p = p0; p <= p1; ++p) set(m, p);
+        }
+      }
+    }
+    // Bits beyond the matrix in the last byte mean nothing.
+    if (!lump.empty() && round % 5 == 0) lump.back() |= 0x80;
+    ASSERT_EQ(fastAnalysis(lump), commentBlock + referenceAnalysis(lump).substr(commentBlock.size()))
+        << "round " << round << ", " << sectors << " sectors";
+  }
+}
+
+// Every REJECT lump of a WAD file, read from its directory.
+std::vector<Bytes> rejectLumps(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  std::vector<Bytes> lumps;
+  const std::uint32_t count = foundation::readLe32(file, 4);
+  const std::uint32_t directory = foundation::readLe32(file, 8);
+  for (std::uint32_t entry = 0; entry < count; ++entry) {
+    const std::size_t at = directory + 16 * std::size_t{entry};
+    if (std::string(reinterpret_cast<const char*>(&file[at + 8])).substr(0, 8) != "REJECT") continue;
+    const std::uint32_t start = foundation::readLe32(file, at);
+    const std::uint32_t length = foundation::readLe32(file, at + 4);
+    lumps.emplace_back(file.begin() + start, file.begin() + start + length);
+  }
+  return lumps;
+}
+
+TEST(RejectAnalysis, MatchesTheReferenceOnFreedoomMaps) {
+  const std::string path = "/usr/share/games/doom/freedoom1.wad";
+  const std::vector<std::string> installed = installedFreedoomWads();
+  if (std::find(installed.begin(), installed.end(), path) == installed.end()) GTEST_SKIP() << "no freedoom1.wad";
+  const std::vector<Bytes> lumps = rejectLumps(path);
+  ASSERT_FALSE(lumps.empty());
+  for (std::size_t i = 0; i < lumps.size(); ++i) {
+    ASSERT_EQ(fastAnalysis(lumps[i]), referenceAnalysis(lumps[i])) << "REJECT lump " << i;
+  }
+}
+
+TEST(RejectAnalysis, LeavesTheLumpUnchanged) {
+  map::RejectTable table;
+  const Bytes lump = {0x23, 0x50, 0x4a, 0x01};
+  table.assign(lump);
+  fastAnalysis(lump);
+  std::string ignored;
+  foundation::out().captureInto(&ignored);
+  table.printAnalysis();
+  foundation::out().captureInto(nullptr);
+  EXPECT_EQ(Bytes(table.bits().begin(), table.bits().end()), lump);
+}
+
+// The lump runs past the end of the file: the strict read ends the program before
+// any analysis, also when the length claims 4 GiB (nothing of that size is
+// allocated first).
+TEST(RejectAnalysis, LumpPastTheEndStopsTheProgram) {
+  for (const std::uint32_t length : {3u, 40u, 0xffffffffu}) {
+    // The lump starts two bytes before the end of the file (the directory's size
+    // does not depend on where the entry points).
+    const std::uint32_t size = static_cast<std::uint32_t>(WadBuilder().rawEntry("REJECT", 0, 0).build().size());
+    const Bytes wad = WadBuilder().rawEntry("REJECT", size - 2, length).build();
+    const std::string path = writeTempFile(wad);
+    std::string prefix;
+#if !defined(__SANITIZE_ADDRESS__)
+    prefix = "ulimit -v 400000;";  // the sanitizers reserve more address space than this
+#endif
+    const RunResult result = runLumpwright({path, "REJECT"}, prefix);
+    EXPECT_EQ(result.status, 255) << length;
+    EXPECT_EQ(result.out.find("numberOfSectors"), std::string::npos) << length;
+    const std::string error = "error reading file " + path + "\n";
+    ASSERT_GE(result.out.size(), error.size());
+    EXPECT_EQ(result.out.substr(result.out.size() - error.size()), error) << length;
+  }
+}
+
+}  // namespace
+}  // namespace lumpwright::testing
