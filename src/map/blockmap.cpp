@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "foundation/bytes.hpp"
-#include "foundation/ordered_list.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/lump_notices.hpp"
@@ -46,38 +45,36 @@ class WordReader {
   std::size_t end_ = 0;
 };
 
-// The lump in memory: the header, the offsets and one list per block, each list
-// holding its values with the closing ffff. Offsets and lists are only those the
-// file holds: a header may promise far more than the lump stores.
+// The header and the offsets in memory; the lists follow them in the file and
+// are printed one at a time as they are read, so memory holds one list however
+// many blocks the header claims. Offsets are only those the file holds.
 class BlockmapGrid {
  public:
-  // Where reading stopped.
-  enum class Ending { Complete, InsideHeader, InsideOffsets, InsideLists };
-
-  // Reads from the file position on: the header, the offset table right after it,
-  // then the lists one after the other. The offsets are shown, never followed.
-  void read(wad::WadFile& file);
-  void print() const;
+  // Reads from the file position on: the header and the offset table right
+  // after it. Returns false when the file ends inside either.
+  bool readHeaderAndOffsets(wad::WadFile& file);
+  // Prints what was read; then reads the lists one after the other from the end
+  // of the offset table and prints each with its block. The offsets are shown,
+  // never followed.
+  void print(wad::WadFile& file) const;
 
  private:
-  void printBlock(std::uint32_t row, std::uint32_t column, std::uint32_t block, const WordArray& list) const;
+  void printBlock(std::uint32_t row, std::uint32_t column, std::uint32_t block,
+                  const std::vector<std::uint16_t>& list) const;
 
+  bool headerRead_ = false;
   std::uint16_t xOrigin_ = 0;
   std::uint16_t yOrigin_ = 0;
   std::uint16_t numColumns_ = 0;
   std::uint16_t numRows_ = 0;
   std::uint32_t blockCount_ = 0;
   WordArray offsets_;
-  foundation::OrderedList<WordArray> lists_;
-  Ending ending_ = Ending::Complete;
 };
 
-void BlockmapGrid::read(wad::WadFile& file) {
+bool BlockmapGrid::readHeaderAndOffsets(wad::WadFile& file) {
   std::uint8_t header[8] = {};
-  if (file.readSome(header, sizeof header) != sizeof header) {
-    ending_ = Ending::InsideHeader;
-    return;
-  }
+  if (file.readSome(header, sizeof header) != sizeof header) return false;
+  headerRead_ = true;
   xOrigin_ = foundation::readLe16(header, 0);
   yOrigin_ = foundation::readLe16(header, 2);
   numColumns_ = foundation::readLe16(header, 4);
@@ -90,31 +87,11 @@ void BlockmapGrid::read(wad::WadFile& file) {
   file.readSome(table.data(), table.size());
   offsets_.resize(whole);
   for (std::uint32_t block = 0; block < whole; ++block) offsets_.at(block) = foundation::readLe16(table, 2 * block);
-  if (whole < blockCount_) {
-    ending_ = Ending::InsideOffsets;
-    return;
-  }
-
-  WordReader reader(file);
-  std::vector<std::uint16_t> values;
-  for (std::uint32_t block = 0; block < blockCount_; ++block) {
-    values.clear();
-    std::uint16_t value = 0;
-    do {
-      if (!reader.next(value)) {
-        ending_ = Ending::InsideLists;
-        return;
-      }
-      values.push_back(value);
-    } while (value != endOfList);
-    WordArray list(static_cast<std::uint32_t>(values.size()));
-    std::copy(values.begin(), values.end(), list.begin());
-    lists_.append(std::move(list));
-  }
+  return whole == blockCount_;
 }
 
 void BlockmapGrid::printBlock(std::uint32_t row, std::uint32_t column, std::uint32_t block,
-                              const WordArray& list) const {
+                              const std::vector<std::uint16_t>& list) const {
   out().text(" (");
   out().hex(row, 4);
   out().text("   ");
@@ -122,20 +99,20 @@ void BlockmapGrid::printBlock(std::uint32_t row, std::uint32_t column, std::uint
   out().text("  ");
   out().hex(offsets_.at(block), 4);
   out().text(") ");
-  for (std::uint32_t index = 0; index < list.count(); ++index) {
+  for (std::size_t index = 0; index < list.size(); ++index) {
     // Continuation lines start under the first value, past the 21-wide prefix.
     if (index > 0 && index % 8 == 0) {
       out().endLine();
       out().blanks(21);
     }
-    out().hex(list.at(index), 4);
+    out().hex(list[index], 4);
     out().character(' ');
   }
   out().endLine();
 }
 
-void BlockmapGrid::print() const {
-  if (ending_ == Ending::InsideHeader) return wad::noteFileEndsInsideLump();
+void BlockmapGrid::print(wad::WadFile& file) const {
+  if (!headerRead_) return wad::noteFileEndsInsideLump();
   out().text("// xOrigin yOrigin numColumns numRows\n");
   out().blanks(6);
   out().hex(xOrigin_, 4);
@@ -159,15 +136,22 @@ void BlockmapGrid::print() const {
   }
   out().endLine();
   out().text("// Row Column Offset List\n");
-  if (ending_ == Ending::InsideOffsets) return wad::noteFileEndsInsideLump();
+  if (offsets_.count() < blockCount_) return wad::noteFileEndsInsideLump();
 
-  auto list = lists_.begin();
+  // Only blocks whose list the file holds whole are shown, and a row's
+  // separating empty line only after the whole row.
+  WordReader reader(file);
+  std::vector<std::uint16_t> list;
   std::uint32_t block = 0;
   for (std::uint32_t row = 0; row < numRows_; ++row) {
     for (std::uint32_t column = 0; column < numColumns_; ++column) {
-      if (block == lists_.count()) return wad::noteFileEndsInsideLump();
-      printBlock(row, column, block, *list);
-      ++list;
+      list.clear();
+      std::uint16_t value = 0;
+      do {
+        if (!reader.next(value)) return wad::noteFileEndsInsideLump();
+        list.push_back(value);
+      } while (value != endOfList);
+      printBlock(row, column, block, list);
       ++block;
     }
     out().endLine();
@@ -180,8 +164,8 @@ void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLe
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
   BlockmapGrid grid;
-  grid.read(file);
-  grid.print();
+  grid.readHeaderAndOffsets(file);
+  grid.print(file);
 }
 
 }  // namespace lumpwright::map
