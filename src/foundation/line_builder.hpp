@@ -71,6 +71,12 @@ class LineBuilder {
     character('\n');
     output_.commit(used());
   }
+  // Ends the line and starts the next one in the same builder.
+  LineBuilder& nextLine() {
+    endLine();
+    start_ = cursor_ = output_.reserve(capacity);
+    return *this;
+  }
 
  private:
   static constexpr char hexDigits[] = "0123456789abcdef";

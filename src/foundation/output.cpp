@@ -35,11 +35,7 @@ bool standardOutputIsTerminal() {
 
 }  // namespace
 
-Output& Output::standard() {
-  // Never destroyed: the program may end from anywhere through exitProgram.
-  static Output* output = new Output();
-  return *output;
-}
+Output* const Output::instance = new Output();
 
 Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLine_(standardOutputIsTerminal()) {
   // This writer does all the buffering; the C stream passes blocks straight on.

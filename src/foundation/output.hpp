@@ -29,7 +29,7 @@ inline constexpr HexPairs hexPairs;
 // ends the program with status 4.
 class Output {
  public:
-  static Output& standard();
+  static Output& standard() { return *instance; }
 
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -90,6 +90,9 @@ class Output {
 
  private:
   Output();
+  // Made before main and never destroyed: the program may end from anywhere
+  // through exitProgram.
+  static Output* const instance;
   void makeRoom(std::size_t size);
   void writeThrough(std::string_view text);
   void flushIfLineEnded();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/bytes.hpp"
+#include "foundation/line_builder.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/lump_notices.hpp"
@@ -92,23 +93,14 @@ bool BlockmapGrid::readHeaderAndOffsets(wad::WadFile& file) {
 
 void BlockmapGrid::printBlock(std::uint32_t row, std::uint32_t column, std::uint32_t block,
                               const std::vector<std::uint16_t>& list) const {
-  out().text(" (");
-  out().hex(row, 4);
-  out().text("   ");
-  out().hex(column, 4);
-  out().text("  ");
-  out().hex(offsets_.at(block), 4);
-  out().text(") ");
+  foundation::LineBuilder line;
+  line.text(" (").hex(row, 4).text("   ").hex(column, 4).text("  ").hex(offsets_.at(block), 4).text(") ");
   for (std::size_t index = 0; index < list.size(); ++index) {
     // Continuation lines start under the first value, past the 21-wide prefix.
-    if (index > 0 && index % 8 == 0) {
-      out().endLine();
-      out().blanks(21);
-    }
-    out().hex(list[index], 4);
-    out().character(' ');
+    if (index > 0 && index % 8 == 0) line.nextLine().blanks(21);
+    line.hex(list[index], 4).character(' ');
   }
-  out().endLine();
+  line.endLine();
 }
 
 void BlockmapGrid::print(wad::WadFile& file) const {
