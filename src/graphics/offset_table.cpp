@@ -3,11 +3,8 @@
 #include <span>
 
 #include "foundation/bytes.hpp"
-#include "foundation/output.hpp"
 
 namespace lumpwright::graphics {
-
-using foundation::out;
 
 foundation::SizedArray<std::uint32_t> readOffsets(wad::WadFile& file, std::uint64_t count) {
   const std::uint64_t whole = file.bytesInside(file.tell(), 4 * count) / 4;
@@ -21,16 +18,6 @@ foundation::SizedArray<std::uint32_t> readOffsets(wad::WadFile& file, std::uint6
     offsets.at(index) = foundation::readLe32(view, 4 * std::size_t{index});
   }
   return offsets;
-}
-
-void printOffsets(const foundation::SizedArray<std::uint32_t>& offsets, int width) {
-  out().text("// offsets\n      ");
-  for (std::uint32_t index = 0; index < offsets.count(); ++index) {
-    if (index > 0 && index % 8 == 0) out().text("\n      ");
-    out().hex(offsets.at(index), width);
-    out().character(' ');
-  }
-  out().endLine();
 }
 
 }  // namespace lumpwright::graphics

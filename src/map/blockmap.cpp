@@ -5,6 +5,7 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_builder.hpp"
+#include "foundation/offset_lines.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/lump_notices.hpp"
@@ -116,17 +117,7 @@ void BlockmapGrid::print(wad::WadFile& file) const {
   out().hex(numRows_, 4);
   out().endLine();
 
-  out().text("// offsets\n");
-  out().blanks(6);
-  for (std::uint32_t block = 0; block < offsets_.count(); ++block) {
-    if (block > 0 && block % 8 == 0) {
-      out().endLine();
-      out().blanks(6);
-    }
-    out().hex(offsets_.at(block), 4);
-    out().character(' ');
-  }
-  out().endLine();
+  foundation::printOffsets(offsets_, 4);
   out().text("// Row Column Offset List\n");
   if (offsets_.count() < blockCount_) return wad::noteFileEndsInsideLump();
 
