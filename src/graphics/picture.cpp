@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "foundation/bytes.hpp"
-#include "foundation/ordered_list.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
@@ -32,10 +31,11 @@ struct PictureHeader {
 struct PicturePost {
   std::uint8_t rowStart = 0xff;
   std::uint8_t pixelCount = 0;
-  foundation::ByteBuffer pixels;
+  std::array<std::uint8_t, 255> pixels{};
 };
 
-using PictureColumn = foundation::OrderedList<PicturePost>;
+// How reading a post ended.
+enum class PostRead { Post, EndOfColumn, EndOfFile };
 
 // The longest text of one post: prefix, row and count, 255 pixels and their
 // continuation indents.
@@ -55,8 +55,8 @@ char* writeBlanks(char* place, std::size_t count) {
 }
 
 // A picture lump: its header and column offsets are read first; then each
-// column is read and printed in turn, so that memory holds one column at a
-// time however the offsets overlap.
+// column is read and printed post by post, so that memory holds one post
+// however the offsets overlap.
 class Picture {
  public:
   // Reads the header and the column offsets of the lump at the current position.
@@ -67,8 +67,8 @@ class Picture {
   void print(wad::WadFile& file, std::uint32_t lumpStart);
 
  private:
-  void readColumn(wad::WadFile& file, std::uint32_t position, PictureColumn& column);
-  static void printColumn(std::uint32_t index, const PictureColumn& column);
+  // Prints column `index`, whose posts start at `position`.
+  void printColumn(wad::WadFile& file, std::uint32_t index, std::uint32_t position);
 
   bool headerRead_ = false;
   bool fileEnded_ = false;
@@ -91,61 +91,57 @@ void Picture::readHeader(wad::WadFile& file) {
   if (offsets_.count() < header_.width) fileEnded_ = true;
 }
 
-// Reads posts until a row start of 0xff. The end of the file ends the column as
-// well; a post it cuts short is dropped.
-void Picture::readColumn(wad::WadFile& file, std::uint32_t position, PictureColumn& column) {
-  file.seek(position);
-  column.clear();
-  for (;;) {
-    std::uint8_t rowStart = 0;
-    if (file.readSome(&rowStart, 1) != 1) break;
-    if (rowStart == 0xff) return;
-    std::array<std::uint8_t, 2> countAndPad{};
-    if (file.readSome(countAndPad.data(), countAndPad.size()) != countAndPad.size()) break;
-    const std::uint8_t pixelCount = countAndPad[0];
-    // The pixels and the byte after them must all be there.
-    if (file.bytesInside(file.tell(), pixelCount + 1u) < pixelCount + 1u) break;
-    PicturePost post;
-    post.rowStart = rowStart;
-    post.pixelCount = pixelCount;
-    post.pixels.resize(pixelCount);
-    if (pixelCount > 0) file.readSome(post.pixels.data(), post.pixels.byteSize());
-    file.seek(file.tell() + 1);
-    column.append(std::move(post));
-  }
-  fileEnded_ = true;
+// Reads the post at the file position. A row start of 0xff ends the column; so
+// does the end of the file, and a post it cuts short is dropped.
+PostRead readPost(wad::WadFile& file, PicturePost& post) {
+  if (file.readSome(&post.rowStart, 1) != 1) return PostRead::EndOfFile;
+  if (post.rowStart == 0xff) return PostRead::EndOfColumn;
+  std::array<std::uint8_t, 2> countAndPad{};
+  if (file.readSome(countAndPad.data(), countAndPad.size()) != countAndPad.size()) return PostRead::EndOfFile;
+  post.pixelCount = countAndPad[0];
+  // The pixels and the byte after them must all be there.
+  if (file.bytesInside(file.tell(), post.pixelCount + 1u) < post.pixelCount + 1u) return PostRead::EndOfFile;
+  file.readSome(post.pixels.data(), post.pixelCount);
+  file.seek(file.tell() + 1);
+  return PostRead::Post;
 }
 
-void Picture::printColumn(std::uint32_t index, const PictureColumn& column) {
+void printPost(const PicturePost& post, bool first) {
+  char* const start = out().reserve(postTextLimit);
+  char* place = start;
+  if (!first) place = writeBlanks(place, 9);
+  place = writeBlanks(place, 2);
+  place = writePaddedHex(place, post.rowStart);
+  place = writeBlanks(place, 4);
+  place = writePaddedHex(place, post.pixelCount);
+  place = writeBlanks(place, 5);
+  for (std::uint32_t pixel = 0; pixel < post.pixelCount; ++pixel) {
+    if (pixel > 0 && pixel % 16 == 0) {
+      *place++ = '\n';
+      place = writeBlanks(place, 24);
+    }
+    place = writePaddedHex(place, post.pixels[pixel]);
+    *place++ = ' ';
+  }
+  *place++ = '\n';
+  out().commit(static_cast<std::size_t>(place - start));
+}
+
+void Picture::printColumn(wad::WadFile& file, std::uint32_t index, std::uint32_t position) {
   out().text("   (");
   out().hex(index, 4);
   out().character(')');
-  if (column.count() == 0) {
-    out().text("         0\n");
-    return;
-  }
+  file.seek(position);
+  PicturePost post;
   bool first = true;
-  for (const PicturePost& post : column) {
-    char* const start = out().reserve(postTextLimit);
-    char* place = start;
-    if (!first) place = writeBlanks(place, 9);
+  for (;;) {
+    const PostRead read = readPost(file, post);
+    if (read == PostRead::EndOfFile) fileEnded_ = true;
+    if (read != PostRead::Post) break;
+    printPost(post, first);
     first = false;
-    place = writeBlanks(place, 2);
-    place = writePaddedHex(place, post.rowStart);
-    place = writeBlanks(place, 4);
-    place = writePaddedHex(place, post.pixelCount);
-    place = writeBlanks(place, 5);
-    for (std::uint32_t pixel = 0; pixel < post.pixels.count(); ++pixel) {
-      if (pixel > 0 && pixel % 16 == 0) {
-        *place++ = '\n';
-        place = writeBlanks(place, 24);
-      }
-      place = writePaddedHex(place, post.pixels.at(pixel));
-      *place++ = ' ';
-    }
-    *place++ = '\n';
-    out().commit(static_cast<std::size_t>(place - start));
   }
+  if (first) out().text("         0\n");
 }
 
 void Picture::print(wad::WadFile& file, std::uint32_t lumpStart) {
@@ -163,11 +159,9 @@ void Picture::print(wad::WadFile& file, std::uint32_t lumpStart) {
     out().text("// Column Row Count Pixels\n");
     // Columns are shown only when every offset was read.
     if (!fileEnded_) {
-      PictureColumn column;
       for (std::uint32_t index = 0; index < offsets_.count(); ++index) {
         // A 32-bit sum, as the offsets are counted from the lump start.
-        readColumn(file, static_cast<std::uint32_t>(lumpStart + offsets_.at(index)), column);
-        printColumn(index, column);
+        printColumn(file, index, static_cast<std::uint32_t>(lumpStart + offsets_.at(index)));
       }
     }
   }
