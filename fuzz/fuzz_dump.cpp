@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runDump(DumpLevel::Brief, "all");
   runDump(DumpLevel::Med, "all");
   runDump(DumpLevel::Full, "all");
-  for (const char* word : {"E1M1", "THINGS", "REJECT", "BLOCKMAP", "PLAYPAL", "PNAMES", "TEXTURE1"}) {
-    runDump(DumpLevel::Full, word);
-  }
+  // The full level renders every lump; the words add the selection rules: a map
+  // marker with its lumps, and a map lump name in every map.
+  runDump(DumpLevel::Full, "E1M1");
+  runDump(DumpLevel::Full, "THINGS");
   return 0;
 }
