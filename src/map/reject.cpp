@@ -165,7 +165,9 @@ class RunStore {
 
   // The union of both sets, which may overlap.
   SetRef unite(SetRef a, SetRef b) {
-    runs_.reserve(runs_.size() + a.count + b.count);
+    // Room first, so that the runs read stay in place; doubling keeps it rare.
+    const std::size_t needed = runs_.size() + a.count + b.count;
+    if (needed > runs_.capacity()) runs_.reserve(std::max(needed, 2 * runs_.capacity()));
     const Run* x = runs_.data() + a.offset;
     const Run* xEnd = x + a.count;
     const Run* y = runs_.data() + b.offset;
