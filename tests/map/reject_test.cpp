@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,19 +223,26 @@ TEST(RejectAnalysis, MatchesTheReferenceOnRandomMatrices) {
   }
 }
 
-// Every REJECT lump of a WAD file, read from its directory.
+// Every REJECT lump of a WAD file, read from its directory. Only the directory
+// and those lumps are read: a whole file byte by byte is slow under the sanitizers.
 std::vector<Bytes> rejectLumps(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);
-  const Bytes file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  auto readAt = [&stream](std::uint64_t at, std::size_t size) {
+    Bytes bytes(size);
+    stream.seekg(static_cast<std::streamoff>(at));
+    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return bytes;
+  };
+  const Bytes header = readAt(0, 12);
+  const std::uint32_t count = foundation::readLe32(header, 4);
+  const Bytes directory = readAt(foundation::readLe32(header, 8), 16 * std::size_t{count});
   std::vector<Bytes> lumps;
-  const std::uint32_t count = foundation::readLe32(file, 4);
-  const std::uint32_t directory = foundation::readLe32(file, 8);
   for (std::uint32_t entry = 0; entry < count; ++entry) {
-    const std::size_t at = directory + 16 * std::size_t{entry};
-    if (std::string(reinterpret_cast<const char*>(&file[at + 8])).substr(0, 8) != "REJECT") continue;
-    const std::uint32_t start = foundation::readLe32(file, at);
-    const std::uint32_t length = foundation::readLe32(file, at + 4);
-    lumps.emplace_back(file.begin() + start, file.begin() + start + length);
+    const std::size_t at = 16 * std::size_t{entry};
+    if (std::string(reinterpret_cast<const char*>(&directory[at + 8]), 8).substr(0, 7) != std::string("REJECT\0", 7)) {
+      continue;
+    }
+    lumps.push_back(readAt(foundation::readLe32(directory, at), foundation::readLe32(directory, at + 4)));
   }
   return lumps;
 }
