@@ -1,41 +1,44 @@
-// The REJECT analysis against a hex dump of the same bytes: the real maps of
-// freedoom2.wad, a synthetic 5,000-sector matrix of rectangles and noise, and an
-// all-set 2,000-sector matrix. The text goes to memory, not to a terminal.
+// The REJECT analysis against the hex dump of the same lump, both through their
+// formatters on an open WAD file: the real maps of freedoom2.wad, a synthetic
+// 5,000-sector matrix of rectangles and noise, and an all-set 2,000-sector
+// matrix. The text goes to a sink that only counts it.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "foundation/bytes.hpp"
 #include "foundation/output.hpp"
 #include "map/reject.hpp"
+#include "wad/directory.hpp"
+#include "wad/raw_dumps.hpp"
+#include "wad/wad_file.hpp"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using lumpwright::foundation::out;
+namespace wad = lumpwright::wad;
 
-std::vector<Bytes> rejectLumps(const std::string& path) {
-  std::ifstream stream(path, std::ios::binary);
-  const Bytes file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  std::vector<Bytes> lumps;
-  if (file.size() < 12) return lumps;
-  const std::uint32_t count = lumpwright::foundation::readLe32(file, 4);
-  const std::uint32_t directory = lumpwright::foundation::readLe32(file, 8);
-  for (std::uint32_t entry = 0; entry < count; ++entry) {
-    const std::size_t at = directory + 16 * std::size_t{entry};
-    if (at + 16 > file.size() || std::string(reinterpret_cast<const char*>(&file[at + 8]), 6) != "REJECT") continue;
-    const std::uint32_t start = lumpwright::foundation::readLe32(file, at);
-    const std::uint32_t length = lumpwright::foundation::readLe32(file, at + 4);
-    if (std::uint64_t{start} + length <= file.size())
-      lumps.emplace_back(file.begin() + start, file.begin() + start + length);
+// The REJECT entries of a WAD file, read from its directory.
+std::vector<wad::DirEntry> rejectEntries(wad::WadFile& file) {
+  std::vector<wad::DirEntry> entries;
+  file.seek(0);
+  wad::WadHeader header;
+  if (!header.read(file)) return entries;
+  file.seek(header.directoryStart);
+  for (std::uint32_t i = 0; i < header.entryCount; ++i) {
+    wad::DirEntry entry;
+    if (!entry.read(file)) break;
+    if (entry.name.view() == "REJECT") entries.push_back(entry);
   }
-  return lumps;
+  return entries;
 }
 
 Bytes synthetic(std::uint32_t sectors, bool allSet) {
@@ -59,70 +62,85 @@ Bytes synthetic(std::uint32_t sectors, bool allSet) {
   return lump;
 }
 
-// The hex dump's lines, "%8lx: " then "%02x " per byte, four blanks and the
-// printable characters, written through the same writer as the analysis.
-void hexDump(const Bytes& lump) {
-  for (std::size_t line = 0; line < lump.size(); line += 16) {
-    const std::size_t end = std::min(lump.size(), line + 16);
-    out().hex(static_cast<std::uint32_t>(line), 8);
-    out().text(": ");
-    for (std::size_t i = line; i < end; ++i) {
-      out().hexByte(lump[i]);
-      out().character(' ');
-    }
-    out().text("    ");
-    for (std::size_t i = line; i < end; ++i) out().character(lump[i] >= 0x20 && lump[i] <= 0x7e ? char(lump[i]) : '.');
-    out().endLine();
-  }
+void putLe32(Bytes& bytes, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void analyse(const Bytes& lump) {
-  lumpwright::map::RejectTable table;
-  table.assign(lump);
-  table.printAnalysis();
+// A WAD file holding the lump as its one REJECT entry, in the temporary folder.
+std::string writeWad(const std::string& name, const Bytes& lump) {
+  Bytes file = {'P', 'W', 'A', 'D'};
+  putLe32(file, 1);
+  putLe32(file, static_cast<std::uint32_t>(12 + lump.size()));
+  file.insert(file.end(), lump.begin(), lump.end());
+  putLe32(file, 12);
+  putLe32(file, static_cast<std::uint32_t>(lump.size()));
+  for (const char c : std::string("REJECT\0\0", 8)) file.push_back(static_cast<std::uint8_t>(c));
+  const std::string path = "/tmp/lumpwright_reject_bench_" + name + ".wad";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return path;
 }
 
-template <typename Work>
-void run(benchmark::State& state, const std::vector<Bytes>& lumps, Work work) {
-  std::string text;
+using Formatter = void (*)(wad::WadFile&, const wad::DirEntry&, lumpwright::driver::DumpLevel);
+
+void run(benchmark::State& state, wad::WadFile& file, const std::vector<wad::DirEntry>& entries, Formatter formatter) {
+  std::uint64_t written = 0;
   std::uint64_t bytes = 0;
-  for (const Bytes& lump : lumps) bytes += lump.size();
-  out().captureInto(&text);
+  for (const wad::DirEntry& entry : entries) bytes += entry.diskLength;
+  out().redirect([&written](std::string_view block) { written += block.size(); });
   for (auto _ : state) {
-    text.clear();
-    for (const Bytes& lump : lumps) work(lump);
+    written = 0;
+    for (const wad::DirEntry& entry : entries) formatter(file, entry, lumpwright::driver::DumpLevel::Full);
     out().flush();
-    benchmark::DoNotOptimize(text.data());
+    benchmark::DoNotOptimize(written);
   }
-  out().captureInto(nullptr);
+  out().redirect(nullptr);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["text_bytes"] = static_cast<double>(text.size());
+  state.counters["text_bytes"] = static_cast<double>(written);
 }
 
-void registerPair(const std::string& name, std::vector<Bytes> lumps) {
-  if (lumps.empty()) return;
-  benchmark::RegisterBenchmark(("analysis/" + name).c_str(), [lumps](benchmark::State& state) {
-    run(state, lumps, analyse);
+// The files stay open for the whole run; the pairs refer to them.
+std::vector<std::unique_ptr<wad::WadFile>> files;
+
+void registerPair(const std::string& name, const std::string& path, std::vector<wad::DirEntry> entries) {
+  if (entries.empty()) return;
+  wad::WadFile* file =
+      files.emplace_back(std::make_unique<wad::WadFile>(lumpwright::foundation::String(std::string_view(path)))).get();
+  file->open();
+  benchmark::RegisterBenchmark(("analysis/" + name).c_str(), [file, entries](benchmark::State& state) {
+    run(state, *file, entries, lumpwright::map::dumpReject);
   })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("hexdump/" + name).c_str(), [lumps](benchmark::State& state) {
-    run(state, lumps, hexDump);
+  benchmark::RegisterBenchmark(("hexdump/" + name).c_str(), [file, entries](benchmark::State& state) {
+    run(state, *file, entries, wad::dumpHex);
   })->Unit(benchmark::kMillisecond);
+}
+
+void registerSynthetic(const std::string& name, const Bytes& lump) {
+  const std::string path = writeWad(name, lump);
+  wad::WadFile file{lumpwright::foundation::String(std::string_view(path))};
+  file.open();
+  registerPair(name, path, rejectEntries(file));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<Bytes> maps = rejectLumps("/usr/share/games/doom/freedoom2.wad");
-  registerPair("freedoom2_all_maps", maps);
-  if (!maps.empty()) {
-    std::size_t largest = 0;
-    for (std::size_t i = 1; i < maps.size(); ++i) {
-      if (maps[i].size() > maps[largest].size()) largest = i;
+  const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
+  if (std::ifstream(freedoom2)) {
+    wad::WadFile file{lumpwright::foundation::String(std::string_view(freedoom2))};
+    file.open();
+    const std::vector<wad::DirEntry> maps = rejectEntries(file);
+    registerPair("freedoom2_all_maps", freedoom2, maps);
+    if (!maps.empty()) {
+      std::size_t largest = 0;
+      for (std::size_t i = 1; i < maps.size(); ++i) {
+        if (maps[i].diskLength > maps[largest].diskLength) largest = i;
+      }
+      registerPair("freedoom2_largest_map", freedoom2, {maps[largest]});
     }
-    registerPair("freedoom2_largest_map", {maps[largest]});
   }
-  registerPair("synthetic_5000_sectors", {synthetic(5000, false)});
-  registerPair("all_set_2000_sectors", {synthetic(2000, true)});
+  registerSynthetic("synthetic_5000_sectors", synthetic(5000, false));
+  registerSynthetic("all_set_2000_sectors", synthetic(2000, true));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
-#include <set>
-#include <unordered_map>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "foundation/output.hpp"
@@ -17,131 +18,321 @@ using foundation::out;
 
 namespace {
 
-// The matrix as 64-bit words for the scan: bit k of the matrix is bit k % 64 of
-// word k / 64. Bits beyond n * n are dropped, so the scan never meets them.
+// The matrix for the scan, each row padded to whole 64-bit words: pair (m, p) is
+// bit p % 64 of word m * wordsPerRow + p / 64. Bits beyond n * n are dropped.
 class BitMatrix {
  public:
   BitMatrix(const foundation::ByteBuffer& bits, std::uint32_t sectors)
-      : total_(std::uint64_t{sectors} * sectors), words_(static_cast<std::size_t>((total_ + 63) / 64)) {
-    const std::uint64_t bytes = (total_ + 7) / 8;
-    for (std::uint64_t byte = 0; byte < bytes; ++byte) {
-      words_[static_cast<std::size_t>(byte >> 3)] |= std::uint64_t{bits.at(static_cast<std::int64_t>(byte))}
-                                                     << ((byte & 7) * 8);
+      : sectors_(sectors), wordsPerRow_((std::size_t{sectors} + 63) / 64), words_(wordsPerRow_ * sectors) {
+    // A copy with a zero tail, so that every row loads whole words.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((std::uint64_t{sectors} * sectors + 7) / 8) + 16, 0);
+    std::copy_n(bits.begin(), std::min<std::size_t>(bits.count(), bytes.size() - 16), bytes.begin());
+    const std::uint64_t lastMask = sectors % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (sectors % 64)) - 1;
+    for (std::size_t m = 0; m < sectors; ++m) {
+      std::uint64_t* row = words_.data() + m * wordsPerRow_;
+      const std::uint64_t rowStart = std::uint64_t{m} * sectors;
+      for (std::size_t w = 0; w < wordsPerRow_; ++w) row[w] = load(bytes, rowStart + 64 * w);
+      row[wordsPerRow_ - 1] &= lastMask;
     }
-    if (total_ % 64 != 0) words_.back() &= (std::uint64_t{1} << (total_ % 64)) - 1;
   }
 
-  std::uint64_t total() const { return total_; }
+  std::uint32_t sectors() const { return sectors_; }
+  std::size_t wordsPerRow() const { return wordsPerRow_; }
+  std::uint64_t* row(std::size_t m) { return words_.data() + m * wordsPerRow_; }
 
-  bool test(std::uint64_t bit) const { return (words_[static_cast<std::size_t>(bit >> 6)] >> (bit & 63)) & 1; }
+  bool test(std::size_t m, std::size_t p) const { return (words_[m * wordsPerRow_ + p / 64] >> (p % 64)) & 1; }
 
-  // The first set bit at or after `from`, or total() when there is none.
-  std::uint64_t nextSet(std::uint64_t from) const {
-    if (from >= total_) return total_;
-    auto word = static_cast<std::size_t>(from >> 6);
-    std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from & 63));
-    while (bits == 0) {
-      if (++word == words_.size()) return total_;
-      bits = words_[word];
-    }
-    return std::uint64_t{word} * 64 + static_cast<std::uint64_t>(std::countr_zero(bits));
-  }
-
-  // How many consecutive bits from `bit` on are set, counting at most `limit`;
-  // the caller keeps bit + limit within the matrix.
-  std::uint64_t runLength(std::uint64_t bit, std::uint64_t limit) const {
+  // How many consecutive pairs of row m from player p on are set, counting at
+  // most `limit`; p + limit stays within the row.
+  std::uint64_t runLength(std::size_t m, std::size_t p, std::uint64_t limit) const {
+    const std::uint64_t* word = words_.data() + m * wordsPerRow_ + p / 64;
     std::uint64_t count = 0;
+    unsigned shift = p % 64;
     while (count < limit) {
-      const std::uint64_t position = bit + count;
-      // Clear bits of the word become ones; the zeros shifted in lie above them.
-      const std::uint64_t clear = ~words_[static_cast<std::size_t>(position >> 6)] >> (position & 63);
-      if (clear == 0) {
-        count += 64 - (position & 63);
-      } else {
-        count += static_cast<std::uint64_t>(std::countr_zero(clear));
-        break;
-      }
+      // Clear bits become ones; the zeros shifted in lie above them.
+      const std::uint64_t clear = ~*word >> shift;
+      if (clear != 0) return std::min(limit, count + static_cast<std::uint64_t>(std::countr_zero(clear)));
+      count += 64 - shift;
+      shift = 0;
+      ++word;
     }
-    return std::min(count, limit);
+    return limit;
   }
 
-  void clearRun(std::uint64_t bit, std::uint64_t length) {
+  void clearRun(std::size_t m, std::size_t p, std::uint64_t length) {
+    std::uint64_t* word = words_.data() + m * wordsPerRow_ + p / 64;
+    unsigned shift = p % 64;
     while (length > 0) {
-      const unsigned shift = bit & 63;
       const std::uint64_t span = std::min<std::uint64_t>(64 - shift, length);
       const std::uint64_t mask = (span == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << span) - 1) << shift;
-      words_[static_cast<std::size_t>(bit >> 6)] &= ~mask;
-      bit += span;
+      *word++ &= ~mask;
       length -= span;
+      shift = 0;
     }
   }
 
  private:
-  std::uint64_t total_;
+  // The 64 bits from bit `at` of the little-endian byte sequence.
+  static std::uint64_t load(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
+    const auto byte = static_cast<std::size_t>(at / 8);
+    const unsigned shift = at % 8;
+    std::uint64_t value = 0;
+    for (unsigned i = 0; i < 8; ++i) value |= std::uint64_t{bytes[byte + i]} << (8 * i);
+    if (shift == 0) return value;
+    return (value >> shift) | (std::uint64_t{bytes[byte + 8]} << (64 - shift));
+  }
+
+  std::uint32_t sectors_;
+  std::size_t wordsPerRow_;
   std::vector<std::uint64_t> words_;
 };
 
-// Every distinct set once: equal sets get the same number, so comparing two sets
-// is comparing two numbers.
-class SetTable {
+// A run of consecutive members.
+struct Run {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+
+// A set's hash is the sum of its members' hashes, so a run's hash is the
+// difference of two prefix sums.
+class MemberHashes {
  public:
-  std::uint32_t intern(BitArray set) {
-    const std::size_t hash = set.hash();
-    const auto [first, last] = byHash_.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-      if (sets_[it->second] == set) return it->second;
+  explicit MemberHashes(std::uint32_t members) : prefix_(std::size_t{members} + 1) {
+    std::uint64_t sum = 0;
+    for (std::uint32_t member = 0; member < members; ++member) {
+      prefix_[member] = sum;
+      // splitmix64 of the member number.
+      std::uint64_t mixed = (member + 1) * 0x9e3779b97f4a7c15u;
+      mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9u;
+      mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebu;
+      sum += mixed ^ (mixed >> 31);
     }
-    const auto number = static_cast<std::uint32_t>(sets_.size());
-    sets_.push_back(std::move(set));
-    byHash_.emplace(hash, number);
-    return number;
+    prefix_[members] = sum;
   }
-  // The number of the set first..last, made once for each range.
-  std::uint32_t internRange(std::uint32_t first, std::uint32_t last) {
-    const auto [it, added] = byRange_.try_emplace((std::uint64_t{first} << 32) | last, 0);
-    if (added) {
-      BitArray range;
-      range.setRange(first, last);
-      it->second = intern(std::move(range));
-    }
-    return it->second;
-  }
-  const BitArray& operator[](std::uint32_t number) const { return sets_[number]; }
-  std::uint32_t size() const { return static_cast<std::uint32_t>(sets_.size()); }
+  std::uint64_t of(Run run) const { return prefix_[run.last + 1] - prefix_[run.first]; }
 
  private:
-  std::vector<BitArray> sets_;
-  std::unordered_multimap<std::size_t, std::uint32_t> byHash_;
-  std::unordered_map<std::uint64_t, std::uint32_t> byRange_;
+  std::vector<std::uint64_t> prefix_;
+};
+
+// A set as maximal runs in increasing order, kept in the run store.
+struct SetRef {
+  std::uint64_t hash;
+  std::uint32_t offset;
+  std::uint32_t count;
 };
 
 constexpr std::uint32_t noSlot = UINT32_MAX;
 
-// One area during merging: its two set numbers and its neighbours among the
-// areas still in the list. Slots are numbered in list order, which removals keep.
+// One area during merging: its monster set (role 0), its player set (role 1) and
+// its neighbours among the areas still in the list. Slots are numbered in list
+// order, which removals keep.
 struct Slot {
-  std::uint32_t monsters;
-  std::uint32_t players;
+  SetRef sets[2];
   std::uint32_t next;
   std::uint32_t prev;
 };
 
-// For every set number, the slots (in list order) whose set in one role it is.
-class Holders {
+// The runs of every set in use, one after another. A union is written at the end
+// and the sets it replaces become garbage, which a compaction drops once it
+// outweighs the runs in use, so the store stays within twice the runs in use.
+class RunStore {
  public:
-  void add(std::uint32_t set, std::uint32_t slot) {
-    if (set >= slots_.size()) slots_.resize(set + 1);
-    slots_[set].insert(slots_[set].end(), slot);
+  explicit RunStore(std::uint32_t members) : hashes_(members) {}
+
+  SetRef range(std::uint32_t first, std::uint32_t last) {
+    const auto offset = static_cast<std::uint32_t>(runs_.size());
+    runs_.push_back({first, last});
+    return {hashes_.of(runs_.back()), offset, 1};
   }
-  void remove(std::uint32_t set, std::uint32_t slot) { slots_[set].erase(slot); }
-  // The first slot after `after` holding `set`, or noSlot.
-  std::uint32_t firstAfter(std::uint32_t set, std::uint32_t after) const {
-    const auto it = slots_[set].upper_bound(after);
-    return it == slots_[set].end() ? noSlot : *it;
+  // Takes runs in increasing order, neither touching nor overlapping.
+  SetRef add(std::span<const Run> runs) {
+    const auto offset = static_cast<std::uint32_t>(runs_.size());
+    std::uint64_t hash = 0;
+    for (const Run run : runs) {
+      hash += hashes_.of(run);
+      runs_.push_back(run);
+    }
+    return {hash, offset, static_cast<std::uint32_t>(runs.size())};
+  }
+
+  std::span<const Run> runs(SetRef set) const { return {runs_.data() + set.offset, set.count}; }
+
+  bool equal(SetRef a, SetRef b) const {
+    return a.hash == b.hash && a.count == b.count &&
+           std::memcmp(runs_.data() + a.offset, runs_.data() + b.offset, a.count * sizeof(Run)) == 0;
+  }
+
+  // The union of both sets, which may overlap.
+  SetRef unite(SetRef a, SetRef b) {
+    // Room first, so that the runs read stay in place; doubling keeps it rare.
+    const std::size_t needed = runs_.size() + a.count + b.count;
+    if (needed > runs_.capacity()) runs_.reserve(std::max(needed, 2 * runs_.capacity()));
+    const Run* x = runs_.data() + a.offset;
+    const Run* xEnd = x + a.count;
+    const Run* y = runs_.data() + b.offset;
+    const Run* yEnd = y + b.count;
+    const auto offset = static_cast<std::uint32_t>(runs_.size());
+    std::uint64_t hash = 0;
+    Run current{};
+    bool open = false;
+    while (x != xEnd || y != yEnd) {
+      const Run next = (y == yEnd || (x != xEnd && x->first < y->first)) ? *x++ : *y++;
+      if (open && next.first <= std::uint64_t{current.last} + 1) {
+        current.last = std::max(current.last, next.last);
+        continue;
+      }
+      if (open) {
+        hash += hashes_.of(current);
+        runs_.push_back(current);
+      }
+      current = next;
+      open = true;
+    }
+    if (open) {
+      hash += hashes_.of(current);
+      runs_.push_back(current);
+    }
+    garbage_ += a.count + b.count;
+    return {hash, offset, static_cast<std::uint32_t>(runs_.size() - offset)};
+  }
+
+  void release(SetRef set) { garbage_ += set.count; }
+
+  // Copies the sets of the slots still in the list into fresh storage when the
+  // garbage outweighs them.
+  void compactIfWasteful(std::vector<Slot>& slots) {
+    if (garbage_ < 4096 || 2 * garbage_ < runs_.size()) return;
+    std::vector<Run> kept;
+    kept.reserve(runs_.size() - garbage_);
+    for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
+      for (SetRef& set : slots[slot].sets) {
+        const auto offset = static_cast<std::uint32_t>(kept.size());
+        kept.insert(kept.end(), runs_.begin() + set.offset, runs_.begin() + set.offset + set.count);
+        set.offset = offset;
+      }
+    }
+    runs_ = std::move(kept);
+    garbage_ = 0;
   }
 
  private:
-  std::vector<std::set<std::uint32_t>> slots_;
+  MemberHashes hashes_;
+  std::vector<Run> runs_;
+  std::size_t garbage_ = 0;
+};
+
+// For one role, the areas in the list at the start of a pass grouped by equal
+// set, each group's slots in list order. During the pass only areas after the
+// one being grown are looked up, and those keep their sets from the start of the
+// pass until they leave, so the groups need no update other than removals.
+class RoleIndex {
+ public:
+  // Builds the groups; returns whether any group has two slots.
+  bool build(const RunStore& store, const std::vector<Slot>& slots, int role, std::uint32_t live) {
+    role_ = role;
+    if (groupOf_.size() < slots.size()) {
+      groupOf_.resize(slots.size());
+      holderAt_.resize(slots.size());
+    }
+    std::size_t tableSize = 16;
+    while (tableSize < 2 * std::size_t{live}) tableSize *= 2;
+    table_.assign(tableSize, noSlot);
+    groupHash_.clear();
+    groupFirst_.clear();
+    groupSize_.clear();
+    bool shared = false;
+    for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
+      const SetRef set = slots[slot].sets[role];
+      std::size_t place = set.hash & (tableSize - 1);
+      std::uint32_t group = noSlot;
+      for (; table_[place] != noSlot; place = (place + 1) & (tableSize - 1)) {
+        const std::uint32_t candidate = table_[place];
+        if (groupHash_[candidate] == set.hash && store.equal(slots[groupFirst_[candidate]].sets[role], set)) {
+          group = candidate;
+          break;
+        }
+      }
+      if (group == noSlot) {
+        group = static_cast<std::uint32_t>(groupHash_.size());
+        table_[place] = group;
+        groupHash_.push_back(set.hash);
+        groupFirst_.push_back(slot);
+        groupSize_.push_back(0);
+      }
+      shared = shared || groupSize_[group] != 0;
+      ++groupSize_[group];
+      groupOf_[slot] = group;
+    }
+    // Each group's slots, then an end mark that never leaves.
+    begin_.resize(groupSize_.size() + 1);
+    std::uint32_t at = 0;
+    for (std::size_t group = 0; group < groupSize_.size(); ++group) {
+      begin_[group] = at;
+      at += groupSize_[group] + 1;
+    }
+    begin_[groupSize_.size()] = at;
+    holders_.assign(at, noSlot);
+    skip_.resize(at);
+    for (std::uint32_t i = 0; i < at; ++i) skip_[i] = i;
+    std::vector<std::uint32_t>& filled = groupSize_;
+    std::fill(filled.begin(), filled.end(), 0);
+    for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
+      const std::uint32_t group = groupOf_[slot];
+      const std::uint32_t place = begin_[group] + filled[group]++;
+      holders_[place] = slot;
+      holderAt_[slot] = place;
+    }
+    return shared;
+  }
+
+  std::uint32_t groupOf(std::uint32_t slot) const { return groupOf_[slot]; }
+
+  // The first slot of the group after `after` that is still in the list, or noSlot.
+  std::uint32_t firstAfter(std::uint32_t group, std::uint32_t after) {
+    if (group == noSlot) return noSlot;
+    const std::uint32_t* first = holders_.data() + begin_[group];
+    const std::uint32_t* last = holders_.data() + begin_[group + 1] - 1;
+    const auto place = static_cast<std::uint32_t>(std::upper_bound(first, last, after) - holders_.data());
+    return holders_[live(place)];
+  }
+
+  // The group of the pass whose set equals `set` and that has a slot after
+  // `after`, or noSlot: that slot still holds the set it had at the start.
+  std::uint32_t groupAfter(const RunStore& store, const std::vector<Slot>& slots, SetRef set, std::uint32_t after) {
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t place = set.hash & mask; table_[place] != noSlot; place = (place + 1) & mask) {
+      const std::uint32_t group = table_[place];
+      if (groupHash_[group] != set.hash) continue;
+      const std::uint32_t slot = firstAfter(group, after);
+      if (slot != noSlot && store.equal(slots[slot].sets[role_], set)) return group;
+    }
+    return noSlot;
+  }
+
+  void remove(std::uint32_t slot) { skip_[holderAt_[slot]] = holderAt_[slot] + 1; }
+
+ private:
+  // The first place at or after `place` whose slot is still in the list, halving
+  // the paths walked through removed ones.
+  std::uint32_t live(std::uint32_t place) {
+    while (skip_[place] != place) {
+      skip_[place] = skip_[skip_[place]];
+      place = skip_[place];
+    }
+    return place;
+  }
+
+  int role_ = 0;
+  std::vector<std::uint32_t> groupOf_;
+  std::vector<std::uint32_t> holderAt_;
+  std::vector<std::uint32_t> table_;
+  std::vector<std::uint64_t> groupHash_;
+  std::vector<std::uint32_t> groupFirst_;
+  std::vector<std::uint32_t> groupSize_;
+  std::vector<std::uint32_t> begin_;
+  std::vector<std::uint32_t> holders_;
+  std::vector<std::uint32_t> skip_;
 };
 
 void writeLine(std::string_view text) {
@@ -211,79 +402,76 @@ struct Rectangle {
 };
 
 std::vector<Rectangle> findRectangles(const foundation::ByteBuffer& bits, std::uint32_t numberOfSectors) {
-  const std::uint64_t sectors = numberOfSectors;
+  const std::size_t sectors = numberOfSectors;
   BitMatrix matrix(bits, numberOfSectors);
   std::vector<Rectangle> rectangles;
-  for (std::uint64_t bit = matrix.nextSet(0); bit < matrix.total(); bit = matrix.nextSet(bit + 1)) {
-    const std::uint64_t firstMonster = bit / sectors;
-    const std::uint64_t firstPlayer = bit % sectors;
-    // Over the following monster sectors while the player range is the one sector;
-    // the rows already taken are known to be set.
-    std::uint64_t lastMonster = firstMonster;
-    while (lastMonster + 1 < sectors && matrix.test((lastMonster + 1) * sectors + firstPlayer)) ++lastMonster;
-    // Then over as many player sectors as every one of those rows allows.
-    std::uint64_t width = sectors - firstPlayer;
-    for (std::uint64_t monster = firstMonster; monster <= lastMonster && width > 1; ++monster) {
-      width = matrix.runLength(monster * sectors + firstPlayer, width);
+  for (std::size_t firstMonster = 0; firstMonster < sectors; ++firstMonster) {
+    std::uint64_t* row = matrix.row(firstMonster);
+    for (std::size_t word = 0; word < matrix.wordsPerRow(); ++word) {
+      while (row[word] != 0) {
+        const std::size_t firstPlayer = word * 64 + static_cast<std::size_t>(std::countr_zero(row[word]));
+        // Over the following monster sectors while the player range is the one
+        // sector; the rows already taken are known to be set.
+        std::size_t lastMonster = firstMonster;
+        while (lastMonster + 1 < sectors && matrix.test(lastMonster + 1, firstPlayer)) ++lastMonster;
+        // Then over as many player sectors as every one of those rows allows.
+        std::uint64_t width = sectors - firstPlayer;
+        for (std::size_t monster = firstMonster; monster <= lastMonster && width > 1; ++monster) {
+          width = matrix.runLength(monster, firstPlayer, width);
+        }
+        for (std::size_t monster = firstMonster; monster <= lastMonster; ++monster) {
+          matrix.clearRun(monster, firstPlayer, width);
+        }
+        rectangles.push_back({static_cast<std::uint32_t>(firstMonster), static_cast<std::uint32_t>(lastMonster),
+                              static_cast<std::uint32_t>(firstPlayer),
+                              static_cast<std::uint32_t>(firstPlayer + width - 1)});
+      }
     }
-    for (std::uint64_t monster = firstMonster; monster <= lastMonster; ++monster) {
-      matrix.clearRun(monster * sectors + firstPlayer, width);
-    }
-    rectangles.push_back({static_cast<std::uint32_t>(firstMonster), static_cast<std::uint32_t>(lastMonster),
-                          static_cast<std::uint32_t>(firstPlayer),
-                          static_cast<std::uint32_t>(firstPlayer + width - 1)});
   }
   return rectangles;
 }
 
 // Runs the merge passes over slots numbered in list order (slot 0 first); the
 // slots left are those reached from slot 0 through `next`.
-void mergeSlots(SetTable& sets, std::vector<Slot>& slots) {
-  if (slots.size() < 2) return;
-  Holders monsterHolders;
-  Holders playerHolders;
-  for (std::uint32_t slot = 0; slot < slots.size(); ++slot) {
-    monsterHolders.add(slots[slot].monsters, slot);
-    playerHolders.add(slots[slot].players, slot);
-  }
-
-  bool merged = true;
-  while (merged) {
-    merged = false;
+void mergeSlots(RunStore& store, std::vector<Slot>& slots) {
+  auto live = static_cast<std::uint32_t>(slots.size());
+  RoleIndex index[2];
+  while (live >= 2) {
+    // A pass can merge only when two areas share a set.
+    const bool monstersShared = index[0].build(store, slots, 0, live);
+    const bool playersShared = index[1].build(store, slots, 1, live);
+    if (!monstersShared && !playersShared) return;
+    bool merged = false;
     // The first slot never leaves: only areas after the one being grown do.
     for (std::uint32_t grown = 0; grown != noSlot; grown = slots[grown].next) {
-      Slot& area = slots[grown];
       // Areas up to `after` have been compared with this one in this pass.
       std::uint32_t after = grown;
+      std::uint32_t groups[2] = {index[0].groupOf(grown), index[1].groupOf(grown)};
       for (;;) {
-        const std::uint32_t sameMonsters = monsterHolders.firstAfter(area.monsters, after);
-        const std::uint32_t samePlayers = playerHolders.firstAfter(area.players, after);
+        const std::uint32_t sameMonsters = index[0].firstAfter(groups[0], after);
+        const std::uint32_t samePlayers = index[1].firstAfter(groups[1], after);
         const std::uint32_t other = std::min(sameMonsters, samePlayers);
         if (other == noSlot) break;
+        // Equal monster sets unite the player sets, else the other way round.
+        const int role = other == sameMonsters ? 1 : 0;
+        store.compactIfWasteful(slots);
+        Slot& area = slots[grown];
         const Slot removed = slots[other];
-        if (other == sameMonsters) {
-          BitArray united = sets[area.players];
-          united.unite(sets[removed.players]);
-          playerHolders.remove(area.players, grown);
-          area.players = sets.intern(std::move(united));
-          playerHolders.add(area.players, grown);
-        } else {
-          BitArray united = sets[area.monsters];
-          united.unite(sets[removed.monsters]);
-          monsterHolders.remove(area.monsters, grown);
-          area.monsters = sets.intern(std::move(united));
-          monsterHolders.add(area.monsters, grown);
-        }
-        monsterHolders.remove(removed.monsters, other);
-        playerHolders.remove(removed.players, other);
+        area.sets[role] = store.unite(area.sets[role], removed.sets[role]);
+        store.release(removed.sets[1 - role]);
+        index[0].remove(other);
+        index[1].remove(other);
         slots[removed.prev].next = removed.next;
         if (removed.next != noSlot) slots[removed.next].prev = removed.prev;
+        --live;
         merged = true;
         // The area that moves into the removed one's place is passed over.
         if (removed.next == noSlot) break;
         after = removed.next;
+        groups[role] = index[role].groupAfter(store, slots, area.sets[role], after);
       }
     }
+    if (!merged) return;
   }
 }
 
@@ -292,6 +480,48 @@ void linkSlots(std::vector<Slot>& slots) {
     slots[slot].next = slot + 1 < slots.size() ? slot + 1 : noSlot;
     slots[slot].prev = slot == 0 ? noSlot : slot - 1;
   }
+}
+
+// The members of a bit array as maximal runs.
+std::vector<Run> runsOf(const BitArray& set) {
+  std::vector<Run> runs;
+  const std::int64_t last = set.lastSet();
+  for (std::int64_t member = set.firstSet(); member >= 0 && member <= last; ++member) {
+    if (!set.test(member)) continue;
+    const auto first = static_cast<std::uint32_t>(member);
+    while (member + 1 <= last && set.test(member + 1)) ++member;
+    runs.push_back({first, static_cast<std::uint32_t>(member)});
+  }
+  return runs;
+}
+
+BitArray bitArrayOf(std::span<const Run> runs) {
+  BitArray set;
+  for (const Run run : runs) set.setRange(run.first, run.last);
+  return set;
+}
+
+// "{0..2,4,5,7}".
+void writeSet(std::span<const Run> runs) {
+  out().character('{');
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    // Room for a separator, two 10-digit numbers and "..".
+    char* const start = out().reserve(24);
+    char* place = start;
+    if (i != 0) *place++ = ',';
+    place = std::to_chars(place, start + 24, runs[i].first).ptr;
+    if (runs[i].last != runs[i].first) {
+      if (runs[i].last - runs[i].first >= 2) {
+        *place++ = '.';
+        *place++ = '.';
+      } else {
+        *place++ = ',';
+      }
+      place = std::to_chars(place, start + 24, runs[i].last).ptr;
+    }
+    out().commit(static_cast<std::size_t>(place - start));
+  }
+  out().character('}');
 }
 
 }  // namespace
@@ -307,18 +537,22 @@ void RejectTable::findAreas(RejectAreaList& list) const {
 
 void mergeAreas(RejectAreaList& list) {
   if (list.count() < 2) return;
-  SetTable sets;
+  std::int64_t largest = -1;
+  for (const RejectArea& area : list) {
+    largest = std::max({largest, area.monsterSectors.lastSet(), area.playerSectors.lastSet()});
+  }
+  RunStore store(static_cast<std::uint32_t>(largest + 1));
   std::vector<Slot> slots;
   slots.reserve(list.count());
-  for (RejectArea& area : list) {
-    const std::uint32_t monsters = sets.intern(std::move(area.monsterSectors));
-    slots.push_back({monsters, sets.intern(std::move(area.playerSectors)), 0, 0});
+  for (const RejectArea& area : list) {
+    const SetRef monsters = store.add(runsOf(area.monsterSectors));
+    slots.push_back({{monsters, store.add(runsOf(area.playerSectors))}, 0, 0});
   }
   list.clear();
   linkSlots(slots);
-  mergeSlots(sets, slots);
+  mergeSlots(store, slots);
   for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
-    list.append(RejectArea{sets[slots[slot].monsters], sets[slots[slot].players]});
+    list.append(RejectArea{bitArrayOf(store.runs(slots[slot].sets[0])), bitArrayOf(store.runs(slots[slot].sets[1]))});
   }
 }
 
@@ -334,7 +568,6 @@ void RejectTable::printAnalysis() const {
   out().endLine();
   writeLine("//");
 
-  // The areas as set numbers: a range that many areas share is made once.
   const std::vector<Rectangle> rectangles = findRectangles(bits_, numberOfSectors_);
   out().text("// ");
   out().decimal(static_cast<std::int64_t>(rectangles.size()));
@@ -343,35 +576,25 @@ void RejectTable::printAnalysis() const {
     writeLine("// All the Reject bits are 0.");
     return;
   }
-  SetTable sets;
+  RunStore store(numberOfSectors_);
   std::vector<Slot> slots;
   slots.reserve(rectangles.size());
   for (const Rectangle& rectangle : rectangles) {
-    const std::uint32_t monsters = sets.internRange(rectangle.firstMonster, rectangle.lastMonster);
-    slots.push_back({monsters, sets.internRange(rectangle.firstPlayer, rectangle.lastPlayer), 0, 0});
+    const SetRef monsters = store.range(rectangle.firstMonster, rectangle.lastMonster);
+    slots.push_back({{monsters, store.range(rectangle.firstPlayer, rectangle.lastPlayer)}, 0, 0});
   }
   linkSlots(slots);
-  mergeSlots(sets, slots);
+  mergeSlots(store, slots);
   std::int64_t remaining = 0;
   for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) ++remaining;
   out().text("// ");
   out().decimal(remaining);
   writeLine(" total areas after merging");
   writeLine("//");
-  // Each set's text is made once, however many areas print it.
-  std::vector<foundation::String> texts(sets.size());
-  std::vector<bool> made(sets.size(), false);
-  auto textOf = [&](std::uint32_t set) -> const foundation::String& {
-    if (!made[set]) {
-      texts[set] = sets[set].toText();
-      made[set] = true;
-    }
-    return texts[set];
-  };
   for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
-    out().text(textOf(slots[slot].monsters).view());
+    writeSet(store.runs(slots[slot].sets[0]));
     out().text(" : ");
-    out().text(textOf(slots[slot].players).view());
+    writeSet(store.runs(slots[slot].sets[1]));
     out().endLine();
   }
 }

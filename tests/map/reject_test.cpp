@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,19 +223,26 @@ TEST(RejectAnalysis, MatchesTheReferenceOnRandomMatrices) {
   }
 }
 
-// Every REJECT lump of a WAD file, read from its directory.
+// Every REJECT lump of a WAD file, read from its directory. Only the directory
+// and those lumps are read: a whole file byte by byte is slow under the sanitizers.
 std::vector<Bytes> rejectLumps(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);
-  const Bytes file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  auto readAt = [&stream](std::uint64_t at, std::size_t size) {
+    Bytes bytes(size);
+    stream.seekg(static_cast<std::streamoff>(at));
+    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return bytes;
+  };
+  const Bytes header = readAt(0, 12);
+  const std::uint32_t count = foundation::readLe32(header, 4);
+  const Bytes directory = readAt(foundation::readLe32(header, 8), 16 * std::size_t{count});
   std::vector<Bytes> lumps;
-  const std::uint32_t count = foundation::readLe32(file, 4);
-  const std::uint32_t directory = foundation::readLe32(file, 8);
   for (std::uint32_t entry = 0; entry < count; ++entry) {
-    const std::size_t at = directory + 16 * std::size_t{entry};
-    if (std::string(reinterpret_cast<const char*>(&file[at + 8])).substr(0, 8) != "REJECT") continue;
-    const std::uint32_t start = foundation::readLe32(file, at);
-    const std::uint32_t length = foundation::readLe32(file, at + 4);
-    lumps.emplace_back(file.begin() + start, file.begin() + start + length);
+    const std::size_t at = 16 * std::size_t{entry};
+    if (std::string(reinterpret_cast<const char*>(&directory[at + 8]), 8).substr(0, 7) != std::string("REJECT\0", 7)) {
+      continue;
+    }
+    lumps.push_back(readAt(foundation::readLe32(directory, at), foundation::readLe32(directory, at + 4)));
   }
   return lumps;
 }
@@ -249,6 +255,82 @@ TEST(RejectAnalysis, MatchesTheReferenceOnFreedoomMaps) {
   ASSERT_FALSE(lumps.empty());
   for (std::size_t i = 0; i < lumps.size(); ++i) {
     ASSERT_EQ(fastAnalysis(lumps[i]), referenceAnalysis(lumps[i])) << "REJECT lump " << i;
+  }
+}
+
+// The largest maps of freedoom2.wad are too big for the reference: their counts
+// and a checksum of the whole analysis, as the plain algorithm gives them.
+std::uint64_t fnv1a(const std::string& text) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3u;
+  return hash;
+}
+
+// The "// N total areas" and "// N total areas after merging" counts.
+std::pair<long, long> areaCounts(const std::string& text) {
+  const std::size_t total = text.find(" total areas\n");
+  const std::size_t merged = text.find(" total areas after merging\n");
+  auto numberBefore = [&text](std::size_t end) {
+    if (end == std::string::npos) return -1L;
+    const std::size_t start = text.rfind("// ", end) + 3;
+    return std::stol(text.substr(start, end - start));
+  };
+  return {numberBefore(total), numberBefore(merged)};
+}
+
+TEST(RejectAnalysis, KeepsTheResultsOfTheLargestFreedoom2Maps) {
+  const std::string path = "/usr/share/games/doom/freedoom2.wad";
+  const std::vector<std::string> installed = installedFreedoomWads();
+  if (std::find(installed.begin(), installed.end(), path) == installed.end()) GTEST_SKIP() << "no freedoom2.wad";
+  struct Recorded {
+    std::size_t lump;  // among the REJECT lumps, in directory order
+    std::size_t length;
+    long total;
+    long merged;
+    std::uint64_t checksum;  // FNV-1a of the analysis text
+  };
+  const Recorded recorded[] = {
+      {10, 38504, 4078, 958, 0x37350236383af5d3u},   {11, 357858, 33614, 4904, 0x58663c99def126adu},
+      {14, 85492, 17673, 2065, 0x634bb4749b420853u}, {19, 30258, 2768, 545, 0x3e582bb5b761ce1cu},
+      {22, 43957, 5094, 1132, 0x8ec6d3689cfda79u},   {24, 66613, 8654, 1436, 0xf17b8b48622aa4e1u},
+      {27, 48206, 15976, 1498, 0xd148479ee21b5524u},
+  };
+  const std::vector<Bytes> lumps = rejectLumps(path);
+  for (const Recorded& r : recorded) {
+    ASSERT_LT(r.lump, lumps.size());
+    ASSERT_EQ(lumps[r.lump].size(), r.length) << "REJECT lump " << r.lump;
+    const std::string text = fastAnalysis(lumps[r.lump]);
+    EXPECT_EQ(areaCounts(text), std::make_pair(r.total, r.merged)) << "REJECT lump " << r.lump;
+    EXPECT_EQ(fnv1a(text), r.checksum) << "REJECT lump " << r.lump;
+  }
+}
+
+// Patterns that make many tiny areas, long chains of merges or many equal sets.
+TEST(RejectAnalysis, MatchesTheReferenceOnCraftedMatrices) {
+  struct Case {
+    const char* name;
+    std::uint32_t sectors;
+    bool (*set)(std::uint32_t m, std::uint32_t p);
+  };
+  const Case cases[] = {
+      {"checkerboard", 70, [](std::uint32_t m, std::uint32_t p) { return (m + p) % 2 == 0; }},
+      {"player stripes", 90, [](std::uint32_t, std::uint32_t p) { return p % 2 == 0; }},
+      {"monster stripes", 90, [](std::uint32_t m, std::uint32_t) { return m % 3 != 1; }},
+      {"all set", 100, [](std::uint32_t, std::uint32_t) { return true; }},
+      {"diagonal band", 90, [](std::uint32_t m, std::uint32_t p) { return (m > p ? m - p : p - m) < 3; }},
+      {"staircase", 90, [](std::uint32_t m, std::uint32_t p) { return p >= m; }},
+      {"grid of blocks", 96, [](std::uint32_t m, std::uint32_t p) { return (m / 4 + p / 4) % 2 == 0; }},
+      {"sparse lattice", 96, [](std::uint32_t m, std::uint32_t p) { return m % 5 == 0 && p % 7 == 0; }},
+  };
+  for (const Case& c : cases) {
+    Bytes lump((c.sectors * c.sectors + 7) / 8, 0);
+    for (std::uint32_t m = 0; m < c.sectors; ++m) {
+      for (std::uint32_t p = 0; p < c.sectors; ++p) {
+        const std::uint32_t bit = m * c.sectors + p;
+        if (c.set(m, p)) lump[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+      }
+    }
+    EXPECT_EQ(fastAnalysis(lump), referenceAnalysis(lump)) << c.name;
   }
 }
 
