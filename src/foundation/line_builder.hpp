@@ -40,13 +40,9 @@ class LineBuilder {
   }
   // Lowercase hexadecimal, right-aligned with blanks to at least `width` ("%4x").
   LineBuilder& hex(std::uint32_t value, std::size_t width) {
-    char digits[8];
-    char* first = digits + sizeof digits;
-    do {
-      *--first = hexDigits[value & 15];
-      value >>= 4;
-    } while (value != 0);
-    return rightAligned(std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)), width);
+    assert(used() + (width > 8 ? width : 8) <= capacity);
+    cursor_ = writeHex(cursor_, value, width);
+    return *this;
   }
   // Signed decimal, right-aligned with blanks to at least `width` ("%3d").
   LineBuilder& decimal(std::int32_t value, std::size_t width) {
@@ -79,7 +75,6 @@ class LineBuilder {
   }
 
  private:
-  static constexpr char hexDigits[] = "0123456789abcdef";
   std::size_t used() const { return static_cast<std::size_t>(cursor_ - start_); }
 
   Output& output_;

@@ -43,11 +43,9 @@ Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLin
 }
 
 void Output::hex(std::uint32_t value, int width) {
-  char digits[8];
-  char* first = hexDigitsBefore(digits + 8, value);
-  const auto count = static_cast<int>(digits + 8 - first);
-  if (count < width) blanks(width - count);
-  text(std::string_view(first, static_cast<std::size_t>(count)));
+  const std::size_t room = width > 8 ? static_cast<std::size_t>(width) : 8;
+  char* const start = reserve(room);
+  commit(static_cast<std::size_t>(writeHex(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
 }
 
 void Output::hexZeroPadded(std::uint32_t value, int width) {

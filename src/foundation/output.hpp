@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,24 @@ struct HexPairs {
   const char* of(std::uint8_t value) const { return pairs + 2 * value; }
 };
 inline constexpr HexPairs hexPairs;
+
+// Writes `value` in lowercase hexadecimal at `place`, right-aligned with blanks
+// to at least `width` characters ("%4x"); returns the end. `place` must have
+// room for the larger of `width` and 8 characters.
+inline char* writeHex(char* place, std::uint32_t value, std::size_t width) {
+  char digits[8];
+  std::memcpy(digits, hexPairs.of(static_cast<std::uint8_t>(value >> 24)), 2);
+  std::memcpy(digits + 2, hexPairs.of(static_cast<std::uint8_t>(value >> 16)), 2);
+  std::memcpy(digits + 4, hexPairs.of(static_cast<std::uint8_t>(value >> 8)), 2);
+  std::memcpy(digits + 6, hexPairs.of(static_cast<std::uint8_t>(value)), 2);
+  const std::size_t count = value == 0 ? 1 : static_cast<std::size_t>((32 - std::countl_zero(value) + 3) / 4);
+  if (count < width) {
+    std::memset(place, ' ', width - count);
+    place += width - count;
+  }
+  std::memcpy(place, digits + 8 - count, count);
+  return place + count;
+}
 
 // The one writer of standard output. Everything the program prints passes through
 // it, so the order of the text is the order in which it was produced. It sends
