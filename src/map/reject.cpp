@@ -36,16 +36,39 @@ class BitMatrix {
     }
   }
 
+  // The matrix with rows and columns exchanged: pair (p, m) of the result is pair
+  // (m, p) of this one. Done 64 by 64 bits at a time.
+  BitMatrix transposed() const {
+    BitMatrix result(sectors_);
+    std::uint64_t block[64];
+    for (std::size_t rowWord = 0; rowWord < wordsPerRow_; ++rowWord) {
+      for (std::size_t columnWord = 0; columnWord < wordsPerRow_; ++columnWord) {
+        for (std::size_t i = 0; i < 64; ++i) {
+          const std::size_t m = 64 * rowWord + i;
+          block[i] = m < sectors_ ? words_[m * wordsPerRow_ + columnWord] : 0;
+        }
+        transpose64(block);
+        for (std::size_t j = 0; j < 64; ++j) {
+          const std::size_t p = 64 * columnWord + j;
+          if (p < sectors_) result.words_[p * wordsPerRow_ + rowWord] = block[j];
+        }
+      }
+    }
+    return result;
+  }
+
   std::uint32_t sectors() const { return sectors_; }
   std::size_t wordsPerRow() const { return wordsPerRow_; }
-  std::uint64_t* row(std::size_t m) { return words_.data() + m * wordsPerRow_; }
-
-  bool test(std::size_t m, std::size_t p) const { return (words_[m * wordsPerRow_ + p / 64] >> (p % 64)) & 1; }
+  const std::uint64_t* row(std::size_t m) const { return words_.data() + m * wordsPerRow_; }
 
   // How many consecutive pairs of row m from player p on are set, counting at
   // most `limit`; p + limit stays within the row.
   std::uint64_t runLength(std::size_t m, std::size_t p, std::uint64_t limit) const {
-    const std::uint64_t* word = words_.data() + m * wordsPerRow_ + p / 64;
+    return runLength(words_.data() + m * wordsPerRow_, p, limit);
+  }
+  // The same on a row of words.
+  static std::uint64_t runLength(const std::uint64_t* row, std::size_t p, std::uint64_t limit) {
+    const std::uint64_t* word = row + p / 64;
     std::uint64_t count = 0;
     unsigned shift = p % 64;
     while (count < limit) {
@@ -59,19 +82,23 @@ class BitMatrix {
     return limit;
   }
 
-  void clearRun(std::size_t m, std::size_t p, std::uint64_t length) {
-    std::uint64_t* word = words_.data() + m * wordsPerRow_ + p / 64;
-    unsigned shift = p % 64;
-    while (length > 0) {
-      const std::uint64_t span = std::min<std::uint64_t>(64 - shift, length);
-      const std::uint64_t mask = (span == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << span) - 1) << shift;
-      *word++ &= ~mask;
-      length -= span;
-      shift = 0;
+ private:
+  explicit BitMatrix(std::uint32_t sectors)
+      : sectors_(sectors), wordsPerRow_((std::size_t{sectors} + 63) / 64), words_(wordsPerRow_ * sectors) {}
+
+  // Exchanges rows and columns of a 64 by 64 block: bit i of word k becomes bit
+  // k of word i.
+  static void transpose64(std::uint64_t block[64]) {
+    std::uint64_t mask = 0x00000000ffffffffu;
+    for (int j = 32; j != 0; j >>= 1, mask ^= mask << j) {
+      for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+        const std::uint64_t swapped = ((block[k] >> j) ^ block[k | j]) & mask;
+        block[k] ^= swapped << j;
+        block[k | j] ^= swapped;
+      }
     }
   }
 
- private:
   // The 64 bits from bit `at` of the little-endian byte sequence.
   static std::uint64_t load(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
     const auto byte = static_cast<std::size_t>(at / 8);
@@ -401,30 +428,75 @@ struct Rectangle {
   std::uint32_t lastPlayer;
 };
 
+// Sets (or clears) the bits first..first+count-1 of a row of words.
+void markRun(std::uint64_t* row, std::size_t first, std::uint64_t count, bool set) {
+  std::uint64_t* word = row + first / 64;
+  unsigned shift = first % 64;
+  while (count > 0) {
+    const std::uint64_t span = std::min<std::uint64_t>(64 - shift, count);
+    const std::uint64_t mask = (span == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << span) - 1) << shift;
+    *word = set ? *word | mask : *word & ~mask;
+    ++word;
+    count -= span;
+    shift = 0;
+  }
+}
+
+// The rectangles of the row-major scan, in the order found. A rectangle from
+// pair (m0, p0) grows over the following monster sectors while their pair with
+// p0 is set, then over the following player sectors while every row allows.
+//
+// Pairs taken by earlier rectangles are never looked at again. Below row m0, no
+// pair of the rectangle's columns can have been taken (a rectangle taking one
+// would reach up through row m0 and would have taken the pair of row m0 too), so
+// the growth downwards reads the matrix as it was read, through its transposed
+// copy. Rectangles are disjoint: the pairs of the current row taken from above
+// are one mask, updated as rectangles begin and end.
 std::vector<Rectangle> findRectangles(const foundation::ByteBuffer& bits, std::uint32_t numberOfSectors) {
   const std::size_t sectors = numberOfSectors;
-  BitMatrix matrix(bits, numberOfSectors);
+  const BitMatrix matrix(bits, numberOfSectors);
+  const BitMatrix columns = matrix.transposed();
+  const std::size_t words = matrix.wordsPerRow();
+  std::vector<std::uint64_t> taken(words, 0);
+  std::vector<std::uint64_t> row(words, 0);
+  // The rectangles that end on each row, chained, to leave the mask after it.
+  constexpr std::uint32_t none = UINT32_MAX;
+  std::vector<std::uint32_t> endingOn(sectors, none);
+  std::vector<std::uint32_t> nextEnding;
   std::vector<Rectangle> rectangles;
   for (std::size_t firstMonster = 0; firstMonster < sectors; ++firstMonster) {
-    std::uint64_t* row = matrix.row(firstMonster);
-    for (std::size_t word = 0; word < matrix.wordsPerRow(); ++word) {
+    if (firstMonster > 0) {
+      for (std::uint32_t r = endingOn[firstMonster - 1]; r != none; r = nextEnding[r]) {
+        const Rectangle& ended = rectangles[r];
+        markRun(taken.data(), ended.firstPlayer, ended.lastPlayer - ended.firstPlayer + 1, false);
+      }
+    }
+    const std::uint64_t* original = matrix.row(firstMonster);
+    for (std::size_t word = 0; word < words; ++word) row[word] = original[word] & ~taken[word];
+    for (std::size_t word = 0; word < words; ++word) {
       while (row[word] != 0) {
         const std::size_t firstPlayer = word * 64 + static_cast<std::size_t>(std::countr_zero(row[word]));
-        // Over the following monster sectors while the player range is the one
-        // sector; the rows already taken are known to be set.
-        std::size_t lastMonster = firstMonster;
-        while (lastMonster + 1 < sectors && matrix.test(lastMonster + 1, firstPlayer)) ++lastMonster;
-        // Then over as many player sectors as every one of those rows allows.
-        std::uint64_t width = sectors - firstPlayer;
-        for (std::size_t monster = firstMonster; monster <= lastMonster && width > 1; ++monster) {
-          width = matrix.runLength(monster, firstPlayer, width);
+        const std::size_t below = sectors - firstMonster - 1;
+        const std::uint64_t height = columns.runLength(firstPlayer, firstMonster + 1, below);
+        // This row's run, then the columns whose pairs below are all set.
+        std::uint64_t width = BitMatrix::runLength(row.data(), firstPlayer, sectors - firstPlayer);
+        if (height > 0) {
+          for (std::uint64_t column = 1; column < width; ++column) {
+            if (columns.runLength(firstPlayer + column, firstMonster + 1, height) != height) {
+              width = column;
+              break;
+            }
+          }
         }
-        for (std::size_t monster = firstMonster; monster <= lastMonster; ++monster) {
-          matrix.clearRun(monster, firstPlayer, width);
-        }
+        markRun(row.data(), firstPlayer, width, false);
+        const auto index = static_cast<std::uint32_t>(rectangles.size());
+        const std::size_t lastMonster = firstMonster + height;
         rectangles.push_back({static_cast<std::uint32_t>(firstMonster), static_cast<std::uint32_t>(lastMonster),
                               static_cast<std::uint32_t>(firstPlayer),
                               static_cast<std::uint32_t>(firstPlayer + width - 1)});
+        nextEnding.push_back(endingOn[lastMonster]);
+        endingOn[lastMonster] = index;
+        if (height > 0) markRun(taken.data(), firstPlayer, width, true);
       }
     }
   }
