@@ -21,7 +21,7 @@ struct HexPairs {
       pairs[2 * i + 1] = digits[i & 15];
     }
   }
-  const char* of(std::uint8_t value) const { return pairs + 2 * value; }
+  constexpr const char* of(std::uint8_t value) const { return pairs + 2 * value; }
 };
 inline constexpr HexPairs hexPairs;
 

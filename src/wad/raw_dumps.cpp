@@ -22,35 +22,40 @@ constexpr std::size_t bytesPerLine = 16;
 // "%8lx: ", sixteen "%02x ", four blanks, sixteen characters, the line end.
 constexpr std::size_t longestHexLine = 10 + 3 * bytesPerLine + 4 + bytesPerLine + 1;
 
-char shownCharacter(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7e ? static_cast<char>(byte) : '.'; }
+// For each byte value: its two hex digits and a blank, and the character shown
+// for it (the byte itself from blank to tilde, else a period).
+struct ByteTexts {
+  char hexAndBlank[256][4];
+  char shown[256];
+  constexpr ByteTexts() : hexAndBlank(), shown() {
+    for (int byte = 0; byte < 256; ++byte) {
+      hexAndBlank[byte][0] = foundation::hexPairs.of(static_cast<std::uint8_t>(byte))[0];
+      hexAndBlank[byte][1] = foundation::hexPairs.of(static_cast<std::uint8_t>(byte))[1];
+      hexAndBlank[byte][2] = ' ';
+      hexAndBlank[byte][3] = ' ';
+      shown[byte] = byte >= 0x20 && byte <= 0x7e ? static_cast<char>(byte) : '.';
+    }
+  }
+};
+constexpr ByteTexts byteTexts;
 
 // Writes `bytes` as hex dump lines, numbering them from `offset` (a 32-bit sum);
 // a last line of fewer than 16 bytes is not filled out.
 void printHexLines(std::span<const std::uint8_t> bytes, std::uint32_t offset) {
   for (std::size_t first = 0; first < bytes.size(); first += bytesPerLine) {
     const auto line = bytes.subspan(first, std::min(bytesPerLine, bytes.size() - first));
-    char* const start = out().reserve(longestHexLine);
-    char* place = start;
-
-    std::memset(place, ' ', 8);
-    std::uint32_t value = offset + static_cast<std::uint32_t>(first);
-    char* digit = place + 8;
-    do {
-      *--digit = "0123456789abcdef"[value & 15];
-      value >>= 4;
-    } while (value != 0);
-    place += 8;
+    // One byte of room more than the line: each byte's text is copied four at a time.
+    char* const start = out().reserve(longestHexLine + 1);
+    char* place = foundation::writeHex(start, offset + static_cast<std::uint32_t>(first), 8);
     *place++ = ':';
     *place++ = ' ';
-
     for (const std::uint8_t byte : line) {
-      std::memcpy(place, foundation::hexPairs.of(byte), 2);
-      place[2] = ' ';
+      std::memcpy(place, byteTexts.hexAndBlank[byte], 4);
       place += 3;
     }
     std::memset(place, ' ', 4);
     place += 4;
-    for (const std::uint8_t byte : line) *place++ = shownCharacter(byte);
+    for (const std::uint8_t byte : line) *place++ = byteTexts.shown[byte];
     *place++ = '\n';
     out().commit(static_cast<std::size_t>(place - start));
   }
