@@ -38,15 +38,29 @@ struct PicturePost {
 enum class PostRead { Post, EndOfColumn, EndOfFile };
 
 // The longest text of one post: prefix, row and count, 255 pixels and their
-// continuation indents.
-constexpr std::size_t postTextLimit = 9 + 15 + 255 * 3 + 15 * 25 + 1;
+// continuation indents, and one byte of slack for the four-byte copies below.
+constexpr std::size_t postTextLimit = 9 + 15 + 255 * 3 + 15 * 25 + 1 + 1;
 
-// "%2x": a byte in two lowercase hexadecimal digits, a blank before a single one.
+// For each byte value, "%2x " (two lowercase hex digits, a blank before a
+// single one, then a blank) padded to four bytes, so a pixel is one copy.
+struct PaddedHexTexts {
+  char text[256][4];
+  constexpr PaddedHexTexts() : text() {
+    for (int value = 0; value < 256; ++value) {
+      const char* pair = foundation::hexPairs.of(static_cast<std::uint8_t>(value));
+      text[value][0] = value < 16 ? ' ' : pair[0];
+      text[value][1] = pair[1];
+      text[value][2] = ' ';
+      text[value][3] = ' ';
+    }
+  }
+};
+constexpr PaddedHexTexts paddedHex;
+
+// "%2x ": writes the byte and its blank.
 char* writePaddedHex(char* place, std::uint8_t value) {
-  const char* pair = foundation::hexPairs.of(value);
-  place[0] = value < 16 ? ' ' : pair[0];
-  place[1] = pair[1];
-  return place + 2;
+  std::memcpy(place, paddedHex.text[value], 4);
+  return place + 3;
 }
 
 char* writeBlanks(char* place, std::size_t count) {
@@ -110,18 +124,18 @@ void printPost(const PicturePost& post, bool first) {
   char* const start = out().reserve(postTextLimit);
   char* place = start;
   if (!first) place = writeBlanks(place, 9);
+  // "  %2x    %2x     ": the row start and the pixel count.
   place = writeBlanks(place, 2);
   place = writePaddedHex(place, post.rowStart);
-  place = writeBlanks(place, 4);
+  place = writeBlanks(place, 3);
   place = writePaddedHex(place, post.pixelCount);
-  place = writeBlanks(place, 5);
+  place = writeBlanks(place, 4);
   for (std::uint32_t pixel = 0; pixel < post.pixelCount; ++pixel) {
     if (pixel > 0 && pixel % 16 == 0) {
       *place++ = '\n';
       place = writeBlanks(place, 24);
     }
     place = writePaddedHex(place, post.pixels[pixel]);
-    *place++ = ' ';
   }
   *place++ = '\n';
   out().commit(static_cast<std::size_t>(place - start));
