@@ -29,6 +29,14 @@ inline constexpr HexPairs hexPairs;
 // to at least `width` characters ("%4x"); returns the end. `place` must have
 // room for the larger of `width` and 8 characters.
 inline char* writeHex(char* place, std::uint32_t value, std::size_t width) {
+  if (width == 4 && value <= 0xffff) {
+    // The common "%4x" of a 16-bit value: four characters, leading zeros blanked.
+    std::memcpy(place, hexPairs.of(static_cast<std::uint8_t>(value >> 8)), 2);
+    std::memcpy(place + 2, hexPairs.of(static_cast<std::uint8_t>(value)), 2);
+    const int zeros = value == 0 ? 3 : std::countl_zero(static_cast<std::uint16_t>(value)) / 4;
+    std::memset(place, ' ', static_cast<std::size_t>(zeros));
+    return place + 4;
+  }
   char digits[8];
   std::memcpy(digits, hexPairs.of(static_cast<std::uint8_t>(value >> 24)), 2);
   std::memcpy(digits + 2, hexPairs.of(static_cast<std::uint8_t>(value >> 16)), 2);
