@@ -11,7 +11,7 @@ using foundation::out;
 
 namespace {
 
-constexpr std::size_t windowCapacity = std::size_t{1} << 13;
+constexpr std::size_t windowCapacity = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -29,8 +29,10 @@ bool WadFile::tryOpen(const foundation::String& name) {
   std::fseek(stream, 0, SEEK_SET);
   position_ = 0;
   streamPosition_ = 0;
-  windowSize_ = 0;
-  if (!window_) window_.reset(new std::uint8_t[windowCapacity]);
+  for (Window& window : windows_) {
+    window.size = 0;
+    if (!window.bytes) window.bytes.reset(new std::uint8_t[windowCapacity]);
+  }
   return true;
 }
 
@@ -65,10 +67,19 @@ std::size_t WadFile::readSome(void* buffer, std::size_t count) {
   std::size_t remaining = static_cast<std::size_t>(bytesInside(position_, count));
   std::size_t delivered = 0;
   while (remaining != 0) {
-    if (position_ >= windowStart_ && position_ < windowStart_ + windowSize_) {
-      const auto offset = static_cast<std::size_t>(position_ - windowStart_);
-      const std::size_t part = std::min(remaining, windowSize_ - offset);
-      std::memcpy(target + delivered, window_.get() + offset, part);
+    Window* hit = nullptr;
+    for (int i = 0; i < 2; ++i) {
+      Window& window = windows_[i];
+      if (position_ >= window.start && position_ < window.start + window.size) {
+        hit = &window;
+        lastUsed_ = i;
+        break;
+      }
+    }
+    if (hit != nullptr) {
+      const auto offset = static_cast<std::size_t>(position_ - hit->start);
+      const std::size_t part = std::min(remaining, hit->size - offset);
+      std::memcpy(target + delivered, hit->bytes.get() + offset, part);
       delivered += part;
       remaining -= part;
       position_ += part;
@@ -81,9 +92,12 @@ std::size_t WadFile::readSome(void* buffer, std::size_t count) {
       position_ += got;
       break;
     }
-    windowStart_ = position_;
-    windowSize_ = readStream(position_, window_.get(), windowCapacity);
-    if (windowSize_ == 0) break;
+    // Refill the block used less recently.
+    lastUsed_ = 1 - lastUsed_;
+    Window& window = windows_[lastUsed_];
+    window.start = position_;
+    window.size = readStream(position_, window.bytes.get(), windowCapacity);
+    if (window.size == 0) break;
   }
   return delivered;
 }

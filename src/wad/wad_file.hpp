@@ -53,11 +53,16 @@ class WadFile {
   std::unique_ptr<std::FILE, Closer> stream_;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
-  // The last block read from the file: seeks and small reads inside it cost no
-  // call to the stream.
-  std::unique_ptr<std::uint8_t[]> window_;
-  std::uint64_t windowStart_ = 0;
-  std::size_t windowSize_ = 0;
+  // The last two blocks read from the file: seeks and small reads inside them
+  // cost no call to the stream. With two, the directory walk keeps its block
+  // while the lumps it renders are read through the other.
+  struct Window {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::uint64_t start = 0;
+    std::size_t size = 0;
+  };
+  Window windows_[2];
+  int lastUsed_ = 0;
   std::uint64_t streamPosition_ = 0;
 };
 
