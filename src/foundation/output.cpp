@@ -108,14 +108,17 @@ void Output::redirect(Sink sink) {
 
 void Output::makeRoom(std::size_t size) {
   flush();
-  if (size > capacity_ && size <= 16 * blockSize) {
-    // A reservation larger than the block: grow once rather than refuse it.
+  if (size > capacity_) {
+    // A reservation larger than the block: grow to fit rather than refuse it.
     buffer_.reset(new char[size]);
     capacity_ = size;
   }
 }
 
-void Output::writeThrough(std::string_view text) { writeOut(text.data(), text.size()); }
+void Output::writeThrough(std::string_view text) {
+  flush();
+  writeOut(text.data(), text.size());
+}
 
 void Output::flushIfLineEnded() {
   if (used_ != 0 && std::memchr(buffer_.get(), '\n', used_) != nullptr) flush();

@@ -63,8 +63,11 @@ class Output {
   Output& operator=(const Output&) = delete;
 
   void text(std::string_view text) {
-    if (text.size() > capacity_ - used_) makeRoom(text.size());
-    if (text.size() > capacity_) return writeThrough(text);
+    if (text.size() > capacity_ - used_) {
+      // A text larger than the buffer goes straight out after what is buffered.
+      if (text.size() > capacity_) return writeThrough(text);
+      makeRoom(text.size());
+    }
     text.copy(buffer_.get() + used_, text.size());
     used_ += text.size();
     if (lineByLine_) flushIfLineEnded();

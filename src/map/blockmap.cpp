@@ -1,6 +1,7 @@
 #include "map/blockmap.hpp"
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "foundation/bytes.hpp"
@@ -20,27 +21,44 @@ using WordArray = foundation::SizedArray<std::uint16_t>;
 
 constexpr std::uint16_t endOfList = 0xffff;
 
-// Reads 16-bit values one after the other from the file position on, through a
-// buffer of its own.
-class WordReader {
+// Reads block lists one after the other from the file position on, through a
+// buffer of its own that grows only for a list longer than itself.
+class ListReader {
  public:
-  explicit WordReader(wad::WadFile& file) : file_(file), buffer_(1u << 16) {}
+  explicit ListReader(wad::WadFile& file) : file_(file), buffer_(1u << 16) {}
 
-  // The next value, or false when the file ends before both of its bytes.
-  bool next(std::uint16_t& value) {
-    if (end_ - start_ < 2) {
-      const std::size_t left = end_ - start_;
-      std::memmove(buffer_.data(), buffer_.data() + start_, left);
-      start_ = 0;
-      end_ = left + file_.readSome(buffer_.data() + left, buffer_.size() - left);
-      if (end_ < 2) return false;
+  // The bytes of the next list, its closing ffff included; empty when the file
+  // ends before that ffff.
+  std::span<const std::uint8_t> next() {
+    // Bytes of the pending list already searched, counted from its start.
+    std::size_t searched = 0;
+    for (;;) {
+      for (std::size_t at = start_ + searched; at + 2 <= end_; at += 2) {
+        if (buffer_[at] == 0xff && buffer_[at + 1] == 0xff) {
+          const std::span<const std::uint8_t> list(buffer_.data() + start_, at + 2 - start_);
+          start_ = at + 2;
+          return list;
+        }
+      }
+      searched = (end_ - start_) & ~std::size_t{1};
+      if (!refill()) return {};
     }
-    value = foundation::readLe16(buffer_, start_);
-    start_ += 2;
-    return true;
   }
 
  private:
+  // Moves the unread bytes to the front and reads more after them, growing the
+  // buffer when one list fills it; false when nothing more arrives.
+  bool refill() {
+    const std::size_t left = end_ - start_;
+    if (start_ == 0 && end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+    std::memmove(buffer_.data(), buffer_.data() + start_, left);
+    start_ = 0;
+    end_ = left;
+    const std::size_t got = file_.readSome(buffer_.data() + end_, buffer_.size() - end_);
+    end_ += got;
+    return got != 0;
+  }
+
   wad::WadFile& file_;
   std::vector<std::uint8_t> buffer_;
   std::size_t start_ = 0;
@@ -62,7 +80,7 @@ class BlockmapGrid {
 
  private:
   void printBlock(std::uint32_t row, std::uint32_t column, std::uint32_t block,
-                  const std::vector<std::uint16_t>& list) const;
+                  std::span<const std::uint8_t> list) const;
 
   bool headerRead_ = false;
   std::uint16_t xOrigin_ = 0;
@@ -93,15 +111,35 @@ bool BlockmapGrid::readHeaderAndOffsets(wad::WadFile& file) {
 }
 
 void BlockmapGrid::printBlock(std::uint32_t row, std::uint32_t column, std::uint32_t block,
-                              const std::vector<std::uint16_t>& list) const {
-  foundation::LineBuilder line;
-  line.text(" (").hex(row, 4).text("   ").hex(column, 4).text("  ").hex(offsets_.at(block), 4).text(") ");
-  for (std::size_t index = 0; index < list.size(); ++index) {
-    // Continuation lines start under the first value, past the 21-wide prefix.
-    if (index > 0 && index % 8 == 0) line.nextLine().blanks(21);
-    line.hex(list[index], 4).character(' ');
+                              std::span<const std::uint8_t> list) const {
+  // The prefix, then lines of at most 8 values of five characters; continuation
+  // lines start under the first value, past the 21-wide prefix.
+  constexpr std::size_t lineLimit = 21 + 8 * 5 + 1;
+  char* start = out().reserve(lineLimit);
+  char* place = start;
+  *place++ = ' ';
+  *place++ = '(';
+  place = foundation::writeHex(place, row, 4);
+  std::memset(place, ' ', 3);
+  place = foundation::writeHex(place + 3, column, 4);
+  std::memset(place, ' ', 2);
+  place = foundation::writeHex(place + 2, offsets_.at(block), 4);
+  *place++ = ')';
+  *place++ = ' ';
+  const std::size_t values = list.size() / 2;
+  for (std::size_t index = 0; index < values; ++index) {
+    if (index > 0 && index % 8 == 0) {
+      *place++ = '\n';
+      out().commit(static_cast<std::size_t>(place - start));
+      start = place = out().reserve(lineLimit);
+      std::memset(place, ' ', 21);
+      place += 21;
+    }
+    place = foundation::writeHex(place, foundation::readLe16(list, 2 * index), 4);
+    *place++ = ' ';
   }
-  line.endLine();
+  *place++ = '\n';
+  out().commit(static_cast<std::size_t>(place - start));
 }
 
 void BlockmapGrid::print(wad::WadFile& file) const {
@@ -123,17 +161,12 @@ void BlockmapGrid::print(wad::WadFile& file) const {
 
   // Only blocks whose list the file holds whole are shown, and a row's
   // separating empty line only after the whole row.
-  WordReader reader(file);
-  std::vector<std::uint16_t> list;
+  ListReader reader(file);
   std::uint32_t block = 0;
   for (std::uint32_t row = 0; row < numRows_; ++row) {
     for (std::uint32_t column = 0; column < numColumns_; ++column) {
-      list.clear();
-      std::uint16_t value = 0;
-      do {
-        if (!reader.next(value)) return wad::noteFileEndsInsideLump();
-        list.push_back(value);
-      } while (value != endOfList);
+      const std::span<const std::uint8_t> list = reader.next();
+      if (list.empty()) return wad::noteFileEndsInsideLump();
       printBlock(row, column, block, list);
       ++block;
     }
