@@ -135,6 +135,26 @@ TEST(BlockmapDump, ReadsListsPastTheLumpLength) {
                 " (   0      0     6)    0 ffff \n (   0      1     8)    0    3 ffff \n\n");
 }
 
+// A list far longer than any read buffer still prints whole, 8 values a line,
+// and one cut before its ffff still counts as cut.
+TEST(BlockmapDump, ListsLongerThanTheReadBuffer) {
+  std::vector<int> longList(100000, 7);
+  longList.back() = -1;
+  const Bytes lump = blockmap(0, 0, 1, 1, {4}, {longList});
+  const std::string text = formatAtFileEnd(lump);
+  std::string expected = headerTitle +
+                         "         0       0          1       1\n// offsets\n         4 \n// Row Column Offset List\n"
+                         " (   0      0     4) ";
+  for (std::size_t i = 0; i < longList.size(); ++i) {
+    if (i > 0 && i % 8 == 0) expected += "\n                     ";
+    expected += i + 1 == longList.size() ? "ffff " : "   7 ";
+  }
+  EXPECT_EQ(text, expected + "\n\n");
+  EXPECT_EQ(formatAtFileEnd(cut(lump, lump.size() - 2)),
+            headerTitle + "         0       0          1       1\n// offsets\n         4 \n// Row Column Offset List\n" +
+                notice);
+}
+
 // A header promising 65535 x 65535 blocks in a lump of a few bytes must not make
 // the program take memory for them.
 TEST(BlockmapDump, HugeGridInATinyLumpNeedsLittleMemory) {
