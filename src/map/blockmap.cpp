@@ -19,7 +19,6 @@ namespace {
 
 using WordArray = foundation::SizedArray<std::uint16_t>;
 
-
 // Reads block lists one after the other from the file position on, through a
 // buffer of its own that grows only for a list longer than itself.
 class ListReader {
