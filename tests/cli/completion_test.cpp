@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
-#include "cli/shell_command.hpp"
+#include "support/run_binary.hpp"
 
 namespace lumpwright::testing {
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/shell_command.hpp"
 #include "support/run_binary.hpp"
 
 namespace lumpwright::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/shell_command.hpp"
 #include "driver/credits.hpp"
+#include "support/run_binary.hpp"
 
 namespace lumpwright::testing {
 namespace {

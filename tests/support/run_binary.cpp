@@ -11,17 +11,6 @@
 
 namespace lumpwright::testing {
 
-namespace {
-
-std::string readWhole(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 std::string shellQuote(const std::string& text) {
   std::string quoted = "'";
   for (const char character : text) {
@@ -35,16 +24,36 @@ std::string shellQuote(const std::string& text) {
   return quoted;
 }
 
-RunResult runLumpwright(const std::vector<std::string>& args, const std::string& prefix) {
+RunResult runShell(const std::string& command) {
   const std::string outPath = writeTempFile({}, "stdout");
   const std::string errPath = writeTempFile({}, "stderr");
+  std::string line = "{ ";
+  line.append(command).append("\n} </dev/null >").append(shellQuote(outPath)).append(" 2>").append(shellQuote(errPath));
+  const int raw = std::system(line.c_str());
+  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return {status, readFile(outPath), readFile(errPath)};
+}
+
+RunResult runLumpwright(const std::vector<std::string>& args, const std::string& prefix) {
   std::string command = prefix;
   command.append(" ").append(shellQuote(LUMPWRIGHT_BINARY));
   for (const auto& arg : args) command.append(" ").append(shellQuote(arg));
-  command.append(" </dev/null >").append(shellQuote(outPath)).append(" 2>").append(shellQuote(errPath));
-  const int raw = std::system(command.c_str());
-  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return {status, readWhole(outPath), readWhole(errPath)};
+  return runShell(command);
+}
+
+bool haveProgram(const std::string& program) { return runShell("command -v " + shellQuote(program)).status == 0; }
+
+std::string newTempFolder() {
+  const std::filesystem::path marker = writeTempFile({}, "folder");
+  std::filesystem::remove(marker);
+  return marker.parent_path().string();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 std::vector<std::string> installedFreedoomWads() {
