@@ -56,10 +56,13 @@ bool isMapMarker(const foundation::String& name) {
 }
 
 bool isMapLump(const foundation::String& name) {
-  static constexpr std::array<const char*, 10> mapLumps = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                                           "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
+  static constexpr std::array<std::string_view, 10> mapLumps = {
+      "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+  // The names are 4 to 8 characters long; most entries are ruled out at once.
+  if (name.length() < 4 || name.length() > 8) return false;
   const foundation::CaselessString caseless(name);
-  return std::any_of(mapLumps.begin(), mapLumps.end(), [&](const char* lump) { return caseless == lump; });
+  return std::any_of(mapLumps.begin(), mapLumps.end(),
+                     [&](std::string_view lump) { return lump.size() == name.length() && caseless == lump; });
 }
 
 }  // namespace lumpwright::driver

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/bytes.hpp"
+#include "foundation/line_builder.hpp"
 #include "foundation/output.hpp"
 
 namespace lumpwright::wad {
@@ -52,15 +53,13 @@ bool DirEntry::read(WadFile& file) {
 }
 
 void DirEntry::print(DumpLevel level) const {
-  out().leftAligned(name.view(), 12);
+  // One line of at most 12 + 16 + 8 + 17 + 8 + 2 characters.
+  foundation::LineBuilder line;
+  line.text(name.view()).blanks(name.length() < 12 ? 12 - name.length() : 0);
   if (level != DumpLevel::Brief) {
-    out().text(" (disk start = ");
-    out().hex(diskStart, 0);
-    out().text(", disk length = ");
-    out().hex(diskLength, 0);
-    out().character(')');
+    line.text(" (disk start = ").hex(diskStart, 0).text(", disk length = ").hex(diskLength, 0).character(')');
   }
-  out().endLine();
+  line.endLine();
 }
 
 }  // namespace lumpwright::wad
