@@ -46,15 +46,9 @@ class LineBuilder {
   }
   // Signed decimal, right-aligned with blanks to at least `width` ("%3d").
   LineBuilder& decimal(std::int32_t value, std::size_t width) {
-    char digits[12];
-    char* first = digits + sizeof digits;
-    auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    do {
-      *--first = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) *--first = '-';
-    return rightAligned(std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)), width);
+    assert(used() + (width > 20 ? width : 20) <= capacity);
+    cursor_ = writeDecimal(cursor_, value, width);
+    return *this;
   }
   // Text filled with blanks on the left to `width` ("%8s").
   LineBuilder& rightAligned(std::string_view text, std::size_t width) {

@@ -57,18 +57,9 @@ void Output::hexZeroPadded(std::uint32_t value, int width) {
 }
 
 void Output::decimal(std::int64_t value, int width) {
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* first = end;
-  auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--first = '-';
-  const auto count = static_cast<int>(end - first);
-  if (count < width) blanks(width - count);
-  text(std::string_view(first, static_cast<std::size_t>(count)));
+  const std::size_t room = width > 20 ? static_cast<std::size_t>(width) : 20;
+  char* const start = reserve(room);
+  commit(static_cast<std::size_t>(writeDecimal(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
 }
 
 void Output::leftAligned(std::string_view text, int width) {

@@ -51,6 +51,28 @@ inline char* writeHex(char* place, std::uint32_t value, std::size_t width) {
   return place + count;
 }
 
+// Writes `value` in signed decimal at `place`, right-aligned with blanks to at
+// least `width` characters ("%3d", "%ld"); returns the end. `place` must have
+// room for the larger of `width` and 20 characters.
+inline char* writeDecimal(char* place, std::int64_t value, std::size_t width) {
+  char digits[20];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  const auto count = static_cast<std::size_t>(end - first);
+  if (count < width) {
+    std::memset(place, ' ', width - count);
+    place += width - count;
+  }
+  std::memcpy(place, first, count);
+  return place + count;
+}
+
 // The one writer of standard output. Everything the program prints passes through
 // it, so the order of the text is the order in which it was produced. It sends
 // large blocks to a pipe or file and whole lines to a terminal. A failed write
