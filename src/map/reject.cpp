@@ -412,11 +412,6 @@ void RejectTable::assign(std::span<const std::uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), bits_.begin());
 }
 
-bool RejectTable::isRejected(std::uint32_t monster, std::uint32_t player) const {
-  const std::uint64_t bit = std::uint64_t{monster} * numberOfSectors_ + player;
-  return (bits_.at(static_cast<std::int64_t>(bit / 8)) & (1u << (bit % 8))) != 0;
-}
-
 namespace {
 
 // One rectangle of the scan: monster sectors first..last by player sectors

@@ -39,7 +39,6 @@ class RejectTable {
 
   std::uint32_t numberOfSectors() const { return numberOfSectors_; }
   const foundation::ByteBuffer& bits() const { return bits_; }
-  bool isRejected(std::uint32_t monster, std::uint32_t player) const;
 
   // Covers the set bits with rectangles of consecutive sectors found in a
   // row-major scan, each grown over monster sectors first, then over player
