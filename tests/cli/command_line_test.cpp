@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/run_binary.hpp"
+#include "support/text_checks.hpp"
 #include "support/wad_builder.hpp"
 
 namespace lumpwright::testing {
@@ -167,17 +168,6 @@ std::vector<std::string> independentMedListing(const std::string& path) {
     listing.push_back(line);
   }
   return listing;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
 }
 
 TEST(CommandLine, ListsTheRealFreedoomWads) {

@@ -3,24 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/credits.hpp"
 #include "support/run_binary.hpp"
+#include "support/text_checks.hpp"
 
 namespace lumpwright::testing {
 namespace {
 
 const std::string manualPage = std::string(LUMPWRIGHT_SOURCE_DIR) + "/dist/lumpwright.1";
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> found;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) found.push_back(line);
-  return found;
-}
 
 TEST(ManualPage, FormatsWithoutWarnings) {
   struct Case {
@@ -44,7 +37,7 @@ TEST(ManualPage, FormatsWithoutWarnings) {
 }
 
 TEST(ManualPage, HasTheSectionsOfACommandPage) {
-  const std::vector<std::string> pageLines = lines(readFile(manualPage));
+  const std::vector<std::string> pageLines = linesOf(readFile(manualPage));
   ASSERT_FALSE(pageLines.empty()) << "cannot read " << manualPage;
   std::vector<std::string> sections;
   for (const auto& line : pageLines) {
@@ -69,7 +62,7 @@ TEST(ManualPage, HasTheSectionsOfACommandPage) {
 }
 
 TEST(ManualPage, ListsEveryExitStatusOfTheProgram) {
-  const std::vector<std::string> pageLines = lines(readFile(manualPage));
+  const std::vector<std::string> pageLines = linesOf(readFile(manualPage));
   std::vector<std::string> statuses;
   bool inSection = false;
   for (std::size_t i = 0; i < pageLines.size(); ++i) {

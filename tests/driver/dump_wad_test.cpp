@@ -5,6 +5,7 @@
 
 #include "driver/zadaruv.hpp"
 #include "support/run_dump.hpp"
+#include "support/text_checks.hpp"
 #include "support/wad_builder.hpp"
 
 namespace lumpwright::driver {
@@ -13,26 +14,13 @@ namespace {
 using testing::afterDumpHeader;
 using testing::Bytes;
 using testing::dumpToString;
+using testing::linesOf;
 using testing::WadBuilder;
-
-// The listing lines of a med dump (or a full dump of lumps that render
-// nothing), one string per line.
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    result.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return result;
-}
 
 // The names whose long listing lines a full dump wrote.
 std::vector<std::string> listedNames(const std::string& dump) {
   std::vector<std::string> names;
-  for (const auto& line : lines(afterDumpHeader(dump))) {
+  for (const auto& line : linesOf(afterDumpHeader(dump))) {
     if (line.find(" (disk start = ") != 12) continue;
     std::string name = line.substr(0, 12);
     name.erase(name.find_last_not_of(' ') + 1);
@@ -43,7 +31,7 @@ std::vector<std::string> listedNames(const std::string& dump) {
 
 TEST(DumpWad, WritesTheDumpHeaderNamingThePath) {
   const std::string dump = dumpToString(WadBuilder().identification("IWAD").build(), DumpLevel::Brief);
-  const auto all = lines(dump);
+  const auto all = linesOf(dump);
   ASSERT_EQ(all.size(), 13u);
   EXPECT_EQ(all[0], "//");
   EXPECT_EQ(all[1], "// Lumpwright 1.0");
@@ -115,7 +103,7 @@ TEST(DumpWad, WalksDirectoriesOfMoreThan32768Entries) {
   WadBuilder builder;
   for (int i = 0; i < 40000; ++i) builder.marker(i == 39999 ? "F_END" : "S_START");
   const std::string dump = dumpToString(builder.build(), DumpLevel::Brief);
-  EXPECT_EQ(lines(afterDumpHeader(dump)).size(), 40001u);
+  EXPECT_EQ(linesOf(afterDumpHeader(dump)).size(), 40001u);
   EXPECT_NE(dump.find("F_END"), std::string::npos);
 }
 
