@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"
 #include "driver/resource_type.hpp"
@@ -67,4 +71,13 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { lumpwright::foundation::exitProgram(run(argc, argv)); }
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // The formatters take and give back blocks of up to a few megabytes for each
+  // lump. Kept in the heap rather than mapped and unmapped each time, they are
+  // reused without a fresh page fault for every page.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+  lumpwright::foundation::exitProgram(run(argc, argv));
+}

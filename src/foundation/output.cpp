@@ -42,24 +42,12 @@ Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLin
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
-void Output::hex(std::uint32_t value, int width) {
-  const std::size_t room = width > 8 ? static_cast<std::size_t>(width) : 8;
-  char* const start = reserve(room);
-  commit(static_cast<std::size_t>(writeHex(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
-}
-
 void Output::hexZeroPadded(std::uint32_t value, int width) {
   char digits[8];
   char* first = hexDigitsBefore(digits + 8, value);
   const auto count = static_cast<int>(digits + 8 - first);
   for (int i = count; i < width; ++i) character('0');
   text(std::string_view(first, static_cast<std::size_t>(count)));
-}
-
-void Output::decimal(std::int64_t value, int width) {
-  const std::size_t room = width > 20 ? static_cast<std::size_t>(width) : 20;
-  char* const start = reserve(room);
-  commit(static_cast<std::size_t>(writeDecimal(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
 }
 
 void Output::leftAligned(std::string_view text, int width) {

@@ -25,52 +25,94 @@ struct HexPairs {
 };
 inline constexpr HexPairs hexPairs;
 
+// The hex digits of `value` as characters in memory order, the lowest
+// `digits` (4 or 8) of them, with the first `blanks` (fewer than `digits`)
+// turned into blanks. Built in a register and stored once, without a branch.
+template <typename Word>
+inline Word hexWord(std::uint32_t value, unsigned blanks) {
+  constexpr unsigned digits = sizeof(Word);
+  Word word = 0;
+  for (unsigned pair = 0; pair < digits / 2; ++pair) {
+    std::uint16_t text;
+    std::memcpy(&text, hexPairs.of(static_cast<std::uint8_t>(value >> (8 * (digits / 2 - 1 - pair)))), 2);
+    // Pair 0 holds the highest digits and comes first in memory.
+    const unsigned shift = std::endian::native == std::endian::little ? 16 * pair : 16 * (digits / 2 - 1 - pair);
+    word |= static_cast<Word>(static_cast<Word>(text) << shift);
+  }
+  constexpr Word allBlank = static_cast<Word>(0x2020202020202020u);
+  const Word mask = std::endian::native == std::endian::little ? static_cast<Word>((Word{1} << (8 * blanks)) - 1)
+                                                                : static_cast<Word>(~(static_cast<Word>(~Word{0}) >> (8 * blanks)));
+  return static_cast<Word>((word & static_cast<Word>(~mask)) | (allBlank & mask));
+}
+
 // Writes `value` in lowercase hexadecimal at `place`, right-aligned with blanks
 // to at least `width` characters ("%4x"); returns the end. `place` must have
 // room for the larger of `width` and 8 characters.
 inline char* writeHex(char* place, std::uint32_t value, std::size_t width) {
+  // Leading zero digits; the lowest digit stays, also for 0.
+  const auto zeros = static_cast<unsigned>(std::countl_zero(value | 1)) / 4;
   if (width == 4 && value <= 0xffff) {
-    // The common "%4x" of a 16-bit value: four characters, leading zeros blanked.
-    std::memcpy(place, hexPairs.of(static_cast<std::uint8_t>(value >> 8)), 2);
-    std::memcpy(place + 2, hexPairs.of(static_cast<std::uint8_t>(value)), 2);
-    const int zeros = value == 0 ? 3 : std::countl_zero(static_cast<std::uint16_t>(value)) / 4;
-    std::memset(place, ' ', static_cast<std::size_t>(zeros));
+    // The common "%4x" of a 16-bit value.
+    const std::uint32_t word = hexWord<std::uint32_t>(value, zeros - 4);
+    std::memcpy(place, &word, sizeof word);
     return place + 4;
   }
+  if (width == 8) {
+    const std::uint64_t word = hexWord<std::uint64_t>(value, zeros);
+    std::memcpy(place, &word, sizeof word);
+    return place + 8;
+  }
   char digits[8];
-  std::memcpy(digits, hexPairs.of(static_cast<std::uint8_t>(value >> 24)), 2);
-  std::memcpy(digits + 2, hexPairs.of(static_cast<std::uint8_t>(value >> 16)), 2);
-  std::memcpy(digits + 4, hexPairs.of(static_cast<std::uint8_t>(value >> 8)), 2);
-  std::memcpy(digits + 6, hexPairs.of(static_cast<std::uint8_t>(value)), 2);
-  const std::size_t count = value == 0 ? 1 : static_cast<std::size_t>((32 - std::countl_zero(value) + 3) / 4);
+  const std::uint64_t word = hexWord<std::uint64_t>(value, 0);
+  std::memcpy(digits, &word, sizeof word);
+  const std::size_t count = 8 - zeros;
   if (count < width) {
     std::memset(place, ' ', width - count);
     place += width - count;
   }
-  std::memcpy(place, digits + 8 - count, count);
+  std::memcpy(place, digits + zeros, count);
   return place + count;
 }
+
+// "00" to "99": two decimal digits print as one copy.
+struct DecimalPairs {
+  char pairs[200];
+  constexpr DecimalPairs() : pairs() {
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+  constexpr const char* of(std::uint64_t value) const { return pairs + 2 * value; }
+};
+inline constexpr DecimalPairs decimalPairs;
 
 // Writes `value` in signed decimal at `place`, right-aligned with blanks to at
 // least `width` characters ("%3d", "%ld"); returns the end. `place` must have
 // room for the larger of `width` and 20 characters.
 inline char* writeDecimal(char* place, std::int64_t value, std::size_t width) {
-  char digits[20];
-  char* const end = digits + sizeof digits;
-  char* first = end;
   auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--first = '-';
-  const auto count = static_cast<std::size_t>(end - first);
+  std::size_t count = value < 0 ? 2 : 1;
+  for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10) ++count;
   if (count < width) {
     std::memset(place, ' ', width - count);
     place += width - count;
   }
-  std::memcpy(place, first, count);
-  return place + count;
+  char* const end = place + count;
+  char* first = end;
+  while (magnitude >= 100) {
+    first -= 2;
+    std::memcpy(first, decimalPairs.of(magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    first -= 2;
+    std::memcpy(first, decimalPairs.of(magnitude), 2);
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
+  if (value < 0) *--first = '-';
+  return end;
 }
 
 // The one writer of standard output. Everything the program prints passes through
@@ -102,7 +144,11 @@ class Output {
   void endLine() { character('\n'); }
 
   // Lowercase hexadecimal, right-aligned with blanks to at least `width` ("%4x").
-  void hex(std::uint32_t value, int width);
+  void hex(std::uint32_t value, int width) {
+    const std::size_t room = width > 8 ? static_cast<std::size_t>(width) : 8;
+    char* const start = reserve(room);
+    commit(static_cast<std::size_t>(writeHex(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
+  }
   // Lowercase hexadecimal with leading zeros to at least `width` ("%06lx").
   void hexZeroPadded(std::uint32_t value, int width);
   // Two lowercase hexadecimal digits ("%02x").
@@ -113,7 +159,11 @@ class Output {
     used_ += 2;
   }
   // Signed decimal, right-aligned with blanks to at least `width` ("%3d", "%ld").
-  void decimal(std::int64_t value, int width = 0);
+  void decimal(std::int64_t value, int width = 0) {
+    const std::size_t room = width > 20 ? static_cast<std::size_t>(width) : 20;
+    char* const start = reserve(room);
+    commit(static_cast<std::size_t>(writeDecimal(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
+  }
   // Text filled with blanks on the right to `width` ("%-12s").
   void leftAligned(std::string_view text, int width);
   // Text filled with blanks on the left to `width` ("%8s").

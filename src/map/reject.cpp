@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <span>
 #include <vector>
 
+#include "foundation/bytes.hpp"
 #include "foundation/output.hpp"
 #include "wad/lump_notices.hpp"
 
@@ -22,12 +22,10 @@ namespace {
 // bit p % 64 of word m * wordsPerRow + p / 64. Bits beyond n * n are dropped.
 class BitMatrix {
  public:
-  BitMatrix(const foundation::ByteBuffer& bits, std::uint32_t sectors)
+  BitMatrix(std::span<const std::uint8_t> bytes, std::uint32_t sectors)
       : sectors_(sectors), wordsPerRow_((std::size_t{sectors} + 63) / 64), words_(wordsPerRow_ * sectors) {
-    // A copy with a zero tail, so that every row loads whole words.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((std::uint64_t{sectors} * sectors + 7) / 8) + 16, 0);
-    std::copy_n(bits.begin(), std::min<std::size_t>(bits.count(), bytes.size() - 16), bytes.begin());
-    const std::uint64_t lastMask = sectors % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (sectors % 64)) - 1;
+    const std::uint64_t lastMask =
+        sectors % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (sectors % 64)) - 1;
     for (std::size_t m = 0; m < sectors; ++m) {
       std::uint64_t* row = words_.data() + m * wordsPerRow_;
       const std::uint64_t rowStart = std::uint64_t{m} * sectors;
@@ -42,22 +40,20 @@ class BitMatrix {
     BitMatrix result(sectors_);
     std::uint64_t block[64];
     for (std::size_t rowWord = 0; rowWord < wordsPerRow_; ++rowWord) {
+      const std::size_t rows = std::min<std::size_t>(64, sectors_ - 64 * rowWord);
       for (std::size_t columnWord = 0; columnWord < wordsPerRow_; ++columnWord) {
-        for (std::size_t i = 0; i < 64; ++i) {
-          const std::size_t m = 64 * rowWord + i;
-          block[i] = m < sectors_ ? words_[m * wordsPerRow_ + columnWord] : 0;
-        }
+        const std::uint64_t* from = words_.data() + 64 * rowWord * wordsPerRow_ + columnWord;
+        for (std::size_t i = 0; i < rows; ++i) block[i] = from[i * wordsPerRow_];
+        std::fill(block + rows, block + 64, 0);
         transpose64(block);
-        for (std::size_t j = 0; j < 64; ++j) {
-          const std::size_t p = 64 * columnWord + j;
-          if (p < sectors_) result.words_[p * wordsPerRow_ + rowWord] = block[j];
-        }
+        const std::size_t columns = std::min<std::size_t>(64, sectors_ - 64 * columnWord);
+        std::uint64_t* to = result.words_.data() + 64 * columnWord * wordsPerRow_ + rowWord;
+        for (std::size_t j = 0; j < columns; ++j) to[j * wordsPerRow_] = block[j];
       }
     }
     return result;
   }
 
-  std::uint32_t sectors() const { return sectors_; }
   std::size_t wordsPerRow() const { return wordsPerRow_; }
   const std::uint64_t* row(std::size_t m) const { return words_.data() + m * wordsPerRow_; }
 
@@ -99,14 +95,26 @@ class BitMatrix {
     }
   }
 
-  // The 64 bits from bit `at` of the little-endian byte sequence.
-  static std::uint64_t load(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
+  // The 64 bits from bit `at` of the lump, bit 0 the lowest bit of byte 0; bits
+  // past the end of the lump read as clear.
+  static std::uint64_t load(std::span<const std::uint8_t> bytes, std::uint64_t at) {
     const auto byte = static_cast<std::size_t>(at / 8);
     const unsigned shift = at % 8;
     std::uint64_t value = 0;
-    for (unsigned i = 0; i < 8; ++i) value |= std::uint64_t{bytes[byte + i]} << (8 * i);
-    if (shift == 0) return value;
-    return (value >> shift) | (std::uint64_t{bytes[byte + 8]} << (64 - shift));
+    if (byte + 9 <= bytes.size()) {
+      value = foundation::readLe64(bytes, byte);
+      if (shift != 0) value = (value >> shift) | (std::uint64_t{bytes[byte + 8]} << (64 - shift));
+      return value;
+    }
+    for (std::size_t i = 0; i < 9 && byte + i < bytes.size(); ++i) {
+      const std::uint64_t part = bytes[byte + i];
+      if (i == 8) {
+        if (shift != 0) value |= part << (64 - shift);
+      } else {
+        value |= (part << (8 * i)) >> shift;
+      }
+    }
+    return value;
   }
 
   std::uint32_t sectors_;
@@ -120,11 +128,21 @@ struct Run {
   std::uint32_t last;
 };
 
-// A set's hash is the sum of its members' hashes, so a run's hash is the
-// difference of two prefix sums.
-class MemberHashes {
+constexpr std::uint32_t none = UINT32_MAX;
+
+// The sets met while merging, each under a number that every set with the same
+// members shares, so that sets compare as numbers. A set is a run of members or
+// the union of two sets. Its hash is the sum of its members' hashes, so the
+// union of two disjoint sets has the sum of their hashes and is made without a
+// look at their members, which are gathered only to tell apart two sets with
+// equal hashes and to print them.
+class SetPool {
  public:
-  explicit MemberHashes(std::uint32_t members) : prefix_(std::size_t{members} + 1) {
+  // `disjointUnions` promises that every union joins sets without a common
+  // member, as the areas of one matrix do; without it unions are formed from the
+  // members.
+  SetPool(std::uint32_t members, bool disjointUnions)
+      : prefix_(std::size_t{members} + 1), recentFrom_(members, Recent{0, none}), disjoint_(disjointUnions) {
     std::uint64_t sum = 0;
     for (std::uint32_t member = 0; member < members; ++member) {
       prefix_[member] = sum;
@@ -136,205 +154,223 @@ class MemberHashes {
     }
     prefix_[members] = sum;
   }
-  std::uint64_t of(Run run) const { return prefix_[run.last + 1] - prefix_[run.first]; }
+
+  void reserve(std::size_t sets) {
+    nodes_.reserve(sets);
+    hashes_.reserve(sets);
+    std::size_t size = 64;
+    while (size < 2 * sets) size *= 2;
+    if (size > table_.size()) rehash(size);
+  }
+
+  std::uint32_t range(std::uint32_t first, std::uint32_t last) {
+    // The scan meets the same few runs again and again: the last run from each
+    // first member is kept at hand.
+    Recent& recent = recentFrom_[first];
+    if (recent.set == none || recent.last != last) {
+      recent = {last, intern(prefix_[std::size_t{last} + 1] - prefix_[first], {first, last, true})};
+    }
+    return recent.set;
+  }
+
+  // Takes runs in increasing order, neither touching nor overlapping, at least one.
+  std::uint32_t fromRuns(std::span<const Run> runs) {
+    std::uint32_t set = range(runs[0].first, runs[0].last);
+    for (std::size_t i = 1; i < runs.size(); ++i) set = joined(set, range(runs[i].first, runs[i].last));
+    return set;
+  }
+
+  std::uint32_t unite(std::uint32_t a, std::uint32_t b) {
+    if (disjoint_) return joined(a, b);
+    if (a == b) return a;
+    std::vector<Run> both = runs(a);
+    const std::vector<Run>& other = runs(b);
+    both.insert(both.end(), other.begin(), other.end());
+    std::sort(both.begin(), both.end(), [](Run x, Run y) { return x.first < y.first; });
+    coalesce(both);
+    return fromRuns(both);
+  }
+
+  std::uint32_t count() const { return static_cast<std::uint32_t>(nodes_.size()); }
+
+  // The members of a set as maximal runs in increasing order; valid until the
+  // next call.
+  const std::vector<Run>& runs(std::uint32_t set) {
+    gather(nodes_[set], first_);
+    return first_;
+  }
 
  private:
+  // A run `first`..`last`, or the union of the sets numbered `first` and `last`.
+  struct Node {
+    std::uint32_t first;
+    std::uint32_t last;
+    bool isRun;
+  };
+
+  // A place of the table: the upper half of a set's hash, to pass over most
+  // other sets without a look at them, and the set's number.
+  struct Place {
+    std::uint32_t hashHigh;
+    std::uint32_t set;
+  };
+
+  std::uint32_t joined(std::uint32_t a, std::uint32_t b) { return intern(hashes_[a] + hashes_[b], {a, b, false}); }
+
+  // The number of the set with the node's members: an equal set's, or a new one.
+  std::uint32_t intern(std::uint64_t hash, const Node& node) {
+    if (2 * (nodes_.size() + 1) > table_.size()) rehash(std::max<std::size_t>(64, 2 * table_.size()));
+    const std::size_t mask = table_.size() - 1;
+    const auto high = static_cast<std::uint32_t>(hash >> 32);
+    std::size_t place = hash & mask;
+    for (; table_[place].set != none; place = (place + 1) & mask) {
+      const Place held = table_[place];
+      if (held.hashHigh == high && hashes_[held.set] == hash && sameMembers(nodes_[held.set], node)) return held.set;
+    }
+    const auto set = static_cast<std::uint32_t>(nodes_.size());
+    table_[place] = {high, set};
+    nodes_.push_back(node);
+    hashes_.push_back(hash);
+    return set;
+  }
+
+  void rehash(std::size_t size) {
+    table_.assign(size, Place{0, none});
+    const std::size_t mask = size - 1;
+    for (std::uint32_t set = 0; set < nodes_.size(); ++set) {
+      std::size_t place = hashes_[set] & mask;
+      while (table_[place].set != none) place = (place + 1) & mask;
+      table_[place] = {static_cast<std::uint32_t>(hashes_[set] >> 32), set};
+    }
+  }
+
+  bool sameMembers(const Node& x, const Node& y) {
+    if (x.isRun && y.isRun) return x.first == y.first && x.last == y.last;
+    // Unions of the same two sets are equal without a look at their members.
+    if (!x.isRun && !y.isRun && ((x.first == y.first && x.last == y.last) || (x.first == y.last && x.last == y.first))) {
+      return true;
+    }
+    gather(x, first_);
+    gather(y, second_);
+    return first_.size() == second_.size() &&
+           std::memcmp(first_.data(), second_.data(), first_.size() * sizeof(Run)) == 0;
+  }
+
+  // The runs under a node, sorted and joined where they touch or overlap.
+  void gather(const Node& node, std::vector<Run>& runs) {
+    runs.clear();
+    stack_.clear();
+    const Node* at = &node;
+    for (;;) {
+      if (at->isRun) {
+        runs.push_back({at->first, at->last});
+        if (stack_.empty()) break;
+        at = &nodes_[stack_.back()];
+        stack_.pop_back();
+      } else {
+        stack_.push_back(at->last);
+        at = &nodes_[at->first];
+      }
+    }
+    if (runs.size() > 1) {
+      std::sort(runs.begin(), runs.end(), [](Run x, Run y) { return x.first < y.first; });
+      coalesce(runs);
+    }
+  }
+
+  static void coalesce(std::vector<Run>& runs) {
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+      if (runs[i].first <= std::uint64_t{runs[kept].last} + 1) {
+        runs[kept].last = std::max(runs[kept].last, runs[i].last);
+      } else {
+        runs[++kept] = runs[i];
+      }
+    }
+    if (!runs.empty()) runs.resize(kept + 1);
+  }
+
+  // The last run interned from a first member, and its number.
+  struct Recent {
+    std::uint32_t last;
+    std::uint32_t set;
+  };
+
   std::vector<std::uint64_t> prefix_;
+  std::vector<Recent> recentFrom_;
+  bool disjoint_;
+  std::vector<Node> nodes_;
+  std::vector<std::uint64_t> hashes_;
+  std::vector<Place> table_;
+  std::vector<std::uint32_t> stack_;
+  std::vector<Run> first_;
+  std::vector<Run> second_;
 };
 
-// A set as maximal runs in increasing order, kept in the run store.
-struct SetRef {
-  std::uint64_t hash;
-  std::uint32_t offset;
-  std::uint32_t count;
-};
-
-constexpr std::uint32_t noSlot = UINT32_MAX;
-
-// One area during merging: its monster set (role 0), its player set (role 1) and
-// its neighbours among the areas still in the list. Slots are numbered in list
-// order, which removals keep.
+// One area during merging: the numbers of its monster set (role 0) and its
+// player set (role 1), and its neighbours among the areas still in the list.
+// Slots are numbered in list order, which removals keep.
 struct Slot {
-  SetRef sets[2];
+  std::uint32_t sets[2];
   std::uint32_t next;
   std::uint32_t prev;
 };
 
-// The runs of every set in use, one after another. A union is written at the end
-// and the sets it replaces become garbage, which a compaction drops once it
-// outweighs the runs in use, so the store stays within twice the runs in use.
-class RunStore {
- public:
-  explicit RunStore(std::uint32_t members) : hashes_(members) {}
-
-  SetRef range(std::uint32_t first, std::uint32_t last) {
-    const auto offset = static_cast<std::uint32_t>(runs_.size());
-    runs_.push_back({first, last});
-    return {hashes_.of(runs_.back()), offset, 1};
-  }
-  // Takes runs in increasing order, neither touching nor overlapping.
-  SetRef add(std::span<const Run> runs) {
-    const auto offset = static_cast<std::uint32_t>(runs_.size());
-    std::uint64_t hash = 0;
-    for (const Run run : runs) {
-      hash += hashes_.of(run);
-      runs_.push_back(run);
-    }
-    return {hash, offset, static_cast<std::uint32_t>(runs.size())};
-  }
-
-  std::span<const Run> runs(SetRef set) const { return {runs_.data() + set.offset, set.count}; }
-
-  bool equal(SetRef a, SetRef b) const {
-    return a.hash == b.hash && a.count == b.count &&
-           std::memcmp(runs_.data() + a.offset, runs_.data() + b.offset, a.count * sizeof(Run)) == 0;
-  }
-
-  // The union of both sets, which may overlap.
-  SetRef unite(SetRef a, SetRef b) {
-    // Room first, so that the runs read stay in place; doubling keeps it rare.
-    const std::size_t needed = runs_.size() + a.count + b.count;
-    if (needed > runs_.capacity()) runs_.reserve(std::max(needed, 2 * runs_.capacity()));
-    const Run* x = runs_.data() + a.offset;
-    const Run* xEnd = x + a.count;
-    const Run* y = runs_.data() + b.offset;
-    const Run* yEnd = y + b.count;
-    const auto offset = static_cast<std::uint32_t>(runs_.size());
-    std::uint64_t hash = 0;
-    Run current{};
-    bool open = false;
-    while (x != xEnd || y != yEnd) {
-      const Run next = (y == yEnd || (x != xEnd && x->first < y->first)) ? *x++ : *y++;
-      if (open && next.first <= std::uint64_t{current.last} + 1) {
-        current.last = std::max(current.last, next.last);
-        continue;
-      }
-      if (open) {
-        hash += hashes_.of(current);
-        runs_.push_back(current);
-      }
-      current = next;
-      open = true;
-    }
-    if (open) {
-      hash += hashes_.of(current);
-      runs_.push_back(current);
-    }
-    garbage_ += a.count + b.count;
-    return {hash, offset, static_cast<std::uint32_t>(runs_.size() - offset)};
-  }
-
-  void release(SetRef set) { garbage_ += set.count; }
-
-  // Copies the sets of the slots still in the list into fresh storage when the
-  // garbage outweighs them.
-  void compactIfWasteful(std::vector<Slot>& slots) {
-    if (garbage_ < 4096 || 2 * garbage_ < runs_.size()) return;
-    std::vector<Run> kept;
-    kept.reserve(runs_.size() - garbage_);
-    for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
-      for (SetRef& set : slots[slot].sets) {
-        const auto offset = static_cast<std::uint32_t>(kept.size());
-        kept.insert(kept.end(), runs_.begin() + set.offset, runs_.begin() + set.offset + set.count);
-        set.offset = offset;
-      }
-    }
-    runs_ = std::move(kept);
-    garbage_ = 0;
-  }
-
- private:
-  MemberHashes hashes_;
-  std::vector<Run> runs_;
-  std::size_t garbage_ = 0;
-};
-
-// For one role, the areas in the list at the start of a pass grouped by equal
-// set, each group's slots in list order. During the pass only areas after the
-// one being grown are looked up, and those keep their sets from the start of the
+// For one role, the areas in the list at the start of a pass grouped by set,
+// each group's slots in list order. During the pass only areas after the one
+// being grown are looked up, and those keep their sets from the start of the
 // pass until they leave, so the groups need no update other than removals.
-class RoleIndex {
+class PassGroups {
  public:
   // Builds the groups; returns whether any group has two slots.
-  bool build(const RunStore& store, const std::vector<Slot>& slots, int role, std::uint32_t live) {
-    role_ = role;
-    if (groupOf_.size() < slots.size()) {
-      groupOf_.resize(slots.size());
-      holderAt_.resize(slots.size());
+  bool build(const std::vector<Slot>& slots, int role, std::uint32_t setCount) {
+    ++pass_;
+    if (stamp_.size() < setCount) {
+      stamp_.resize(setCount, 0);
+      begin_.resize(setCount);
+      end_.resize(setCount);
     }
-    std::size_t tableSize = 16;
-    while (tableSize < 2 * std::size_t{live}) tableSize *= 2;
-    table_.assign(tableSize, noSlot);
-    groupHash_.clear();
-    groupFirst_.clear();
-    groupSize_.clear();
+    holderAt_.resize(slots.size());
+    held_.clear();
     bool shared = false;
-    for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
-      const SetRef set = slots[slot].sets[role];
-      std::size_t place = set.hash & (tableSize - 1);
-      std::uint32_t group = noSlot;
-      for (; table_[place] != noSlot; place = (place + 1) & (tableSize - 1)) {
-        const std::uint32_t candidate = table_[place];
-        if (groupHash_[candidate] == set.hash && store.equal(slots[groupFirst_[candidate]].sets[role], set)) {
-          group = candidate;
-          break;
-        }
+    for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
+      const std::uint32_t set = slots[slot].sets[role];
+      if (stamp_[set] != pass_) {
+        stamp_[set] = pass_;
+        end_[set] = 0;
+        held_.push_back(set);
+      } else {
+        shared = true;
       }
-      if (group == noSlot) {
-        group = static_cast<std::uint32_t>(groupHash_.size());
-        table_[place] = group;
-        groupHash_.push_back(set.hash);
-        groupFirst_.push_back(slot);
-        groupSize_.push_back(0);
-      }
-      shared = shared || groupSize_[group] != 0;
-      ++groupSize_[group];
-      groupOf_[slot] = group;
+      ++end_[set];
     }
     // Each group's slots, then an end mark that never leaves.
-    begin_.resize(groupSize_.size() + 1);
     std::uint32_t at = 0;
-    for (std::size_t group = 0; group < groupSize_.size(); ++group) {
-      begin_[group] = at;
-      at += groupSize_[group] + 1;
+    for (const std::uint32_t set : held_) {
+      begin_[set] = at;
+      at += end_[set] + 1;
+      end_[set] = begin_[set];
     }
-    begin_[groupSize_.size()] = at;
-    holders_.assign(at, noSlot);
+    holders_.resize(at);
     skip_.resize(at);
-    for (std::uint32_t i = 0; i < at; ++i) skip_[i] = i;
-    std::vector<std::uint32_t>& filled = groupSize_;
-    std::fill(filled.begin(), filled.end(), 0);
-    for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
-      const std::uint32_t group = groupOf_[slot];
-      const std::uint32_t place = begin_[group] + filled[group]++;
-      holders_[place] = slot;
-      holderAt_[slot] = place;
+    for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
+      const std::uint32_t set = slots[slot].sets[role];
+      holderAt_[slot] = end_[set];
+      holders_[end_[set]++] = slot;
     }
+    for (const std::uint32_t set : held_) holders_[end_[set]] = none;
+    for (std::uint32_t i = 0; i < at; ++i) skip_[i] = i;
     return shared;
   }
 
-  std::uint32_t groupOf(std::uint32_t slot) const { return groupOf_[slot]; }
-
-  // The first slot of the group after `after` that is still in the list, or noSlot.
-  std::uint32_t firstAfter(std::uint32_t group, std::uint32_t after) {
-    if (group == noSlot) return noSlot;
-    const std::uint32_t* first = holders_.data() + begin_[group];
-    const std::uint32_t* last = holders_.data() + begin_[group + 1] - 1;
+  // The first slot after `after`, still in the list, that held `set` at the start
+  // of the pass, or none.
+  std::uint32_t firstAfter(std::uint32_t set, std::uint32_t after) {
+    if (set >= stamp_.size() || stamp_[set] != pass_) return none;
+    const std::uint32_t* first = holders_.data() + begin_[set];
+    const std::uint32_t* last = holders_.data() + end_[set];
     const auto place = static_cast<std::uint32_t>(std::upper_bound(first, last, after) - holders_.data());
     return holders_[live(place)];
-  }
-
-  // The group of the pass whose set equals `set` and that has a slot after
-  // `after`, or noSlot: that slot still holds the set it had at the start.
-  std::uint32_t groupAfter(const RunStore& store, const std::vector<Slot>& slots, SetRef set, std::uint32_t after) {
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t place = set.hash & mask; table_[place] != noSlot; place = (place + 1) & mask) {
-      const std::uint32_t group = table_[place];
-      if (groupHash_[group] != set.hash) continue;
-      const std::uint32_t slot = firstAfter(group, after);
-      if (slot != noSlot && store.equal(slots[slot].sets[role_], set)) return group;
-    }
-    return noSlot;
   }
 
   void remove(std::uint32_t slot) { skip_[holderAt_[slot]] = holderAt_[slot] + 1; }
@@ -350,14 +386,12 @@ class RoleIndex {
     return place;
   }
 
-  int role_ = 0;
-  std::vector<std::uint32_t> groupOf_;
-  std::vector<std::uint32_t> holderAt_;
-  std::vector<std::uint32_t> table_;
-  std::vector<std::uint64_t> groupHash_;
-  std::vector<std::uint32_t> groupFirst_;
-  std::vector<std::uint32_t> groupSize_;
+  std::uint32_t pass_ = 0;
+  std::vector<std::uint32_t> stamp_;
   std::vector<std::uint32_t> begin_;
+  std::vector<std::uint32_t> end_;
+  std::vector<std::uint32_t> held_;
+  std::vector<std::uint32_t> holderAt_;
   std::vector<std::uint32_t> holders_;
   std::vector<std::uint32_t> skip_;
 };
@@ -424,7 +458,7 @@ struct Rectangle {
 };
 
 // Sets (or clears) the bits first..first+count-1 of a row of words.
-void markRun(std::uint64_t* row, std::size_t first, std::uint64_t count, bool set) {
+inline void markRun(std::uint64_t* row, std::size_t first, std::uint64_t count, bool set) {
   std::uint64_t* word = row + first / 64;
   unsigned shift = first % 64;
   while (count > 0) {
@@ -435,6 +469,16 @@ void markRun(std::uint64_t* row, std::size_t first, std::uint64_t count, bool se
     count -= span;
     shift = 0;
   }
+}
+
+// Whether the bits from..from+count-1 of a row of words are all set.
+inline bool allSet(const std::uint64_t* row, std::size_t from, std::uint64_t count) {
+  const unsigned shift = from % 64;
+  if (shift + count <= 64) {
+    const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << shift;
+    return (row[from / 64] & mask) == mask;
+  }
+  return BitMatrix::runLength(row, from, count) == count;
 }
 
 // The rectangles of the row-major scan, in the order found. A rectangle from
@@ -449,13 +493,12 @@ void markRun(std::uint64_t* row, std::size_t first, std::uint64_t count, bool se
 // are one mask, updated as rectangles begin and end.
 std::vector<Rectangle> findRectangles(const foundation::ByteBuffer& bits, std::uint32_t numberOfSectors) {
   const std::size_t sectors = numberOfSectors;
-  const BitMatrix matrix(bits, numberOfSectors);
+  const BitMatrix matrix(std::span<const std::uint8_t>(bits.begin(), bits.count()), numberOfSectors);
   const BitMatrix columns = matrix.transposed();
   const std::size_t words = matrix.wordsPerRow();
   std::vector<std::uint64_t> taken(words, 0);
   std::vector<std::uint64_t> row(words, 0);
   // The rectangles that end on each row, chained, to leave the mask after it.
-  constexpr std::uint32_t none = UINT32_MAX;
   std::vector<std::uint32_t> endingOn(sectors, none);
   std::vector<std::uint32_t> nextEnding;
   std::vector<Rectangle> rectangles;
@@ -468,16 +511,16 @@ std::vector<Rectangle> findRectangles(const foundation::ByteBuffer& bits, std::u
     }
     const std::uint64_t* original = matrix.row(firstMonster);
     for (std::size_t word = 0; word < words; ++word) row[word] = original[word] & ~taken[word];
+    const std::size_t below = sectors - firstMonster - 1;
     for (std::size_t word = 0; word < words; ++word) {
       while (row[word] != 0) {
         const std::size_t firstPlayer = word * 64 + static_cast<std::size_t>(std::countr_zero(row[word]));
-        const std::size_t below = sectors - firstMonster - 1;
-        const std::uint64_t height = columns.runLength(firstPlayer, firstMonster + 1, below);
+        const std::uint64_t height = below == 0 ? 0 : columns.runLength(firstPlayer, firstMonster + 1, below);
         // This row's run, then the columns whose pairs below are all set.
         std::uint64_t width = BitMatrix::runLength(row.data(), firstPlayer, sectors - firstPlayer);
         if (height > 0) {
           for (std::uint64_t column = 1; column < width; ++column) {
-            if (columns.runLength(firstPlayer + column, firstMonster + 1, height) != height) {
+            if (!allSet(columns.row(firstPlayer + column), firstMonster + 1, height)) {
               width = column;
               break;
             }
@@ -500,42 +543,38 @@ std::vector<Rectangle> findRectangles(const foundation::ByteBuffer& bits, std::u
 
 // Runs the merge passes over slots numbered in list order (slot 0 first); the
 // slots left are those reached from slot 0 through `next`.
-void mergeSlots(RunStore& store, std::vector<Slot>& slots) {
+void mergeSlots(SetPool& pool, std::vector<Slot>& slots) {
   auto live = static_cast<std::uint32_t>(slots.size());
-  RoleIndex index[2];
+  PassGroups groups[2];
   while (live >= 2) {
     // A pass can merge only when two areas share a set.
-    const bool monstersShared = index[0].build(store, slots, 0, live);
-    const bool playersShared = index[1].build(store, slots, 1, live);
+    const bool monstersShared = groups[0].build(slots, 0, pool.count());
+    const bool playersShared = groups[1].build(slots, 1, pool.count());
     if (!monstersShared && !playersShared) return;
     bool merged = false;
     // The first slot never leaves: only areas after the one being grown do.
-    for (std::uint32_t grown = 0; grown != noSlot; grown = slots[grown].next) {
+    for (std::uint32_t grown = 0; grown != none; grown = slots[grown].next) {
       // Areas up to `after` have been compared with this one in this pass.
       std::uint32_t after = grown;
-      std::uint32_t groups[2] = {index[0].groupOf(grown), index[1].groupOf(grown)};
+      Slot& area = slots[grown];
       for (;;) {
-        const std::uint32_t sameMonsters = index[0].firstAfter(groups[0], after);
-        const std::uint32_t samePlayers = index[1].firstAfter(groups[1], after);
+        const std::uint32_t sameMonsters = groups[0].firstAfter(area.sets[0], after);
+        const std::uint32_t samePlayers = groups[1].firstAfter(area.sets[1], after);
         const std::uint32_t other = std::min(sameMonsters, samePlayers);
-        if (other == noSlot) break;
+        if (other == none) break;
         // Equal monster sets unite the player sets, else the other way round.
         const int role = other == sameMonsters ? 1 : 0;
-        store.compactIfWasteful(slots);
-        Slot& area = slots[grown];
         const Slot removed = slots[other];
-        area.sets[role] = store.unite(area.sets[role], removed.sets[role]);
-        store.release(removed.sets[1 - role]);
-        index[0].remove(other);
-        index[1].remove(other);
+        area.sets[role] = pool.unite(area.sets[role], removed.sets[role]);
+        groups[0].remove(other);
+        groups[1].remove(other);
         slots[removed.prev].next = removed.next;
-        if (removed.next != noSlot) slots[removed.next].prev = removed.prev;
+        if (removed.next != none) slots[removed.next].prev = removed.prev;
         --live;
         merged = true;
         // The area that moves into the removed one's place is passed over.
-        if (removed.next == noSlot) break;
+        if (removed.next == none) break;
         after = removed.next;
-        groups[role] = index[role].groupAfter(store, slots, area.sets[role], after);
       }
     }
     if (!merged) return;
@@ -544,8 +583,8 @@ void mergeSlots(RunStore& store, std::vector<Slot>& slots) {
 
 void linkSlots(std::vector<Slot>& slots) {
   for (std::uint32_t slot = 0; slot < slots.size(); ++slot) {
-    slots[slot].next = slot + 1 < slots.size() ? slot + 1 : noSlot;
-    slots[slot].prev = slot == 0 ? noSlot : slot - 1;
+    slots[slot].next = slot + 1 < slots.size() ? slot + 1 : none;
+    slots[slot].prev = slot == 0 ? none : slot - 1;
   }
 }
 
@@ -567,16 +606,15 @@ BitArray bitArrayOf(std::span<const Run> runs) {
   for (const Run run : runs) set.setRange(run.first, run.last);
   return set;
 }
-
 // "{0..2,4,5,7}".
 void writeSet(std::span<const Run> runs) {
   out().character('{');
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    // Room for a separator, two 10-digit numbers and "..".
-    char* const start = out().reserve(24);
+    // Room for a separator, two numbers of up to 20 characters and "..".
+    char* const start = out().reserve(43);
     char* place = start;
     if (i != 0) *place++ = ',';
-    place = std::to_chars(place, start + 24, runs[i].first).ptr;
+    place = foundation::writeDecimal(place, runs[i].first, 0);
     if (runs[i].last != runs[i].first) {
       if (runs[i].last - runs[i].first >= 2) {
         *place++ = '.';
@@ -584,7 +622,7 @@ void writeSet(std::span<const Run> runs) {
       } else {
         *place++ = ',';
       }
-      place = std::to_chars(place, start + 24, runs[i].last).ptr;
+      place = foundation::writeDecimal(place, runs[i].last, 0);
     }
     out().commit(static_cast<std::size_t>(place - start));
   }
@@ -608,18 +646,20 @@ void mergeAreas(RejectAreaList& list) {
   for (const RejectArea& area : list) {
     largest = std::max({largest, area.monsterSectors.lastSet(), area.playerSectors.lastSet()});
   }
-  RunStore store(static_cast<std::uint32_t>(largest + 1));
+  // Areas of a list given from outside may overlap.
+  SetPool pool(static_cast<std::uint32_t>(largest + 1), false);
   std::vector<Slot> slots;
   slots.reserve(list.count());
   for (const RejectArea& area : list) {
-    const SetRef monsters = store.add(runsOf(area.monsterSectors));
-    slots.push_back({{monsters, store.add(runsOf(area.playerSectors))}, 0, 0});
+    const std::uint32_t monsters = pool.fromRuns(runsOf(area.monsterSectors));
+    slots.push_back({{monsters, pool.fromRuns(runsOf(area.playerSectors))}, 0, 0});
   }
   list.clear();
   linkSlots(slots);
-  mergeSlots(store, slots);
-  for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
-    list.append(RejectArea{bitArrayOf(store.runs(slots[slot].sets[0])), bitArrayOf(store.runs(slots[slot].sets[1]))});
+  mergeSlots(pool, slots);
+  for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
+    BitArray monsters = bitArrayOf(pool.runs(slots[slot].sets[0]));
+    list.append(RejectArea{std::move(monsters), bitArrayOf(pool.runs(slots[slot].sets[1]))});
   }
 }
 
@@ -643,25 +683,26 @@ void RejectTable::printAnalysis() const {
     writeLine("// All the Reject bits are 0.");
     return;
   }
-  RunStore store(numberOfSectors_);
+  SetPool pool(numberOfSectors_, true);
+  pool.reserve(rectangles.size());
   std::vector<Slot> slots;
   slots.reserve(rectangles.size());
   for (const Rectangle& rectangle : rectangles) {
-    const SetRef monsters = store.range(rectangle.firstMonster, rectangle.lastMonster);
-    slots.push_back({{monsters, store.range(rectangle.firstPlayer, rectangle.lastPlayer)}, 0, 0});
+    const std::uint32_t monsters = pool.range(rectangle.firstMonster, rectangle.lastMonster);
+    slots.push_back({{monsters, pool.range(rectangle.firstPlayer, rectangle.lastPlayer)}, 0, 0});
   }
   linkSlots(slots);
-  mergeSlots(store, slots);
+  mergeSlots(pool, slots);
   std::int64_t remaining = 0;
-  for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) ++remaining;
+  for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) ++remaining;
   out().text("// ");
   out().decimal(remaining);
   writeLine(" total areas after merging");
   writeLine("//");
-  for (std::uint32_t slot = 0; slot != noSlot; slot = slots[slot].next) {
-    writeSet(store.runs(slots[slot].sets[0]));
+  for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
+    writeSet(pool.runs(slots[slot].sets[0]));
     out().text(" : ");
-    writeSet(store.runs(slots[slot].sets[1]));
+    writeSet(pool.runs(slots[slot].sets[1]));
     out().endLine();
   }
 }

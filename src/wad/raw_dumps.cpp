@@ -1,6 +1,7 @@
 #include "wad/raw_dumps.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -22,40 +23,73 @@ constexpr std::size_t bytesPerLine = 16;
 // "%8lx: ", sixteen "%02x ", four blanks, sixteen characters, the line end.
 constexpr std::size_t longestHexLine = 10 + 3 * bytesPerLine + 4 + bytesPerLine + 1;
 
-// For each byte value: its two hex digits and a blank, and the character shown
-// for it (the byte itself from blank to tilde, else a period).
-struct ByteTexts {
-  char hexAndBlank[256][4];
-  char shown[256];
-  constexpr ByteTexts() : hexAndBlank(), shown() {
+// For each byte value, its two hex digits and a blank, as the lowest three bytes
+// of a little-endian word.
+struct HexTexts {
+  std::uint64_t of[256];
+  constexpr HexTexts() : of() {
     for (int byte = 0; byte < 256; ++byte) {
-      hexAndBlank[byte][0] = foundation::hexPairs.of(static_cast<std::uint8_t>(byte))[0];
-      hexAndBlank[byte][1] = foundation::hexPairs.of(static_cast<std::uint8_t>(byte))[1];
-      hexAndBlank[byte][2] = ' ';
-      hexAndBlank[byte][3] = ' ';
-      shown[byte] = byte >= 0x20 && byte <= 0x7e ? static_cast<char>(byte) : '.';
+      const char* pair = foundation::hexPairs.of(static_cast<std::uint8_t>(byte));
+      of[byte] = static_cast<std::uint8_t>(pair[0]) | (static_cast<std::uint64_t>(static_cast<std::uint8_t>(pair[1])) << 8) |
+                 (std::uint64_t{' '} << 16);
     }
   }
 };
-constexpr ByteTexts byteTexts;
+constexpr HexTexts hexTexts;
+
+// The character shown for a byte: the byte itself from blank to tilde, else a
+// period.
+constexpr char shown(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7e ? static_cast<char>(byte) : '.'; }
+
+// The characters shown for eight bytes at once. Each byte is worked on alone, in
+// its own eight bits, so the order of the bytes in the word does not matter.
+std::uint64_t shownEight(std::uint64_t bytes) {
+  constexpr std::uint64_t high = 0x8080808080808080u;
+  const std::uint64_t low7 = bytes & ~high;
+  const std::uint64_t fromBlank = (low7 + 0x6060606060606060u) & high;  // the low seven bits are 0x20 or more
+  const std::uint64_t pastTilde = (low7 + 0x0101010101010101u) & high;  // ... and 0x7f
+  const std::uint64_t printable = fromBlank & ~pastTilde & ~bytes & high;
+  const std::uint64_t keep = (printable >> 7) * 0xff;
+  return (bytes & keep) | (0x2e2e2e2e2e2e2e2eu & ~keep);
+}
 
 // Writes `bytes` as hex dump lines, numbering them from `offset` (a 32-bit sum);
 // a last line of fewer than 16 bytes is not filled out.
 void printHexLines(std::span<const std::uint8_t> bytes, std::uint32_t offset) {
   for (std::size_t first = 0; first < bytes.size(); first += bytesPerLine) {
     const auto line = bytes.subspan(first, std::min(bytesPerLine, bytes.size() - first));
-    // One byte of room more than the line: each byte's text is copied four at a time.
-    char* const start = out().reserve(longestHexLine + 1);
+    // Room for the line and the few bytes that whole-word stores write past it.
+    char* const start = out().reserve(longestHexLine + 8);
     char* place = foundation::writeHex(start, offset + static_cast<std::uint32_t>(first), 8);
     *place++ = ':';
     *place++ = ' ';
-    for (const std::uint8_t byte : line) {
-      std::memcpy(place, byteTexts.hexAndBlank[byte], 4);
+    std::size_t i = 0;
+    // Two bytes' texts at a time: "xx xx " in one store.
+    for (; std::endian::native == std::endian::little && i + 2 <= line.size(); i += 2) {
+      const std::uint64_t pair = hexTexts.of[line[i]] | (hexTexts.of[line[i + 1]] << 24);
+      std::memcpy(place, &pair, sizeof pair);
+      place += 6;
+    }
+    for (; i < line.size(); ++i) {
+      const std::uint64_t text = hexTexts.of[line[i]];
+      place[0] = static_cast<char>(text);
+      place[1] = static_cast<char>(text >> 8);
+      place[2] = ' ';
       place += 3;
     }
     std::memset(place, ' ', 4);
     place += 4;
-    for (const std::uint8_t byte : line) *place++ = byteTexts.shown[byte];
+    if (line.size() == bytesPerLine) {
+      for (std::size_t j = 0; j < bytesPerLine; j += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, line.data() + j, sizeof eight);
+        eight = shownEight(eight);
+        std::memcpy(place, &eight, sizeof eight);
+        place += 8;
+      }
+    } else {
+      for (const std::uint8_t byte : line) *place++ = shown(byte);
+    }
     *place++ = '\n';
     out().commit(static_cast<std::size_t>(place - start));
   }

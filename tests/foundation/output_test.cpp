@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -36,7 +37,8 @@ TEST(Output, NumbersMatchTheirPrintfConversions) {
       EXPECT_EQ(captured([&] { out().hexByte(static_cast<std::uint8_t>(value)); }), printed("%02x", value));
     }
   }
-  for (const long long value : {0LL, 7LL, -90LL, 270LL, -32768LL, 2147483647LL, -2147483648LL}) {
+  for (const long long value : {0LL, 7LL, 10LL, 99LL, -90LL, 100LL, 270LL, 12345LL, -32768LL, 2147483647LL,
+                                -2147483648LL, LLONG_MAX, LLONG_MIN}) {
     EXPECT_EQ(captured([&] { out().decimal(value, 3); }), printed("%3lld", value));
     EXPECT_EQ(captured([&] { out().decimal(value); }), printed("%lld", value));
   }

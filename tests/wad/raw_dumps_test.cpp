@@ -60,6 +60,10 @@ TEST(HexDump, LinesAndCharacterColumn) {
        "       0: 30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66     0123456789abcdef\n"
        "      10: 10     .\n"},
       {"printable edges", {0x1f, 0x20, 0x7e, 0x7f, 0x00, 0xff}, "       0: 1f 20 7e 7f 00 ff     . ~...\n"},
+      // A whole line takes another path, eight characters at a time.
+      {"printable edges on a whole line",
+       {0x1f, 0x20, 0x7e, 0x7f, 0x00, 0xff, 0x80, 0x9f, 0xa0, 0xfe, 0x21, 0x7d, 0x60, 0xe0, 0x5f, 0xdf},
+       "       0: 1f 20 7e 7f 00 ff 80 9f a0 fe 21 7d 60 e0 5f df     . ~.......!}`._.\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatLump(wad::dumpHex, c.lump), c.expected) << c.name;
 }
