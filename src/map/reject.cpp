@@ -273,7 +273,9 @@ class SetPool {
       }
     }
     if (runs.size() > 1) {
-      std::sort(runs.begin(), runs.end(), [](Run x, Run y) { return x.first < y.first; });
+      // Unions mostly add runs after those they have, so the runs often come in order.
+      const auto byFirst = [](Run x, Run y) { return x.first < y.first; };
+      if (!std::is_sorted(runs.begin(), runs.end(), byFirst)) std::sort(runs.begin(), runs.end(), byFirst);
       coalesce(runs);
     }
   }
@@ -325,75 +327,80 @@ class PassGroups {
   // Builds the groups; returns whether any group has two slots.
   bool build(const std::vector<Slot>& slots, int role, std::uint32_t setCount) {
     ++pass_;
-    if (stamp_.size() < setCount) {
-      stamp_.resize(setCount, 0);
-      begin_.resize(setCount);
-      end_.resize(setCount);
-    }
+    if (groups_.size() < setCount) groups_.resize(setCount, Group{0, 0, 0});
     holderAt_.resize(slots.size());
     held_.clear();
     bool shared = false;
     for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
-      const std::uint32_t set = slots[slot].sets[role];
-      if (stamp_[set] != pass_) {
-        stamp_[set] = pass_;
-        end_[set] = 0;
-        held_.push_back(set);
+      Group& group = groups_[slots[slot].sets[role]];
+      if (group.pass != pass_) {
+        group = {pass_, 0, 0};
+        held_.push_back(slots[slot].sets[role]);
       } else {
         shared = true;
       }
-      ++end_[set];
+      ++group.end;
     }
     // Each group's slots, then an end mark that never leaves.
     std::uint32_t at = 0;
     for (const std::uint32_t set : held_) {
-      begin_[set] = at;
-      at += end_[set] + 1;
-      end_[set] = begin_[set];
+      Group& group = groups_[set];
+      group.begin = at;
+      at += group.end + 1;
+      group.end = group.begin;
     }
     holders_.resize(at);
-    skip_.resize(at);
     for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
-      const std::uint32_t set = slots[slot].sets[role];
-      holderAt_[slot] = end_[set];
-      holders_[end_[set]++] = slot;
+      Group& group = groups_[slots[slot].sets[role]];
+      holderAt_[slot] = group.end;
+      holders_[group.end] = {slot, group.end};
+      ++group.end;
     }
-    for (const std::uint32_t set : held_) holders_[end_[set]] = none;
-    for (std::uint32_t i = 0; i < at; ++i) skip_[i] = i;
+    for (const std::uint32_t set : held_) holders_[groups_[set].end] = {none, groups_[set].end};
     return shared;
   }
 
   // The first slot after `after`, still in the list, that held `set` at the start
   // of the pass, or none.
   std::uint32_t firstAfter(std::uint32_t set, std::uint32_t after) {
-    if (set >= stamp_.size() || stamp_[set] != pass_) return none;
-    const std::uint32_t* first = holders_.data() + begin_[set];
-    const std::uint32_t* last = holders_.data() + end_[set];
-    const auto place = static_cast<std::uint32_t>(std::upper_bound(first, last, after) - holders_.data());
-    return holders_[live(place)];
+    if (set >= groups_.size() || groups_[set].pass != pass_) return none;
+    const Holder* first = holders_.data() + groups_[set].begin;
+    const Holder* last = holders_.data() + groups_[set].end;
+    const Holder* found = std::upper_bound(first, last, after, [](std::uint32_t slot, Holder holder) { return slot < holder.slot; });
+    return holders_[live(static_cast<std::uint32_t>(found - holders_.data()))].slot;
   }
 
-  void remove(std::uint32_t slot) { skip_[holderAt_[slot]] = holderAt_[slot] + 1; }
+  void remove(std::uint32_t slot) { holders_[holderAt_[slot]].skip = holderAt_[slot] + 1; }
 
  private:
+  // The slots of one set in the pass: holders begin..end - 1, then the end mark.
+  struct Group {
+    std::uint32_t pass;
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  // A slot of a group, and the place to go on from when it has left the list:
+  // its own place while it is in the list.
+  struct Holder {
+    std::uint32_t slot;
+    std::uint32_t skip;
+  };
+
   // The first place at or after `place` whose slot is still in the list, halving
   // the paths walked through removed ones.
   std::uint32_t live(std::uint32_t place) {
-    while (skip_[place] != place) {
-      skip_[place] = skip_[skip_[place]];
-      place = skip_[place];
+    while (holders_[place].skip != place) {
+      holders_[place].skip = holders_[holders_[place].skip].skip;
+      place = holders_[place].skip;
     }
     return place;
   }
 
   std::uint32_t pass_ = 0;
-  std::vector<std::uint32_t> stamp_;
-  std::vector<std::uint32_t> begin_;
-  std::vector<std::uint32_t> end_;
+  std::vector<Group> groups_;
   std::vector<std::uint32_t> held_;
   std::vector<std::uint32_t> holderAt_;
-  std::vector<std::uint32_t> holders_;
-  std::vector<std::uint32_t> skip_;
+  std::vector<Holder> holders_;
 };
 
 void writeLine(std::string_view text) {
