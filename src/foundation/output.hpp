@@ -87,13 +87,42 @@ struct DecimalPairs {
 };
 inline constexpr DecimalPairs decimalPairs;
 
+// How many decimal digits `value` has, without a division: the bit length gives
+// the count or one less.
+inline unsigned decimalDigits(std::uint64_t value) {
+  static constexpr std::uint64_t powers[20] = {1u,
+                                               10u,
+                                               100u,
+                                               1000u,
+                                               10000u,
+                                               100000u,
+                                               1000000u,
+                                               10000000u,
+                                               100000000u,
+                                               1000000000u,
+                                               10000000000u,
+                                               100000000000u,
+                                               1000000000000u,
+                                               10000000000000u,
+                                               100000000000000u,
+                                               1000000000000000u,
+                                               10000000000000000u,
+                                               100000000000000000u,
+                                               1000000000000000000u,
+                                               10000000000000000000u};
+  // 0 has one digit like 1; setting the lowest bit never reaches a power of ten.
+  value |= 1;
+  // 1233 / 4096 is just below log10(2).
+  const unsigned guess = (static_cast<unsigned>(std::bit_width(value)) * 1233) >> 12;
+  return guess + (value >= powers[guess] ? 1 : 0);
+}
+
 // Writes `value` in signed decimal at `place`, right-aligned with blanks to at
 // least `width` characters ("%3d", "%ld"); returns the end. `place` must have
 // room for the larger of `width` and 20 characters.
 inline char* writeDecimal(char* place, std::int64_t value, std::size_t width) {
   auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  std::size_t count = value < 0 ? 2 : 1;
-  for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10) ++count;
+  const std::size_t count = decimalDigits(magnitude) + (value < 0 ? 1 : 0);
   if (count < width) {
     std::memset(place, ' ', width - count);
     place += width - count;

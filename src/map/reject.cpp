@@ -370,6 +370,18 @@ class PassGroups {
     return holders_[live(static_cast<std::uint32_t>(found - holders_.data()))].slot;
   }
 
+  // The place of a slot in its group.
+  std::uint32_t placeOf(std::uint32_t slot) const { return holderAt_[slot]; }
+  // From `place` on in its group, the first place whose slot is still in the list
+  // and comes after `after`; the group's end mark, whose slot is none, if no
+  // place does.
+  std::uint32_t placeAfter(std::uint32_t place, std::uint32_t after) {
+    place = live(place);
+    while (holders_[place].slot <= after) place = live(place + 1);
+    return place;
+  }
+  std::uint32_t slotAt(std::uint32_t place) const { return holders_[place].slot; }
+
   void remove(std::uint32_t slot) { holders_[holderAt_[slot]].skip = holderAt_[slot] + 1; }
 
  private:
@@ -564,15 +576,27 @@ void mergeSlots(SetPool& pool, std::vector<Slot>& slots) {
       // Areas up to `after` have been compared with this one in this pass.
       std::uint32_t after = grown;
       Slot& area = slots[grown];
+      // While the area keeps a set it had at the start of the pass, the search
+      // for that set goes on through the area's own group from where it was.
+      std::uint32_t cursor[2] = {groups[0].placeOf(grown), groups[1].placeOf(grown)};
+      bool ownSet[2] = {true, true};
       for (;;) {
-        const std::uint32_t sameMonsters = groups[0].firstAfter(area.sets[0], after);
-        const std::uint32_t samePlayers = groups[1].firstAfter(area.sets[1], after);
-        const std::uint32_t other = std::min(sameMonsters, samePlayers);
+        std::uint32_t same[2];
+        for (int role = 0; role < 2; ++role) {
+          if (ownSet[role]) {
+            cursor[role] = groups[role].placeAfter(cursor[role], after);
+            same[role] = groups[role].slotAt(cursor[role]);
+          } else {
+            same[role] = groups[role].firstAfter(area.sets[role], after);
+          }
+        }
+        const std::uint32_t other = std::min(same[0], same[1]);
         if (other == none) break;
         // Equal monster sets unite the player sets, else the other way round.
-        const int role = other == sameMonsters ? 1 : 0;
+        const int role = other == same[0] ? 1 : 0;
         const Slot removed = slots[other];
         area.sets[role] = pool.unite(area.sets[role], removed.sets[role]);
+        ownSet[role] = false;
         groups[0].remove(other);
         groups[1].remove(other);
         slots[removed.prev].next = removed.next;

@@ -42,6 +42,12 @@ TEST(Output, NumbersMatchTheirPrintfConversions) {
     EXPECT_EQ(captured([&] { out().decimal(value, 3); }), printed("%3lld", value));
     EXPECT_EQ(captured([&] { out().decimal(value); }), printed("%lld", value));
   }
+  // The digit count changes at each power of ten.
+  for (long long power = 1; power <= LLONG_MAX / 10; power *= 10) {
+    for (const long long value : {power - 1, power, -power, 10 * power - 1}) {
+      EXPECT_EQ(captured([&] { out().decimal(value); }), printed("%lld", value));
+    }
+  }
 }
 
 TEST(Output, TextsArePaddedOnTheRequestedSide) {
