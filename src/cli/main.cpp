@@ -1,5 +1,8 @@
 // Lumpwright: writes a readable, commented text rendering of a DOOM WAD file.
 
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string_view>
 
 #if defined(__GLIBC__)
@@ -79,5 +82,13 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
-  lumpwright::foundation::exitProgram(run(argc, argv));
+  try {
+    lumpwright::foundation::exitProgram(run(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // A lump whose analysis needs more memory than there is, such as a huge
+    // REJECT matrix of scattered bits: what was written stays, then the reason.
+    lumpwright::foundation::out().flush();
+    std::fputs("out of memory\n", stderr);
+    std::exit(5);
+  }
 }

@@ -155,14 +155,6 @@ class SetPool {
     prefix_[members] = sum;
   }
 
-  void reserve(std::size_t sets) {
-    nodes_.reserve(sets);
-    hashes_.reserve(sets);
-    std::size_t size = 64;
-    while (size < 2 * sets) size *= 2;
-    if (size > table_.size()) rehash(size);
-  }
-
   std::uint32_t range(std::uint32_t first, std::uint32_t last) {
     // The scan meets the same few runs again and again: the last run from each
     // first member is kept at hand.
@@ -510,22 +502,27 @@ inline bool allSet(const std::uint64_t* row, std::size_t from, std::uint64_t cou
 // the growth downwards reads the matrix as it was read, through its transposed
 // copy. Rectangles are disjoint: the pairs of the current row taken from above
 // are one mask, updated as rectangles begin and end.
-std::vector<Rectangle> findRectangles(const foundation::ByteBuffer& bits, std::uint32_t numberOfSectors) {
+template <typename Emit>
+void findRectangles(const foundation::ByteBuffer& bits, std::uint32_t numberOfSectors, Emit&& emit) {
   const std::size_t sectors = numberOfSectors;
   const BitMatrix matrix(std::span<const std::uint8_t>(bits.begin(), bits.count()), numberOfSectors);
   const BitMatrix columns = matrix.transposed();
   const std::size_t words = matrix.wordsPerRow();
   std::vector<std::uint64_t> taken(words, 0);
   std::vector<std::uint64_t> row(words, 0);
-  // The rectangles that end on each row, chained, to leave the mask after it.
+  // The player runs of the rectangles taller than one row, chained by the row
+  // they end on, to leave the mask after it.
+  struct Tall {
+    std::uint32_t firstPlayer;
+    std::uint32_t width;
+    std::uint32_t next;
+  };
   std::vector<std::uint32_t> endingOn(sectors, none);
-  std::vector<std::uint32_t> nextEnding;
-  std::vector<Rectangle> rectangles;
+  std::vector<Tall> tall;
   for (std::size_t firstMonster = 0; firstMonster < sectors; ++firstMonster) {
     if (firstMonster > 0) {
-      for (std::uint32_t r = endingOn[firstMonster - 1]; r != none; r = nextEnding[r]) {
-        const Rectangle& ended = rectangles[r];
-        markRun(taken.data(), ended.firstPlayer, ended.lastPlayer - ended.firstPlayer + 1, false);
+      for (std::uint32_t r = endingOn[firstMonster - 1]; r != none; r = tall[r].next) {
+        markRun(taken.data(), tall[r].firstPlayer, tall[r].width, false);
       }
     }
     const std::uint64_t* original = matrix.row(firstMonster);
@@ -546,18 +543,17 @@ std::vector<Rectangle> findRectangles(const foundation::ByteBuffer& bits, std::u
           }
         }
         markRun(row.data(), firstPlayer, width, false);
-        const auto index = static_cast<std::uint32_t>(rectangles.size());
         const std::size_t lastMonster = firstMonster + height;
-        rectangles.push_back({static_cast<std::uint32_t>(firstMonster), static_cast<std::uint32_t>(lastMonster),
-                              static_cast<std::uint32_t>(firstPlayer),
-                              static_cast<std::uint32_t>(firstPlayer + width - 1)});
-        nextEnding.push_back(endingOn[lastMonster]);
-        endingOn[lastMonster] = index;
-        if (height > 0) markRun(taken.data(), firstPlayer, width, true);
+        emit(Rectangle{static_cast<std::uint32_t>(firstMonster), static_cast<std::uint32_t>(lastMonster),
+                       static_cast<std::uint32_t>(firstPlayer), static_cast<std::uint32_t>(firstPlayer + width - 1)});
+        if (height > 0) {
+          tall.push_back({static_cast<std::uint32_t>(firstPlayer), static_cast<std::uint32_t>(width), endingOn[lastMonster]});
+          endingOn[lastMonster] = static_cast<std::uint32_t>(tall.size() - 1);
+          markRun(taken.data(), firstPlayer, width, true);
+        }
       }
     }
   }
-  return rectangles;
 }
 
 // Runs the merge passes over slots numbered in list order (slot 0 first); the
@@ -663,12 +659,12 @@ void writeSet(std::span<const Run> runs) {
 }  // namespace
 
 void RejectTable::findAreas(RejectAreaList& list) const {
-  for (const Rectangle& rectangle : findRectangles(bits_, numberOfSectors_)) {
+  findRectangles(bits_, numberOfSectors_, [&list](const Rectangle& rectangle) {
     RejectArea area;
     area.monsterSectors.setRange(rectangle.firstMonster, rectangle.lastMonster);
     area.playerSectors.setRange(rectangle.firstPlayer, rectangle.lastPlayer);
     list.append(std::move(area));
-  }
+  });
 }
 
 void mergeAreas(RejectAreaList& list) {
@@ -706,21 +702,19 @@ void RejectTable::printAnalysis() const {
   out().endLine();
   writeLine("//");
 
-  const std::vector<Rectangle> rectangles = findRectangles(bits_, numberOfSectors_);
-  out().text("// ");
-  out().decimal(static_cast<std::int64_t>(rectangles.size()));
-  writeLine(" total areas");
-  if (rectangles.empty()) {
-    writeLine("// All the Reject bits are 0.");
-    return;
-  }
+  // Each rectangle of the scan becomes an area of the list at once.
   SetPool pool(numberOfSectors_, true);
-  pool.reserve(rectangles.size());
   std::vector<Slot> slots;
-  slots.reserve(rectangles.size());
-  for (const Rectangle& rectangle : rectangles) {
+  findRectangles(bits_, numberOfSectors_, [&pool, &slots](const Rectangle& rectangle) {
     const std::uint32_t monsters = pool.range(rectangle.firstMonster, rectangle.lastMonster);
     slots.push_back({{monsters, pool.range(rectangle.firstPlayer, rectangle.lastPlayer)}, 0, 0});
+  });
+  out().text("// ");
+  out().decimal(static_cast<std::int64_t>(slots.size()));
+  writeLine(" total areas");
+  if (slots.empty()) {
+    writeLine("// All the Reject bits are 0.");
+    return;
   }
   linkSlots(slots);
   mergeSlots(pool, slots);

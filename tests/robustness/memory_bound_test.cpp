@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "support/run_binary.hpp"
@@ -42,6 +43,24 @@ TEST(MemoryBound, ClaimsTheFileCannotBackNeedLittleMemory) {
     EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
     EXPECT_LT(run.out.size(), std::size_t{1} << 20) << c.name;
   }
+}
+
+// A REJECT matrix of 4,000 sectors whose bits alternate leaves 8 million areas to
+// merge, more than 200 MB hold: the program says so and keeps what it wrote.
+TEST(MemoryBound, RunningOutOfMemoryEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  constexpr std::uint64_t sectors = 4000;
+  Bytes reject((sectors * sectors + 7) / 8, 0);
+  for (std::uint64_t bit = 0; bit < sectors * sectors; ++bit) {
+    if ((bit / sectors + bit % sectors) % 2 == 0) reject[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+  }
+  const RunResult run =
+      runLumpwright({writeTempFile(WadBuilder().lump("REJECT", reject).build()), "reject"}, "ulimit -v 200000;");
+  EXPECT_EQ(run.status, 5);
+  EXPECT_EQ(run.err, "out of memory\n");
+  EXPECT_NE(run.out.find("REJECT "), std::string::npos) << "the listing line is written before the analysis";
 }
 
 }  // namespace
