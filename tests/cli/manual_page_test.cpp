@@ -69,7 +69,7 @@ TEST(ManualPage, ListsEveryExitStatusOfTheProgram) {
     if (pageLines[i].rfind(".SH ", 0) == 0) inSection = pageLines[i] == ".SH EXIT STATUS";
     if (inSection && pageLines[i] == ".TP" && i + 1 < pageLines.size()) statuses.push_back(pageLines[i + 1]);
   }
-  const std::vector<std::string> expected = {".B 0", ".B 1", ".B 3", ".B 4", ".B 255"};
+  const std::vector<std::string> expected = {".B 0", ".B 1", ".B 3", ".B 4", ".B 5", ".B 255"};
   EXPECT_EQ(statuses, expected);
 }
 
