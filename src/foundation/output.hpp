@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -40,8 +41,9 @@ inline Word hexWord(std::uint32_t value, unsigned blanks) {
     word |= static_cast<Word>(static_cast<Word>(text) << shift);
   }
   constexpr Word allBlank = static_cast<Word>(0x2020202020202020u);
-  const Word mask = std::endian::native == std::endian::little ? static_cast<Word>((Word{1} << (8 * blanks)) - 1)
-                                                                : static_cast<Word>(~(static_cast<Word>(~Word{0}) >> (8 * blanks)));
+  const Word mask = std::endian::native == std::endian::little
+                        ? static_cast<Word>((Word{1} << (8 * blanks)) - 1)
+                        : static_cast<Word>(~(static_cast<Word>(~Word{0}) >> (8 * blanks)));
   return static_cast<Word>((word & static_cast<Word>(~mask)) | (allBlank & mask));
 }
 
@@ -90,26 +92,13 @@ inline constexpr DecimalPairs decimalPairs;
 // How many decimal digits `value` has, without a division: the bit length gives
 // the count or one less.
 inline unsigned decimalDigits(std::uint64_t value) {
-  static constexpr std::uint64_t powers[20] = {1u,
-                                               10u,
-                                               100u,
-                                               1000u,
-                                               10000u,
-                                               100000u,
-                                               1000000u,
-                                               10000000u,
-                                               100000000u,
-                                               1000000000u,
-                                               10000000000u,
-                                               100000000000u,
-                                               1000000000000u,
-                                               10000000000000u,
-                                               100000000000000u,
-                                               1000000000000000u,
-                                               10000000000000000u,
-                                               100000000000000000u,
-                                               1000000000000000000u,
-                                               10000000000000000000u};
+  // 10 to the power of 0 to 19.
+  static constexpr auto powers = [] {
+    std::array<std::uint64_t, 20> table{};
+    table[0] = 1;
+    for (std::size_t i = 1; i < table.size(); ++i) table[i] = 10 * table[i - 1];
+    return table;
+  }();
   // 0 has one digit like 1; setting the lowest bit never reaches a power of ten.
   value |= 1;
   // 1233 / 4096 is just below log10(2).
@@ -191,7 +180,8 @@ class Output {
   void decimal(std::int64_t value, int width = 0) {
     const std::size_t room = width > 20 ? static_cast<std::size_t>(width) : 20;
     char* const start = reserve(room);
-    commit(static_cast<std::size_t>(writeDecimal(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
+    commit(
+        static_cast<std::size_t>(writeDecimal(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
   }
   // Text filled with blanks on the right to `width` ("%-12s").
   void leftAligned(std::string_view text, int width);

@@ -24,8 +24,7 @@ class BitMatrix {
  public:
   BitMatrix(std::span<const std::uint8_t> bytes, std::uint32_t sectors)
       : sectors_(sectors), wordsPerRow_((std::size_t{sectors} + 63) / 64), words_(wordsPerRow_ * sectors) {
-    const std::uint64_t lastMask =
-        sectors % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (sectors % 64)) - 1;
+    const std::uint64_t lastMask = sectors % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (sectors % 64)) - 1;
     for (std::size_t m = 0; m < sectors; ++m) {
       std::uint64_t* row = words_.data() + m * wordsPerRow_;
       const std::uint64_t rowStart = std::uint64_t{m} * sectors;
@@ -239,7 +238,8 @@ class SetPool {
   bool sameMembers(const Node& x, const Node& y) {
     if (x.isRun && y.isRun) return x.first == y.first && x.last == y.last;
     // Unions of the same two sets are equal without a look at their members.
-    if (!x.isRun && !y.isRun && ((x.first == y.first && x.last == y.last) || (x.first == y.last && x.last == y.first))) {
+    if (!x.isRun && !y.isRun &&
+        ((x.first == y.first && x.last == y.last) || (x.first == y.last && x.last == y.first))) {
       return true;
     }
     gather(x, first_);
@@ -358,7 +358,8 @@ class PassGroups {
     if (set >= groups_.size() || groups_[set].pass != pass_) return none;
     const Holder* first = holders_.data() + groups_[set].begin;
     const Holder* last = holders_.data() + groups_[set].end;
-    const Holder* found = std::upper_bound(first, last, after, [](std::uint32_t slot, Holder holder) { return slot < holder.slot; });
+    const Holder* found =
+        std::upper_bound(first, last, after, [](std::uint32_t slot, Holder holder) { return slot < holder.slot; });
     return holders_[live(static_cast<std::uint32_t>(found - holders_.data()))].slot;
   }
 
@@ -547,7 +548,8 @@ void findRectangles(const foundation::ByteBuffer& bits, std::uint32_t numberOfSe
         emit(Rectangle{static_cast<std::uint32_t>(firstMonster), static_cast<std::uint32_t>(lastMonster),
                        static_cast<std::uint32_t>(firstPlayer), static_cast<std::uint32_t>(firstPlayer + width - 1)});
         if (height > 0) {
-          tall.push_back({static_cast<std::uint32_t>(firstPlayer), static_cast<std::uint32_t>(width), endingOn[lastMonster]});
+          tall.push_back(
+              {static_cast<std::uint32_t>(firstPlayer), static_cast<std::uint32_t>(width), endingOn[lastMonster]});
           endingOn[lastMonster] = static_cast<std::uint32_t>(tall.size() - 1);
           markRun(taken.data(), firstPlayer, width, true);
         }

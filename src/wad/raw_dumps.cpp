@@ -30,8 +30,8 @@ struct HexTexts {
   constexpr HexTexts() : of() {
     for (int byte = 0; byte < 256; ++byte) {
       const char* pair = foundation::hexPairs.of(static_cast<std::uint8_t>(byte));
-      of[byte] = static_cast<std::uint8_t>(pair[0]) | (static_cast<std::uint64_t>(static_cast<std::uint8_t>(pair[1])) << 8) |
-                 (std::uint64_t{' '} << 16);
+      of[byte] = static_cast<std::uint8_t>(pair[0]) |
+                 (static_cast<std::uint64_t>(static_cast<std::uint8_t>(pair[1])) << 8) | (std::uint64_t{' '} << 16);
     }
   }
 };
