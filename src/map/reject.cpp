@@ -635,6 +635,7 @@ BitArray bitArrayOf(std::span<const Run> runs) {
   for (const Run run : runs) set.setRange(run.first, run.last);
   return set;
 }
+
 // "{0..2,4,5,7}".
 void writeSet(std::span<const Run> runs) {
   out().character('{');
