@@ -85,18 +85,28 @@ std::size_t WadFile::readSome(void* buffer, std::size_t count) {
       position_ += part;
       continue;
     }
-    if (remaining >= windowCapacity) {
-      // Large reads go straight into the caller's buffer.
+    if (remaining >= windowCapacity / 4) {
+      // Large reads go straight into the caller's buffer: one copy fewer, and
+      // the windows keep what the small reads around them still need, such as
+      // the directory.
       const std::size_t got = readStream(position_, target + delivered, remaining);
       delivered += got;
       position_ += got;
       break;
     }
-    // Refill the block used less recently.
-    lastUsed_ = 1 - lastUsed_;
+    // A read that goes on where a window ends refills that window, so that a
+    // lump read straight through leaves the other one (the directory, say) in
+    // place; any other read refills the window used less recently.
+    int refill = 1 - lastUsed_;
+    for (int i = 0; i < 2; ++i) {
+      if (windows_[i].size != 0 && position_ == windows_[i].start + windows_[i].size) refill = i;
+    }
+    lastUsed_ = refill;
     Window& window = windows_[lastUsed_];
     window.start = position_;
-    window.size = readStream(position_, window.bytes.get(), windowCapacity);
+    // Never past the end of the file, which would cost one more read to learn it.
+    window.size = readStream(position_, window.bytes.get(),
+                             static_cast<std::size_t>(bytesInside(position_, windowCapacity)));
     if (window.size == 0) break;
   }
   return delivered;
