@@ -82,14 +82,18 @@ class BitMatrix {
       : sectors_(sectors), wordsPerRow_((std::size_t{sectors} + 63) / 64), words_(wordsPerRow_ * sectors) {}
 
   // Exchanges rows and columns of a 64 by 64 block: bit i of word k becomes bit
-  // k of word i.
+  // k of word i. Each step swaps the upper part of the first word of a pair with
+  // the lower part of the second; the inner loops run over neighbouring words,
+  // which the compiler can do several at a time.
   static void transpose64(std::uint64_t block[64]) {
     std::uint64_t mask = 0x00000000ffffffffu;
-    for (int j = 32; j != 0; j >>= 1, mask ^= mask << j) {
-      for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-        const std::uint64_t swapped = ((block[k] >> j) ^ block[k | j]) & mask;
-        block[k] ^= swapped << j;
-        block[k | j] ^= swapped;
+    for (unsigned j = 32; j != 0; j >>= 1, mask ^= mask << j) {
+      for (unsigned base = 0; base < 64; base += 2 * j) {
+        for (unsigned k = base; k < base + j; ++k) {
+          const std::uint64_t swapped = ((block[k] >> j) ^ block[k + j]) & mask;
+          block[k] ^= swapped << j;
+          block[k + j] ^= swapped;
+        }
       }
     }
   }
