@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace lumpwright::wad {
+
+constexpr std::size_t hexLineBytes = 16;
+// Room a line needs at the place it is written: "%8lx: ", sixteen "%02x ", four
+// blanks, sixteen characters and the line end, and the few bytes that
+// whole-word stores write past it.
+constexpr std::size_t hexLineRoom = 10 + 3 * hexLineBytes + 4 + hexLineBytes + 1 + 8;
+
+// Writes one hex dump line of 1 to 16 bytes at `place`: the offset as "%8lx: ",
+// each byte as "%02x ", four blanks, each byte as itself from blank to tilde and
+// as a period otherwise, and the line end; a short line is not filled out.
+// Returns the end of the line.
+char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8_t> line);
+
+// The same a byte or two at a time, for processors without the vector
+// instructions that writeHexLine uses on whole lines when it can.
+char* writeHexLinePortable(char* place, std::uint32_t offset, std::span<const std::uint8_t> line);
+
+}  // namespace lumpwright::wad
