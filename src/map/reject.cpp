@@ -562,6 +562,13 @@ void findRectangles(const foundation::ByteBuffer& bits, std::uint32_t numberOfSe
   }
 }
 
+void linkSlots(std::vector<Slot>& slots) {
+  for (std::uint32_t slot = 0; slot < slots.size(); ++slot) {
+    slots[slot].next = slot + 1 < slots.size() ? slot + 1 : none;
+    slots[slot].prev = slot == 0 ? none : slot - 1;
+  }
+}
+
 // Runs the merge passes over slots numbered in list order (slot 0 first); the
 // slots left are those reached from slot 0 through `next`.
 void mergeSlots(SetPool& pool, std::vector<Slot>& slots) {
@@ -611,13 +618,12 @@ void mergeSlots(SetPool& pool, std::vector<Slot>& slots) {
       }
     }
     if (!merged) return;
-  }
-}
-
-void linkSlots(std::vector<Slot>& slots) {
-  for (std::uint32_t slot = 0; slot < slots.size(); ++slot) {
-    slots[slot].next = slot + 1 < slots.size() ? slot + 1 : none;
-    slots[slot].prev = slot == 0 ? none : slot - 1;
+    // The areas left, numbered anew in list order, so that the next pass goes
+    // through them one after the other in memory.
+    std::uint32_t kept = 0;
+    for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) slots[kept++] = slots[slot];
+    slots.resize(kept);
+    linkSlots(slots);
   }
 }
 
