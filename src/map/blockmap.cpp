@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/bytes.hpp"
+#include "foundation/hex_words.hpp"
 #include "foundation/line_builder.hpp"
 #include "foundation/offset_lines.hpp"
 #include "foundation/output.hpp"
@@ -112,7 +113,7 @@ void BlockmapGrid::printBlock(std::uint32_t row, std::uint32_t column, std::uint
                               std::span<const std::uint8_t> list) const {
   // The prefix, then lines of at most 8 values of five characters; continuation
   // lines start under the first value, past the 21-wide prefix.
-  constexpr std::size_t lineLimit = 21 + 8 * 5 + 1;
+  constexpr std::size_t lineLimit = 21 + foundation::eightHexWordsRoom + 1;
   char* start = out().reserve(lineLimit);
   char* place = start;
   *place++ = ' ';
@@ -125,16 +126,22 @@ void BlockmapGrid::printBlock(std::uint32_t row, std::uint32_t column, std::uint
   *place++ = ')';
   *place++ = ' ';
   const std::size_t values = list.size() / 2;
-  for (std::size_t index = 0; index < values; ++index) {
-    if (index > 0 && index % 8 == 0) {
+  for (std::size_t index = 0; index < values; index += 8) {
+    if (index > 0) {
       *place++ = '\n';
       out().commit(static_cast<std::size_t>(place - start));
       start = place = out().reserve(lineLimit);
       std::memset(place, ' ', 21);
       place += 21;
     }
-    place = foundation::writeHex(place, foundation::readLe16(list, 2 * index), 4);
-    *place++ = ' ';
+    if (values - index >= 8) {
+      place = foundation::writeEightHexWords(place, list.data() + 2 * index);
+      continue;
+    }
+    for (std::size_t last = index; last < values; ++last) {
+      place = foundation::writeHex(place, foundation::readLe16(list, 2 * last), 4);
+      *place++ = ' ';
+    }
   }
   *place++ = '\n';
   out().commit(static_cast<std::size_t>(place - start));
