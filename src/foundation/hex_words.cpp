@@ -3,18 +3,18 @@
 #include <span>
 
 #include "foundation/bytes.hpp"
+#include "foundation/cpu.hpp"
 #include "foundation/output.hpp"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LUMPWRIGHT_X86_VECTORS)
 #include <tmmintrin.h>
-#define LUMPWRIGHT_HEX_WORDS_VECTOR 1
 #endif
 
 namespace lumpwright::foundation {
 
 namespace {
 
-#if defined(LUMPWRIGHT_HEX_WORDS_VECTOR)
+#if defined(LUMPWRIGHT_X86_VECTORS)
 
 // The four digits of each value, highest first, for four values: from the
 // digits of their bytes in file order (low byte, then high byte), with leading
@@ -63,14 +63,6 @@ __attribute__((target("ssse3"))) char* writeEightVector(char* place, const std::
   return place + 40;
 }
 
-bool haveVectorWords() {
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") != 0;
-  }();
-  return have;
-}
-
 #endif
 
 }  // namespace
@@ -85,8 +77,8 @@ char* writeEightHexWordsPortable(char* place, const std::uint8_t* bytes) {
 }
 
 char* writeEightHexWords(char* place, const std::uint8_t* bytes) {
-#if defined(LUMPWRIGHT_HEX_WORDS_VECTOR)
-  if (haveVectorWords()) return writeEightVector(place, bytes);
+#if defined(LUMPWRIGHT_X86_VECTORS)
+  if (haveSsse3()) return writeEightVector(place, bytes);
 #endif
   return writeEightHexWordsPortable(place, bytes);
 }

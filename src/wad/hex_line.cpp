@@ -3,11 +3,11 @@
 #include <bit>
 #include <cstring>
 
+#include "foundation/cpu.hpp"
 #include "foundation/output.hpp"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(LUMPWRIGHT_X86_VECTORS)
 #include <tmmintrin.h>
-#define LUMPWRIGHT_HEX_LINE_VECTOR 1
 #endif
 
 namespace lumpwright::wad {
@@ -51,7 +51,7 @@ char* writeOffset(char* place, std::uint32_t offset) {
   return place;
 }
 
-#if defined(LUMPWRIGHT_HEX_LINE_VECTOR)
+#if defined(LUMPWRIGHT_X86_VECTORS)
 
 // A whole line with SSSE3 byte shuffles: the digits of all sixteen bytes at
 // once, spread over the 48 characters of the hex part with a blank after each
@@ -94,14 +94,6 @@ __attribute__((target("ssse3"))) char* writeWholeLineVector(char* place, std::ui
   return place + 69;
 }
 
-bool haveVectorLines() {
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") != 0;
-  }();
-  return have;
-}
-
 #endif
 
 }  // namespace
@@ -140,8 +132,8 @@ char* writeHexLinePortable(char* place, std::uint32_t offset, std::span<const st
 }
 
 char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8_t> line) {
-#if defined(LUMPWRIGHT_HEX_LINE_VECTOR)
-  if (line.size() == hexLineBytes && haveVectorLines()) return writeWholeLineVector(place, offset, line.data());
+#if defined(LUMPWRIGHT_X86_VECTORS)
+  if (line.size() == hexLineBytes && foundation::haveSsse3()) return writeWholeLineVector(place, offset, line.data());
 #endif
   return writeHexLinePortable(place, offset, line);
 }
