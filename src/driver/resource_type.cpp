@@ -14,7 +14,7 @@ namespace {
 
 // A catalogued name is at most 8 bytes: packed into one number it sorts and
 // compares in a single step.
-std::uint64_t nameKey(std::string_view name) {
+constexpr std::uint64_t nameKey(std::string_view name) {
   std::uint64_t key = 0;
   for (const char character : name) key = (key << 8) | static_cast<unsigned char>(character);
   return key;
@@ -56,13 +56,18 @@ bool isMapMarker(const foundation::String& name) {
 }
 
 bool isMapLump(const foundation::String& name) {
-  static constexpr std::array<std::string_view, 10> mapLumps = {
-      "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+  static constexpr std::array<std::uint64_t, 10> mapLumps = {
+      nameKey("THINGS"),   nameKey("LINEDEFS"), nameKey("SIDEDEFS"), nameKey("VERTEXES"), nameKey("SEGS"),
+      nameKey("SSECTORS"), nameKey("NODES"),    nameKey("SECTORS"),  nameKey("REJECT"),   nameKey("BLOCKMAP")};
   // The names are 4 to 8 characters long; most entries are ruled out at once.
   if (name.length() < 4 || name.length() > 8) return false;
-  const foundation::CaselessString caseless(name);
-  return std::any_of(mapLumps.begin(), mapLumps.end(),
-                     [&](std::string_view lump) { return lump.size() == name.length() && caseless == lump; });
+  // Upper case, packed into one number like the catalogue's names.
+  std::uint64_t key = 0;
+  for (const char character : name.view()) {
+    const auto byte = static_cast<unsigned char>(character);
+    key = (key << 8) | (byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
+  }
+  return std::find(mapLumps.begin(), mapLumps.end(), key) != mapLumps.end();
 }
 
 }  // namespace lumpwright::driver
