@@ -138,8 +138,8 @@ void BlockmapGrid::printBlock(std::uint32_t row, std::uint32_t column, std::uint
       place = foundation::writeEightHexWords(place, list.data() + 2 * index);
       continue;
     }
-    for (std::size_t last = index; last < values; ++last) {
-      place = foundation::writeHex(place, foundation::readLe16(list, 2 * last), 4);
+    for (std::size_t i = index; i < values; ++i) {
+      place = foundation::writeHex(place, foundation::readLe16(list, 2 * i), 4);
       *place++ = ' ';
     }
   }
