@@ -320,14 +320,15 @@ struct Slot {
 // pass until they leave, so the groups need no update other than removals.
 class PassGroups {
  public:
-  // Builds the groups; returns whether any group has two slots.
+  // Builds the groups from slots numbered one after the other in list order;
+  // returns whether any group has two slots.
   bool build(const std::vector<Slot>& slots, int role, std::uint32_t setCount) {
     ++pass_;
     if (groups_.size() < setCount) groups_.resize(setCount, Group{0, 0, 0});
     holderAt_.resize(slots.size());
     held_.clear();
     bool shared = false;
-    for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
+    for (std::uint32_t slot = 0; slot < slots.size(); ++slot) {
       Group& group = groups_[slots[slot].sets[role]];
       if (group.pass != pass_) {
         group = {pass_, 0, 0};
@@ -346,7 +347,7 @@ class PassGroups {
       group.end = group.begin;
     }
     holders_.resize(at);
-    for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
+    for (std::uint32_t slot = 0; slot < slots.size(); ++slot) {
       Group& group = groups_[slots[slot].sets[role]];
       holderAt_[slot] = group.end;
       holders_[group.end] = {slot, group.end};
@@ -569,9 +570,11 @@ void linkSlots(std::vector<Slot>& slots) {
   }
 }
 
-// Runs the merge passes over slots numbered in list order (slot 0 first); the
-// slots left are those reached from slot 0 through `next`.
+// Runs the merge passes over the areas in list order; leaves in `slots` the
+// areas left, in list order. During a pass the slots are linked through `next`
+// and `prev`; between passes they are numbered anew, one after the other.
 void mergeSlots(SetPool& pool, std::vector<Slot>& slots) {
+  linkSlots(slots);
   auto live = static_cast<std::uint32_t>(slots.size());
   PassGroups groups[2];
   while (live >= 2) {
@@ -695,11 +698,10 @@ void mergeAreas(RejectAreaList& list) {
     slots.push_back({{monsters, pool.fromRuns(runsOf(area.playerSectors))}, 0, 0});
   }
   list.clear();
-  linkSlots(slots);
   mergeSlots(pool, slots);
-  for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
-    BitArray monsters = bitArrayOf(pool.runs(slots[slot].sets[0]));
-    list.append(RejectArea{std::move(monsters), bitArrayOf(pool.runs(slots[slot].sets[1]))});
+  for (const Slot& slot : slots) {
+    BitArray monsters = bitArrayOf(pool.runs(slot.sets[0]));
+    list.append(RejectArea{std::move(monsters), bitArrayOf(pool.runs(slot.sets[1]))});
   }
 }
 
@@ -729,18 +731,15 @@ void RejectTable::printAnalysis() const {
     writeLine("// All the Reject bits are 0.");
     return;
   }
-  linkSlots(slots);
   mergeSlots(pool, slots);
-  std::int64_t remaining = 0;
-  for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) ++remaining;
   out().text("// ");
-  out().decimal(remaining);
+  out().decimal(static_cast<std::int64_t>(slots.size()));
   writeLine(" total areas after merging");
   writeLine("//");
-  for (std::uint32_t slot = 0; slot != none; slot = slots[slot].next) {
-    writeSet(pool.runs(slots[slot].sets[0]));
+  for (const Slot& slot : slots) {
+    writeSet(pool.runs(slot.sets[0]));
     out().text(" : ");
-    writeSet(pool.runs(slots[slot].sets[1]));
+    writeSet(pool.runs(slot.sets[1]));
     out().endLine();
   }
 }
