@@ -6,10 +6,6 @@
 #include "foundation/cpu.hpp"
 #include "foundation/output.hpp"
 
-#if defined(LUMPWRIGHT_X86_VECTORS)
-#include <tmmintrin.h>
-#endif
-
 namespace lumpwright::foundation {
 
 namespace {
@@ -36,13 +32,12 @@ __attribute__((target("ssse3"))) __m128i fourValues(__m128i byteDigits) {
 // fill.
 __attribute__((target("ssse3"))) char* writeEightVector(char* place, const std::uint8_t* bytes) {
   const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  const __m128i nibble = _mm_set1_epi8(0x0f);
-  const __m128i hexDigits =
-      _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
-  const __m128i high = _mm_shuffle_epi8(hexDigits, _mm_and_si128(_mm_srli_epi16(values, 4), nibble));
-  const __m128i low = _mm_shuffle_epi8(hexDigits, _mm_and_si128(values, nibble));
-  const __m128i first = fourValues(_mm_unpacklo_epi8(high, low));   // values 0 to 3
-  const __m128i second = fourValues(_mm_unpackhi_epi8(high, low));  // values 4 to 7
+  // The digits of bytes 0 to 7, which hold values 0 to 3, then of bytes 8 to 15.
+  __m128i firstBytes;
+  __m128i lastBytes;
+  hexDigitPairs(values, firstBytes, lastBytes);
+  const __m128i first = fourValues(firstBytes);
+  const __m128i second = fourValues(lastBytes);
   // Characters 0 to 15: values 0 to 2 and the first digit of value 3.
   const __m128i part0 =
       _mm_or_si128(_mm_shuffle_epi8(first, _mm_setr_epi8(0, 1, 2, 3, -1, 4, 5, 6, 7, -1, 8, 9, 10, 11, -1, 12)),

@@ -6,10 +6,6 @@
 #include "foundation/cpu.hpp"
 #include "foundation/output.hpp"
 
-#if defined(LUMPWRIGHT_X86_VECTORS)
-#include <tmmintrin.h>
-#endif
-
 namespace lumpwright::wad {
 
 namespace {
@@ -60,12 +56,9 @@ __attribute__((target("ssse3"))) char* writeWholeLineVector(char* place, std::ui
                                                             const std::uint8_t* bytes) {
   place = writeOffset(place, offset);
   const __m128i line = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  const __m128i nibble = _mm_set1_epi8(0x0f);
-  const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
-  const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(line, 4), nibble));
-  const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(line, nibble));
-  const __m128i first = _mm_unpacklo_epi8(high, low);   // the digits of bytes 0 to 7
-  const __m128i second = _mm_unpackhi_epi8(high, low);  // and of bytes 8 to 15
+  __m128i first;   // the digits of bytes 0 to 7
+  __m128i second;  // and of bytes 8 to 15
+  foundation::hexDigitPairs(line, first, second);
   // Characters 0 to 15: bytes 0 to 4 and the first digit of byte 5.
   const __m128i part0 =
       _mm_or_si128(_mm_shuffle_epi8(first, _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10)),
