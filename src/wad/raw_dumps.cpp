@@ -1,7 +1,6 @@
 #include "wad/raw_dumps.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 
 #include "foundation/output.hpp"
