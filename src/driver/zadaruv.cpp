@@ -18,6 +18,10 @@ namespace lumpwright::driver {
 
 namespace {
 
+using catalogue::isMapLump;
+using catalogue::isMapMarker;
+using catalogue::lookupResourceType;
+using catalogue::resourceTypeCount;
 using foundation::out;
 using foundation::String;
 
