@@ -49,8 +49,6 @@ enum class ResourceType : std::uint16_t {
   Flat,
 };
 
-inline constexpr int resourceTypeCount = 39;
-
 // The type of the first catalogue row whose name equals `name` exactly, with
 // case; Unrecognised when there is none.
 ResourceType lookupResourceType(const foundation::String& name);
