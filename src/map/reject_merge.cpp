@@ -1,0 +1,420 @@
+#include "map/reject_merge.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace lumpwright::map {
+
+namespace {
+
+constexpr std::uint32_t none = UINT32_MAX;
+// The group of an area's set while it grows and no group holds that set yet.
+constexpr std::uint32_t ungrouped = UINT32_MAX - 1;
+// A table place whose group has gone.
+constexpr std::uint32_t removedMark = UINT32_MAX - 1;
+constexpr std::uint32_t runMark = 0x80000000u;
+constexpr std::uint32_t sharedMark = 0x80000000u;
+
+std::uint32_t holders(std::uint32_t count) { return count & ~sharedMark; }
+
+// splitmix64 of the member number.
+std::uint64_t memberHash(std::uint64_t member) {
+  std::uint64_t mixed = (member + 1) * 0x9e3779b97f4a7c15u;
+  mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9u;
+  mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebu;
+  return mixed ^ (mixed >> 31);
+}
+
+void coalesce(std::vector<SectorRun>& runs) {
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    if (runs[i].first <= std::uint64_t{runs[kept].last} + 1) {
+      runs[kept].last = std::max(runs[kept].last, runs[i].last);
+    } else {
+      runs[++kept] = runs[i];
+    }
+  }
+  if (!runs.empty()) runs.resize(kept + 1);
+}
+
+}  // namespace
+
+void RejectMerge::reset(std::uint32_t sectors) {
+  sectors_ = sectors;
+  areas_ = 0;
+  nodes_.clear();
+  order_.clear();
+  living_.clear();
+  candidates_.clear();
+  // The member hashes do not depend on the matrix: they are made once.
+  if (hashBelow_.empty()) hashBelow_.push_back(0);
+  while (hashBelow_.size() <= sectors) {
+    hashBelow_.push_back(hashBelow_.back() + memberHash(hashBelow_.size() - 1));
+  }
+  for (RoleData& role : roles_) {
+    role.groups.clear();
+    role.unusedGroups.clear();
+    role.table.assign(64, TableEntry{0, none});
+    role.tableUsed = 0;
+    role.groupOf.clear();
+    role.nextHolder.clear();
+    role.recentFrom.assign(sectors, RecentRun{0, none});
+    role.shared.clear();
+    role.touched.clear();
+  }
+}
+
+void RejectMerge::add(const RejectRectangle& rectangle) {
+  const auto area = static_cast<std::uint32_t>(areas_++);
+  const std::uint32_t firsts[2] = {rectangle.firstMonster, rectangle.firstPlayer};
+  const std::uint32_t lasts[2] = {rectangle.lastMonster, rectangle.lastPlayer};
+  for (int r = 0; r < 2; ++r) {
+    RoleData& role = roles_[r];
+    const std::uint32_t group = rangeGroup(role, firsts[r], lasts[r]);
+    role.groupOf.push_back(group);
+    role.nextHolder.push_back(none);
+    Group& holding = role.groups[group];
+    if (holders(holding.count) == 0) {
+      holding.first = area;
+    } else {
+      role.nextHolder[holding.boundary] = area;
+    }
+    holding.boundary = area;
+    if (++holding.count == 2) {
+      holding.count |= sharedMark;
+      role.shared.push_back(group);
+    }
+  }
+}
+
+std::uint32_t RejectMerge::rangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last) {
+  // The scan meets the same few runs again and again: the last run from each
+  // first member is kept at hand.
+  RecentRun& recent = role.recentFrom[first];
+  if (recent.group != none && recent.last == last) return recent.group;
+  const std::uint64_t hash = hashBelow_[std::size_t{last} + 1] - hashBelow_[first];
+  nodes_.push_back({first | runMark, last});
+  const auto set = static_cast<std::uint32_t>(nodes_.size() - 1);
+  std::uint32_t group = findGroup(role, hash, set);
+  if (group == none) {
+    group = newGroup(role, hash, set);
+  } else {
+    nodes_.pop_back();
+  }
+  recent = {last, group};
+  return group;
+}
+
+std::uint32_t RejectMerge::findGroup(const RoleData& role, std::uint64_t hash, std::uint32_t set) {
+  const std::size_t mask = role.table.size() - 1;
+  const auto high = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t place = hash & mask; role.table[place].group != none; place = (place + 1) & mask) {
+    const TableEntry entry = role.table[place];
+    if (entry.group == removedMark || entry.hashHigh != high) continue;
+    const Group& group = role.groups[entry.group];
+    if (group.hash == hash && sameMembers(group.set, set)) return entry.group;
+  }
+  return none;
+}
+
+std::uint32_t RejectMerge::newGroup(RoleData& role, std::uint64_t hash, std::uint32_t set) {
+  std::uint32_t group;
+  if (role.unusedGroups.empty()) {
+    group = static_cast<std::uint32_t>(role.groups.size());
+    role.groups.push_back({hash, set, none, none, 0});
+  } else {
+    group = role.unusedGroups.back();
+    role.unusedGroups.pop_back();
+    // A group still on the shared list keeps its mark.
+    role.groups[group] = {hash, set, none, none, role.groups[group].count & sharedMark};
+  }
+  insertInTable(role, group);
+  return group;
+}
+
+void RejectMerge::insertInTable(RoleData& role, std::uint32_t group) {
+  if (2 * (role.tableUsed + 1) > role.table.size()) {
+    // Count the groups in use: removed marks are dropped by the rebuild.
+    const std::size_t inUse = role.groups.size() - role.unusedGroups.size();
+    std::size_t size = role.table.size();
+    while (4 * inUse > size) size *= 2;
+    rebuildTable(role, size);
+  }
+  const std::uint64_t hash = role.groups[group].hash;
+  const std::size_t mask = role.table.size() - 1;
+  std::size_t place = hash & mask;
+  while (role.table[place].group != none && role.table[place].group != removedMark) place = (place + 1) & mask;
+  if (role.table[place].group == none) ++role.tableUsed;
+  role.table[place] = {static_cast<std::uint32_t>(hash >> 32), group};
+}
+
+void RejectMerge::rebuildTable(RoleData& role, std::size_t size) {
+  role.table.assign(size, TableEntry{0, none});
+  role.tableUsed = 0;
+  const std::size_t mask = size - 1;
+  for (std::uint32_t group = 0; group < role.groups.size(); ++group) {
+    if (holders(role.groups[group].count) == 0) continue;
+    const std::uint64_t hash = role.groups[group].hash;
+    std::size_t place = hash & mask;
+    while (role.table[place].group != none) place = (place + 1) & mask;
+    role.table[place] = {static_cast<std::uint32_t>(hash >> 32), group};
+    ++role.tableUsed;
+  }
+}
+
+// One holder fewer; a group without holders leaves the table and is reused.
+void RejectMerge::leaveGroup(RoleData& role, std::uint32_t group) {
+  Group& left = role.groups[group];
+  --left.count;
+  if (holders(left.count) != 0) return;
+  const std::size_t mask = role.table.size() - 1;
+  std::size_t place = left.hash & mask;
+  while (role.table[place].group != group) place = (place + 1) & mask;
+  role.table[place].group = removedMark;
+  role.unusedGroups.push_back(group);
+}
+
+// Moves the group's boundary up to the last holder before `area`, dropping the
+// removed areas on the way.
+void RejectMerge::catchUp(RoleData& role, std::uint32_t group, std::uint32_t area) {
+  Group& holding = role.groups[group];
+  std::uint32_t before = holding.boundary;
+  std::uint32_t at = before == none ? holding.first : role.nextHolder[before];
+  while (at != none && at < area) {
+    const std::uint32_t next = role.nextHolder[at];
+    if (role.groupOf[at] != group) {
+      (before == none ? holding.first : role.nextHolder[before]) = next;
+    } else {
+      before = at;
+    }
+    at = next;
+  }
+  if (holding.boundary == none && before != none) role.touched.push_back(group);
+  holding.boundary = before;
+}
+
+// Puts `area` into the group at its place in list order.
+void RejectMerge::joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area) {
+  catchUp(role, group, area);
+  Group& holding = role.groups[group];
+  std::uint32_t& link = holding.boundary == none ? holding.first : role.nextHolder[holding.boundary];
+  role.nextHolder[area] = link;
+  link = area;
+  role.groupOf[area] = group;
+  if (holders(++holding.count) == 2 && (holding.count & sharedMark) == 0) {
+    holding.count |= sharedMark;
+    role.shared.push_back(group);
+  }
+}
+
+// The first holder of the group after area `after` that is still in the list,
+// looked for from the holder `cursor` on; `cursor` moves up to the holder before
+// it. Removed areas on the way are dropped from the group.
+std::uint32_t RejectMerge::nextHolderAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor,
+                                           std::uint32_t after) {
+  std::uint32_t before = cursor;
+  std::uint32_t at = role.nextHolder[before];
+  while (at != none) {
+    if (role.groupOf[at] != group) {
+      at = role.nextHolder[before] = role.nextHolder[at];
+      continue;
+    }
+    if (at > after) break;
+    before = at;
+    at = role.nextHolder[at];
+  }
+  cursor = before;
+  return at;
+}
+
+// Marks, in every group with two holders or more, each holder but the last as an
+// area to grow in the next pass; returns whether any was marked.
+bool RejectMerge::markCandidates(RoleData& role) {
+  bool marked = false;
+  std::size_t kept = 0;
+  for (const std::uint32_t group : role.shared) {
+    Group& holding = role.groups[group];
+    if (holders(holding.count) < 2) {
+      holding.count &= ~sharedMark;
+      continue;
+    }
+    role.shared[kept++] = group;
+    std::uint32_t before = none;
+    for (std::uint32_t at = holding.first; at != none;) {
+      const std::uint32_t next = role.nextHolder[at];
+      if (role.groupOf[at] != group) {
+        (before == none ? holding.first : role.nextHolder[before]) = next;
+      } else {
+        if (before != none) candidates_[before / 64] |= std::uint64_t{1} << (before % 64);
+        before = at;
+      }
+      at = next;
+    }
+    marked = true;
+  }
+  role.shared.resize(kept);
+  return marked;
+}
+
+std::uint32_t RejectMerge::nextLiving(std::uint32_t area) const {
+  std::size_t at = std::size_t{area} + 1;
+  std::size_t word = at / 64;
+  if (word >= living_.size()) return none;
+  std::uint64_t bits = living_[word] & (~std::uint64_t{0} << (at % 64));
+  while (bits == 0) {
+    if (++word == living_.size()) return none;
+    bits = living_[word];
+  }
+  return static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+}
+
+// One area's turn in a pass: it takes, one after the other, the first area after
+// the last one compared that holds its monster set or its player set.
+void RejectMerge::grow(std::uint32_t area) {
+  std::uint32_t group[2];
+  std::uint32_t set[2];
+  std::uint64_t hash[2];
+  // The holder of each group from which the search goes on.
+  std::uint32_t cursor[2] = {area, area};
+  for (int r = 0; r < 2; ++r) {
+    group[r] = roles_[r].groupOf[area];
+    catchUp(roles_[r], group[r], area);
+    set[r] = roles_[r].groups[group[r]].set;
+    hash[r] = roles_[r].groups[group[r]].hash;
+  }
+  // Areas up to `after` have been compared with this one in this pass.
+  std::uint32_t after = area;
+  for (;;) {
+    std::uint32_t same[2];
+    for (int r = 0; r < 2; ++r) {
+      same[r] = group[r] == ungrouped ? none : nextHolderAfter(roles_[r], group[r], cursor[r], after);
+    }
+    const std::uint32_t other = std::min(same[0], same[1]);
+    if (other == none) break;
+    // Equal monster sets unite the player sets, else the other way round.
+    const int r = other == same[0] ? players : monsters;
+    RoleData& role = roles_[r];
+    const Group& taken = role.groups[role.groupOf[other]];
+    hash[r] += taken.hash;
+    nodes_.push_back({set[r], taken.set});
+    set[r] = static_cast<std::uint32_t>(nodes_.size() - 1);
+    for (RoleData& each : roles_) {
+      leaveGroup(each, each.groupOf[other]);
+      each.groupOf[other] = none;
+    }
+    living_[other / 64] &= ~(std::uint64_t{1} << (other % 64));
+    --areas_;
+    merged_ = true;
+    // The area leaves its old group, where it follows the boundary.
+    if (group[r] != ungrouped) {
+      Group& old = role.groups[group[r]];
+      (old.boundary == none ? old.first : role.nextHolder[old.boundary]) = role.nextHolder[area];
+      leaveGroup(role, group[r]);
+    }
+    group[r] = findGroup(role, hash[r], set[r]);
+    if (group[r] == none) {
+      group[r] = ungrouped;
+      role.groupOf[area] = ungrouped;
+    } else {
+      nodes_.pop_back();
+      set[r] = role.groups[group[r]].set;
+      joinGroup(role, group[r], area);
+      cursor[r] = area;
+    }
+    // The area that moves into the removed one's place is passed over.
+    after = nextLiving(other);
+    if (after == none) break;
+  }
+  for (int r = 0; r < 2; ++r) {
+    if (group[r] == ungrouped) joinGroup(roles_[r], newGroup(roles_[r], hash[r], set[r]), area);
+  }
+}
+
+void RejectMerge::merge() {
+  if (areas_ < 2) return;
+  const std::size_t total = areas_;
+  const std::size_t words = (total + 63) / 64;
+  living_.assign(words, ~std::uint64_t{0});
+  if (total % 64 != 0) living_.back() = (std::uint64_t{1} << (total % 64)) - 1;
+  candidates_.assign(words, 0);
+  // Every merge makes at most one node.
+  nodes_.reserve(nodes_.size() + total);
+  for (RoleData& role : roles_) {
+    for (Group& group : role.groups) group.boundary = none;
+  }
+  for (;;) {
+    const bool monstersShared = markCandidates(roles_[monsters]);
+    const bool playersShared = markCandidates(roles_[players]);
+    if (!monstersShared && !playersShared) break;
+    merged_ = false;
+    for (std::size_t word = 0; word < words; ++word) {
+      while (candidates_[word] != 0) {
+        const auto area =
+            static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(candidates_[word])));
+        candidates_[word] &= candidates_[word] - 1;
+        if ((living_[word] >> (area % 64) & 1) != 0) grow(area);
+      }
+    }
+    for (RoleData& role : roles_) {
+      for (const std::uint32_t group : role.touched) role.groups[group].boundary = none;
+      role.touched.clear();
+    }
+    if (!merged_) break;
+  }
+  order_.clear();
+  order_.reserve(areas_);
+  for (std::size_t word = 0; word < words; ++word) {
+    for (std::uint64_t bits = living_[word]; bits != 0; bits &= bits - 1) {
+      order_.push_back(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+    }
+  }
+}
+
+const std::vector<SectorRun>& RejectMerge::runs(std::size_t area, Role role) {
+  const RoleData& data = roles_[role];
+  const std::uint32_t at = order_.empty() ? static_cast<std::uint32_t>(area) : order_[area];
+  gather(data.groups[data.groupOf[at]].set, first_);
+  return first_;
+}
+
+bool RejectMerge::sameMembers(std::uint32_t x, std::uint32_t y) {
+  const Node nx = nodes_[x];
+  const Node ny = nodes_[y];
+  if ((nx.a & runMark) != 0 && (ny.a & runMark) != 0) return nx.a == ny.a && nx.b == ny.b;
+  // Unions of the same two sets are equal without a look at their members.
+  if ((nx.a & runMark) == 0 && (ny.a & runMark) == 0 &&
+      ((nx.a == ny.a && nx.b == ny.b) || (nx.a == ny.b && nx.b == ny.a))) {
+    return true;
+  }
+  gather(x, first_);
+  gather(y, second_);
+  return first_.size() == second_.size() &&
+         std::memcmp(first_.data(), second_.data(), first_.size() * sizeof(SectorRun)) == 0;
+}
+
+// The runs under a set, sorted and joined where they touch.
+void RejectMerge::gather(std::uint32_t set, std::vector<SectorRun>& runs) {
+  runs.clear();
+  stack_.clear();
+  for (std::uint32_t at = set;;) {
+    const Node node = nodes_[at];
+    if ((node.a & runMark) != 0) {
+      runs.push_back({node.a & ~runMark, node.b});
+      if (stack_.empty()) break;
+      at = stack_.back();
+      stack_.pop_back();
+    } else {
+      stack_.push_back(node.b);
+      at = node.a;
+    }
+  }
+  if (runs.size() > 1) {
+    // Unions mostly add runs after those they have, so the runs often come in order.
+    const auto byFirst = [](SectorRun x, SectorRun y) { return x.first < y.first; };
+    if (!std::is_sorted(runs.begin(), runs.end(), byFirst)) std::sort(runs.begin(), runs.end(), byFirst);
+    coalesce(runs);
+  }
+}
+
+}  // namespace lumpwright::map

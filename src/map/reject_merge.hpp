@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "map/reject_matrix.hpp"
+
+namespace lumpwright::map {
+
+// Consecutive sectors first..last.
+struct SectorRun {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+
+// The list of areas of one REJECT matrix and the merge of areas with an equal
+// monster set or an equal player set.
+//
+// The list starts as the rectangles in the order given. A pass compares, in list
+// order, each area A with each area B after it: equal monster sets unite the
+// player sets, else equal player sets unite the monster sets; A grows in place,
+// B leaves the list, and the area that follows a removed one is passed over for
+// that A. Passes repeat until one merges nothing.
+//
+// Each set is held by a group of the areas that hold it, in list order, so that a
+// pass visits only the areas that share a set with a later one, and the search
+// for A's partner goes through A's two groups. Equal sets are found through
+// their hashes, the sum of their members' hashes; a united set is a node joining
+// two sets, whose members are gathered only to tell apart sets of equal hashes
+// and to print them. The memory is kept from one list to the next.
+class RejectMerge {
+ public:
+  enum Role { monsters = 0, players = 1 };
+
+  // Starts an empty list for a matrix of `sectors` sectors.
+  void reset(std::uint32_t sectors);
+  // Appends an area. The areas of a list are disjoint as sets of pairs, as the
+  // rectangles of one matrix are: so the sets a merge unites have no common
+  // member.
+  void add(const RejectRectangle& rectangle);
+  // The areas in the list.
+  std::size_t count() const { return order_.empty() ? areas_ : order_.size(); }
+
+  // Runs the passes; afterwards the areas left are numbered 0..count() - 1 in
+  // list order.
+  void merge();
+  // The members of a set of area `area` (numbered as left by `merge`) as
+  // maximal runs in increasing order; valid until the next call.
+  const std::vector<SectorRun>& runs(std::size_t area, Role role);
+
+ private:
+  // A run of members (`a` is the first with the run mark, `b` the last), or the
+  // union of the sets numbered `a` and `b`.
+  struct Node {
+    std::uint32_t a;
+    std::uint32_t b;
+  };
+  // The areas that hold one set in one role, linked in list order from `first`
+  // through `nextHolder`. During a pass `boundary` is the last of them before
+  // the area being grown (none while that is the first); during the scan it is
+  // the last one.
+  struct Group {
+    std::uint64_t hash;
+    std::uint32_t set;
+    std::uint32_t first;
+    std::uint32_t boundary;
+    // The number of holders; the top bit marks a group on the shared list.
+    std::uint32_t count;
+  };
+  // A place of the hash table of a role's groups: the upper half of the group's
+  // hash, to pass over most others without a look at them, and its number.
+  struct TableEntry {
+    std::uint32_t hashHigh;
+    std::uint32_t group;
+  };
+  // The last run taken from a first member in the scan, and its group.
+  struct RecentRun {
+    std::uint32_t last;
+    std::uint32_t group;
+  };
+  struct RoleData {
+    std::vector<Group> groups;
+    std::vector<std::uint32_t> unusedGroups;
+    std::vector<TableEntry> table;
+    std::size_t tableUsed = 0;           // groups and removed marks
+    std::vector<std::uint32_t> groupOf;  // for each area, its group; none once removed
+    std::vector<std::uint32_t> nextHolder;
+    std::vector<RecentRun> recentFrom;
+    std::vector<std::uint32_t> shared;   // groups that had two holders
+    std::vector<std::uint32_t> touched;  // groups whose boundary moved in this pass
+  };
+
+  std::uint32_t rangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last);
+  std::uint32_t findGroup(const RoleData& role, std::uint64_t hash, std::uint32_t set);
+  std::uint32_t newGroup(RoleData& role, std::uint64_t hash, std::uint32_t set);
+  void insertInTable(RoleData& role, std::uint32_t group);
+  void rebuildTable(RoleData& role, std::size_t size);
+  void leaveGroup(RoleData& role, std::uint32_t group);
+  void catchUp(RoleData& role, std::uint32_t group, std::uint32_t area);
+  void joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area);
+  std::uint32_t nextHolderAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
+  bool markCandidates(RoleData& role);
+  void grow(std::uint32_t area);
+  std::uint32_t nextLiving(std::uint32_t area) const;
+  bool sameMembers(std::uint32_t x, std::uint32_t y);
+  void gather(std::uint32_t set, std::vector<SectorRun>& runs);
+
+  std::uint32_t sectors_ = 0;
+  std::size_t areas_ = 0;
+  RoleData roles_[2];
+  std::vector<Node> nodes_;
+  // The sum of the hashes of the members below each member.
+  std::vector<std::uint64_t> hashBelow_;
+  std::vector<std::uint64_t> living_;      // a bit for each area still in the list
+  std::vector<std::uint64_t> candidates_;  // a bit for each area to grow in this pass
+  bool merged_ = false;
+  std::vector<std::uint32_t> order_;
+  std::vector<std::uint32_t> stack_;
+  std::vector<SectorRun> first_;
+  std::vector<SectorRun> second_;
+};
+
+}  // namespace lumpwright::map
