@@ -14,9 +14,28 @@ constexpr std::uint32_t ungrouped = UINT32_MAX - 1;
 // A table place whose group has gone.
 constexpr std::uint32_t removedMark = UINT32_MAX - 1;
 constexpr std::uint32_t runMark = 0x80000000u;
-constexpr std::uint32_t sharedMark = 0x80000000u;
 
-std::uint32_t holders(std::uint32_t count) { return count & ~sharedMark; }
+void mark(std::vector<std::uint64_t>& bits, std::uint32_t index) {
+  bits[index / 64] |= std::uint64_t{1} << (index % 64);
+}
+
+// Sets or tests the bits first..last of a bit array.
+template <bool set>
+bool forRun(std::vector<std::uint64_t>& bits, std::uint32_t first, std::uint32_t last) {
+  std::size_t word = first / 64;
+  const std::size_t lastWord = last / 64;
+  for (; word <= lastWord; ++word) {
+    std::uint64_t mask = ~std::uint64_t{0};
+    if (word == first / 64) mask &= ~std::uint64_t{0} << (first % 64);
+    if (word == lastWord) mask &= ~std::uint64_t{0} >> (63 - last % 64);
+    if constexpr (set) {
+      bits[word] |= mask;
+    } else if ((bits[word] & mask) != mask) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // splitmix64 of the member number.
 std::uint64_t memberHash(std::uint64_t member) {
@@ -47,6 +66,8 @@ void RejectMerge::reset(std::uint32_t sectors) {
   order_.clear();
   living_.clear();
   candidates_.clear();
+  nextCandidates_.clear();
+  members_.assign((std::size_t{sectors} + 63) / 64, 0);
   // The member hashes do not depend on the matrix: they are made once.
   if (hashBelow_.empty()) hashBelow_.push_back(0);
   while (hashBelow_.size() <= sectors) {
@@ -60,13 +81,13 @@ void RejectMerge::reset(std::uint32_t sectors) {
     role.groupOf.clear();
     role.nextHolder.clear();
     role.recentFrom.assign(sectors, RecentRun{0, none});
-    role.shared.clear();
     role.touched.clear();
   }
 }
 
 void RejectMerge::add(const RejectRectangle& rectangle) {
   const auto area = static_cast<std::uint32_t>(areas_++);
+  if (area % 64 == 0) nextCandidates_.push_back(0);
   const std::uint32_t firsts[2] = {rectangle.firstMonster, rectangle.firstPlayer};
   const std::uint32_t lasts[2] = {rectangle.lastMonster, rectangle.lastPlayer};
   for (int r = 0; r < 2; ++r) {
@@ -75,16 +96,15 @@ void RejectMerge::add(const RejectRectangle& rectangle) {
     role.groupOf.push_back(group);
     role.nextHolder.push_back(none);
     Group& holding = role.groups[group];
-    if (holders(holding.count) == 0) {
+    if (holding.count == 0) {
       holding.first = area;
     } else {
+      // The area before now has a later one with its set.
       role.nextHolder[holding.boundary] = area;
+      mark(nextCandidates_, holding.boundary);
     }
     holding.boundary = area;
-    if (++holding.count == 2) {
-      holding.count |= sharedMark;
-      role.shared.push_back(group);
-    }
+    ++holding.count;
   }
 }
 
@@ -126,8 +146,7 @@ std::uint32_t RejectMerge::newGroup(RoleData& role, std::uint64_t hash, std::uin
   } else {
     group = role.unusedGroups.back();
     role.unusedGroups.pop_back();
-    // A group still on the shared list keeps its mark.
-    role.groups[group] = {hash, set, none, none, role.groups[group].count & sharedMark};
+    role.groups[group] = {hash, set, none, none, 0};
   }
   insertInTable(role, group);
   return group;
@@ -154,7 +173,7 @@ void RejectMerge::rebuildTable(RoleData& role, std::size_t size) {
   role.tableUsed = 0;
   const std::size_t mask = size - 1;
   for (std::uint32_t group = 0; group < role.groups.size(); ++group) {
-    if (holders(role.groups[group].count) == 0) continue;
+    if (role.groups[group].count == 0) continue;
     const std::uint64_t hash = role.groups[group].hash;
     std::size_t place = hash & mask;
     while (role.table[place].group != none) place = (place + 1) & mask;
@@ -166,8 +185,7 @@ void RejectMerge::rebuildTable(RoleData& role, std::size_t size) {
 // One holder fewer; a group without holders leaves the table and is reused.
 void RejectMerge::leaveGroup(RoleData& role, std::uint32_t group) {
   Group& left = role.groups[group];
-  --left.count;
-  if (holders(left.count) != 0) return;
+  if (--left.count != 0) return;
   const std::size_t mask = role.table.size() - 1;
   std::size_t place = left.hash & mask;
   while (role.table[place].group != group) place = (place + 1) & mask;
@@ -202,10 +220,10 @@ void RejectMerge::joinGroup(RoleData& role, std::uint32_t group, std::uint32_t a
   role.nextHolder[area] = link;
   link = area;
   role.groupOf[area] = group;
-  if (holders(++holding.count) == 2 && (holding.count & sharedMark) == 0) {
-    holding.count |= sharedMark;
-    role.shared.push_back(group);
-  }
+  ++holding.count;
+  // The holder before now has a later one with its set; those after the area
+  // are taken by it in this turn.
+  if (holding.boundary != none) mark(nextCandidates_, holding.boundary);
 }
 
 // The first holder of the group after area `after` that is still in the list,
@@ -226,35 +244,6 @@ std::uint32_t RejectMerge::nextHolderAfter(RoleData& role, std::uint32_t group, 
   }
   cursor = before;
   return at;
-}
-
-// Marks, in every group with two holders or more, each holder but the last as an
-// area to grow in the next pass; returns whether any was marked.
-bool RejectMerge::markCandidates(RoleData& role) {
-  bool marked = false;
-  std::size_t kept = 0;
-  for (const std::uint32_t group : role.shared) {
-    Group& holding = role.groups[group];
-    if (holders(holding.count) < 2) {
-      holding.count &= ~sharedMark;
-      continue;
-    }
-    role.shared[kept++] = group;
-    std::uint32_t before = none;
-    for (std::uint32_t at = holding.first; at != none;) {
-      const std::uint32_t next = role.nextHolder[at];
-      if (role.groupOf[at] != group) {
-        (before == none ? holding.first : role.nextHolder[before]) = next;
-      } else {
-        if (before != none) candidates_[before / 64] |= std::uint64_t{1} << (before % 64);
-        before = at;
-      }
-      at = next;
-    }
-    marked = true;
-  }
-  role.shared.resize(kept);
-  return marked;
 }
 
 std::uint32_t RejectMerge::nextLiving(std::uint32_t area) const {
@@ -322,6 +311,8 @@ void RejectMerge::grow(std::uint32_t area) {
       joinGroup(role, group[r], area);
       cursor[r] = area;
     }
+    // An area that has taken one may still share a set with one passed over.
+    mark(nextCandidates_, area);
     // The area that moves into the removed one's place is passed over.
     after = nextLiving(other);
     if (after == none) break;
@@ -337,16 +328,17 @@ void RejectMerge::merge() {
   const std::size_t words = (total + 63) / 64;
   living_.assign(words, ~std::uint64_t{0});
   if (total % 64 != 0) living_.back() = (std::uint64_t{1} << (total % 64)) - 1;
-  candidates_.assign(words, 0);
   // Every merge makes at most one node.
   nodes_.reserve(nodes_.size() + total);
   for (RoleData& role : roles_) {
     for (Group& group : role.groups) group.boundary = none;
   }
+  // An area can take another in a pass only if one after it holds one of its
+  // sets when the pass begins: it has one from the scan, it took one in the last
+  // pass, or an area that grew in the last pass came to hold its set.
   for (;;) {
-    const bool monstersShared = markCandidates(roles_[monsters]);
-    const bool playersShared = markCandidates(roles_[players]);
-    if (!monstersShared && !playersShared) break;
+    candidates_.swap(nextCandidates_);
+    nextCandidates_.assign(words, 0);
     merged_ = false;
     for (std::size_t word = 0; word < words; ++word) {
       while (candidates_[word] != 0) {
@@ -387,14 +379,30 @@ bool RejectMerge::sameMembers(std::uint32_t x, std::uint32_t y) {
       ((nx.a == ny.a && nx.b == ny.b) || (nx.a == ny.b && nx.b == ny.a))) {
     return true;
   }
-  gather(x, first_);
-  gather(y, second_);
-  return first_.size() == second_.size() &&
-         std::memcmp(first_.data(), second_.data(), first_.size() * sizeof(SectorRun)) == 0;
+  // The members of one set marked in a bit array, those of the other tested
+  // there: the runs need no sorting. The runs of a set do not overlap, so equal
+  // member counts make the sets equal.
+  gatherUnsorted(x, first_);
+  gatherUnsorted(y, second_);
+  std::uint64_t count = 0;
+  for (const SectorRun run : first_) count += std::uint64_t{run.last} - run.first + 1;
+  for (const SectorRun run : second_) count -= std::uint64_t{run.last} - run.first + 1;
+  if (count != 0) return false;
+  for (const SectorRun run : first_) forRun<true>(members_, run.first, run.last);
+  bool same = true;
+  for (const SectorRun run : second_) {
+    if (!forRun<false>(members_, run.first, run.last)) {
+      same = false;
+      break;
+    }
+  }
+  for (const SectorRun run : first_) {
+    for (std::size_t word = run.first / 64; word <= run.last / 64; ++word) members_[word] = 0;
+  }
+  return same;
 }
 
-// The runs under a set, sorted and joined where they touch.
-void RejectMerge::gather(std::uint32_t set, std::vector<SectorRun>& runs) {
+void RejectMerge::gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs) {
   runs.clear();
   stack_.clear();
   for (std::uint32_t at = set;;) {
@@ -409,6 +417,11 @@ void RejectMerge::gather(std::uint32_t set, std::vector<SectorRun>& runs) {
       at = node.a;
     }
   }
+}
+
+// The runs under a set, sorted and joined where they touch.
+void RejectMerge::gather(std::uint32_t set, std::vector<SectorRun>& runs) {
+  gatherUnsorted(set, runs);
   if (runs.size() > 1) {
     // Unions mostly add runs after those they have, so the runs often come in order.
     const auto byFirst = [](SectorRun x, SectorRun y) { return x.first < y.first; };

@@ -65,7 +65,6 @@ class RejectMerge {
     std::uint32_t set;
     std::uint32_t first;
     std::uint32_t boundary;
-    // The number of holders; the top bit marks a group on the shared list.
     std::uint32_t count;
   };
   // A place of the hash table of a role's groups: the upper half of the group's
@@ -87,7 +86,6 @@ class RejectMerge {
     std::vector<std::uint32_t> groupOf;  // for each area, its group; none once removed
     std::vector<std::uint32_t> nextHolder;
     std::vector<RecentRun> recentFrom;
-    std::vector<std::uint32_t> shared;   // groups that had two holders
     std::vector<std::uint32_t> touched;  // groups whose boundary moved in this pass
   };
 
@@ -100,11 +98,11 @@ class RejectMerge {
   void catchUp(RoleData& role, std::uint32_t group, std::uint32_t area);
   void joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area);
   std::uint32_t nextHolderAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
-  bool markCandidates(RoleData& role);
   void grow(std::uint32_t area);
   std::uint32_t nextLiving(std::uint32_t area) const;
   bool sameMembers(std::uint32_t x, std::uint32_t y);
   void gather(std::uint32_t set, std::vector<SectorRun>& runs);
+  void gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs);
 
   std::uint32_t sectors_ = 0;
   std::size_t areas_ = 0;
@@ -112,8 +110,10 @@ class RejectMerge {
   std::vector<Node> nodes_;
   // The sum of the hashes of the members below each member.
   std::vector<std::uint64_t> hashBelow_;
-  std::vector<std::uint64_t> living_;      // a bit for each area still in the list
-  std::vector<std::uint64_t> candidates_;  // a bit for each area to grow in this pass
+  std::vector<std::uint64_t> living_;          // a bit for each area still in the list
+  std::vector<std::uint64_t> candidates_;      // a bit for each area to grow in this pass
+  std::vector<std::uint64_t> nextCandidates_;  // and in the next one
+  std::vector<std::uint64_t> members_;         // a bit for each sector, to compare sets
   bool merged_ = false;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> stack_;
