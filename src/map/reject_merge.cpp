@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace lumpwright::map {
 
@@ -13,7 +14,11 @@ constexpr std::uint32_t none = UINT32_MAX;
 constexpr std::uint32_t ungrouped = UINT32_MAX - 1;
 // A table place whose group has gone.
 constexpr std::uint32_t removedMark = UINT32_MAX - 1;
-constexpr std::uint32_t runMark = 0x80000000u;
+// A set's number: a run's place among the runs, or, with the union mark, the
+// area whose freed places in one role's arrays hold the union's two sets.
+constexpr std::uint32_t unionMark = 0x80000000u;
+constexpr std::uint32_t roleShift = 30;
+constexpr std::uint32_t areaMask = (1u << roleShift) - 1;
 
 void mark(std::vector<std::uint64_t>& bits, std::uint32_t index) {
   bits[index / 64] |= std::uint64_t{1} << (index % 64);
@@ -62,7 +67,7 @@ void coalesce(std::vector<SectorRun>& runs) {
 void RejectMerge::reset(std::uint32_t sectors) {
   sectors_ = sectors;
   areas_ = 0;
-  nodes_.clear();
+  runs_.clear();
   order_.clear();
   living_.clear();
   candidates_.clear();
@@ -76,16 +81,17 @@ void RejectMerge::reset(std::uint32_t sectors) {
   for (RoleData& role : roles_) {
     role.groups.clear();
     role.unusedGroups.clear();
-    role.table.assign(64, TableEntry{0, none});
-    role.tableUsed = 0;
     role.groupOf.clear();
     role.nextHolder.clear();
-    role.recentFrom.assign(sectors, RecentRun{0, none});
+    role.runs.assign(64, RunEntry{0, 0, none});
+    role.runCount = 0;
     role.touched.clear();
   }
 }
 
 void RejectMerge::add(const RejectRectangle& rectangle) {
+  // Set numbers hold an area number in 30 bits.
+  if (areas_ > areaMask) throw std::bad_alloc();
   const auto area = static_cast<std::uint32_t>(areas_++);
   if (area % 64 == 0) nextCandidates_.push_back(0);
   const std::uint32_t firsts[2] = {rectangle.firstMonster, rectangle.firstPlayer};
@@ -108,21 +114,33 @@ void RejectMerge::add(const RejectRectangle& rectangle) {
   }
 }
 
+// The scan makes no other sets than runs: they are found by their ends in a
+// table of their own. The hash table of all groups is made when the merge
+// begins.
 std::uint32_t RejectMerge::rangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last) {
-  // The scan meets the same few runs again and again: the last run from each
-  // first member is kept at hand.
-  RecentRun& recent = role.recentFrom[first];
-  if (recent.group != none && recent.last == last) return recent.group;
-  const std::uint64_t hash = hashBelow_[std::size_t{last} + 1] - hashBelow_[first];
-  nodes_.push_back({first | runMark, last});
-  const auto set = static_cast<std::uint32_t>(nodes_.size() - 1);
-  std::uint32_t group = findGroup(role, hash, set);
-  if (group == none) {
-    group = newGroup(role, hash, set);
-  } else {
-    nodes_.pop_back();
+  const auto place = [](const std::vector<RunEntry>& runs, std::uint32_t from, std::uint32_t to) {
+    return static_cast<std::size_t>(((std::uint64_t{from} << 32 | to) * 0x9e3779b97f4a7c15u) >> 32) & (runs.size() - 1);
+  };
+  const std::size_t mask = role.runs.size() - 1;
+  std::size_t at = place(role.runs, first, last);
+  for (; role.runs[at].group != none; at = (at + 1) & mask) {
+    if (role.runs[at].first == first && role.runs[at].last == last) return role.runs[at].group;
   }
-  recent = {last, group};
+  const std::uint64_t hash = hashBelow_[std::size_t{last} + 1] - hashBelow_[first];
+  runs_.push_back({first, last});
+  const auto group = static_cast<std::uint32_t>(role.groups.size());
+  role.groups.push_back({hash, static_cast<std::uint32_t>(runs_.size() - 1), none, none, 0});
+  role.runs[at] = {first, last, group};
+  if (2 * ++role.runCount > role.runs.size()) {
+    std::vector<RunEntry> larger(2 * role.runs.size(), RunEntry{0, 0, none});
+    for (const RunEntry& entry : role.runs) {
+      if (entry.group == none) continue;
+      std::size_t to = place(larger, entry.first, entry.last);
+      while (larger[to].group != none) to = (to + 1) & (larger.size() - 1);
+      larger[to] = entry;
+    }
+    role.runs.swap(larger);
+  }
   return group;
 }
 
@@ -284,14 +302,22 @@ void RejectMerge::grow(std::uint32_t area) {
     // Equal monster sets unite the player sets, else the other way round.
     const int r = other == same[0] ? players : monsters;
     RoleData& role = roles_[r];
+    // The removed area leaves the group where it was found at once, and the
+    // other one when a search next passes it.
+    RoleData& equal = roles_[1 - r];
+    equal.nextHolder[cursor[1 - r]] = equal.nextHolder[other];
     const Group& taken = role.groups[role.groupOf[other]];
     hash[r] += taken.hash;
-    nodes_.push_back({set[r], taken.set});
-    set[r] = static_cast<std::uint32_t>(nodes_.size() - 1);
+    const std::uint32_t takenSet = taken.set;
     for (RoleData& each : roles_) {
       leaveGroup(each, each.groupOf[other]);
       each.groupOf[other] = none;
     }
+    // The removed area's places in the role where it was found are not looked
+    // at again: they hold the union.
+    equal.groupOf[other] = set[r];
+    equal.nextHolder[other] = takenSet;
+    set[r] = unionMark | static_cast<std::uint32_t>(1 - r) << roleShift | other;
     living_[other / 64] &= ~(std::uint64_t{1} << (other % 64));
     --areas_;
     merged_ = true;
@@ -306,7 +332,6 @@ void RejectMerge::grow(std::uint32_t area) {
       group[r] = ungrouped;
       role.groupOf[area] = ungrouped;
     } else {
-      nodes_.pop_back();
       set[r] = role.groups[group[r]].set;
       joinGroup(role, group[r], area);
       cursor[r] = area;
@@ -328,10 +353,11 @@ void RejectMerge::merge() {
   const std::size_t words = (total + 63) / 64;
   living_.assign(words, ~std::uint64_t{0});
   if (total % 64 != 0) living_.back() = (std::uint64_t{1} << (total % 64)) - 1;
-  // Every merge makes at most one node.
-  nodes_.reserve(nodes_.size() + total);
   for (RoleData& role : roles_) {
     for (Group& group : role.groups) group.boundary = none;
+    std::size_t size = 64;
+    while (size < 4 * role.groups.size()) size *= 2;
+    rebuildTable(role, size);
   }
   // An area can take another in a pass only if one after it holds one of its
   // sets when the pass begins: it has one from the scan, it took one in the last
@@ -370,14 +396,21 @@ const std::vector<SectorRun>& RejectMerge::runs(std::size_t area, Role role) {
   return first_;
 }
 
+RejectMerge::Node RejectMerge::node(std::uint32_t set) const {
+  if ((set & unionMark) == 0) return {runs_[set].first, runs_[set].last};
+  const RoleData& role = roles_[(set >> roleShift) & 1];
+  return {role.groupOf[set & areaMask], role.nextHolder[set & areaMask]};
+}
+
 bool RejectMerge::sameMembers(std::uint32_t x, std::uint32_t y) {
-  const Node nx = nodes_[x];
-  const Node ny = nodes_[y];
-  if ((nx.a & runMark) != 0 && (ny.a & runMark) != 0) return nx.a == ny.a && nx.b == ny.b;
+  if ((x & unionMark) == 0 && (y & unionMark) == 0) {
+    return runs_[x].first == runs_[y].first && runs_[x].last == runs_[y].last;
+  }
   // Unions of the same two sets are equal without a look at their members.
-  if ((nx.a & runMark) == 0 && (ny.a & runMark) == 0 &&
-      ((nx.a == ny.a && nx.b == ny.b) || (nx.a == ny.b && nx.b == ny.a))) {
-    return true;
+  if ((x & unionMark) != 0 && (y & unionMark) != 0) {
+    const Node nx = node(x);
+    const Node ny = node(y);
+    if ((nx.a == ny.a && nx.b == ny.b) || (nx.a == ny.b && nx.b == ny.a)) return true;
   }
   // The members of one set marked in a bit array, those of the other tested
   // there: the runs need no sorting. The runs of a set do not overlap, so equal
@@ -406,15 +439,15 @@ void RejectMerge::gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs
   runs.clear();
   stack_.clear();
   for (std::uint32_t at = set;;) {
-    const Node node = nodes_[at];
-    if ((node.a & runMark) != 0) {
-      runs.push_back({node.a & ~runMark, node.b});
+    if ((at & unionMark) == 0) {
+      runs.push_back(runs_[at]);
       if (stack_.empty()) break;
       at = stack_.back();
       stack_.pop_back();
     } else {
-      stack_.push_back(node.b);
-      at = node.a;
+      const Node joined = node(at);
+      stack_.push_back(joined.b);
+      at = joined.a;
     }
   }
 }

@@ -50,8 +50,7 @@ class RejectMerge {
   const std::vector<SectorRun>& runs(std::size_t area, Role role);
 
  private:
-  // A run of members (`a` is the first with the run mark, `b` the last), or the
-  // union of the sets numbered `a` and `b`.
+  // The union of the sets numbered `a` and `b`.
   struct Node {
     std::uint32_t a;
     std::uint32_t b;
@@ -73,8 +72,9 @@ class RejectMerge {
     std::uint32_t hashHigh;
     std::uint32_t group;
   };
-  // The last run taken from a first member in the scan, and its group.
-  struct RecentRun {
+  // A place of the table of the runs met in the scan.
+  struct RunEntry {
+    std::uint32_t first;
     std::uint32_t last;
     std::uint32_t group;
   };
@@ -85,7 +85,8 @@ class RejectMerge {
     std::size_t tableUsed = 0;           // groups and removed marks
     std::vector<std::uint32_t> groupOf;  // for each area, its group; none once removed
     std::vector<std::uint32_t> nextHolder;
-    std::vector<RecentRun> recentFrom;
+    std::vector<RunEntry> runs;
+    std::size_t runCount = 0;
     std::vector<std::uint32_t> touched;  // groups whose boundary moved in this pass
   };
 
@@ -100,6 +101,7 @@ class RejectMerge {
   std::uint32_t nextHolderAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
   void grow(std::uint32_t area);
   std::uint32_t nextLiving(std::uint32_t area) const;
+  Node node(std::uint32_t set) const;
   bool sameMembers(std::uint32_t x, std::uint32_t y);
   void gather(std::uint32_t set, std::vector<SectorRun>& runs);
   void gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs);
@@ -107,7 +109,7 @@ class RejectMerge {
   std::uint32_t sectors_ = 0;
   std::size_t areas_ = 0;
   RoleData roles_[2];
-  std::vector<Node> nodes_;
+  std::vector<SectorRun> runs_;  // the runs the scan made, as sets
   // The sum of the hashes of the members below each member.
   std::vector<std::uint64_t> hashBelow_;
   std::vector<std::uint64_t> living_;          // a bit for each area still in the list
