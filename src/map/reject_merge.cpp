@@ -85,6 +85,7 @@ void RejectMerge::reset(std::uint32_t sectors) {
     role.nextHolder.clear();
     role.runs.assign(64, RunEntry{0, 0, none});
     role.runCount = 0;
+    role.recent.assign(sectors, RecentRun{0, none});
     role.touched.clear();
   }
 }
@@ -121,16 +122,26 @@ std::uint32_t RejectMerge::rangeGroup(RoleData& role, std::uint32_t first, std::
   const auto place = [](const std::vector<RunEntry>& runs, std::uint32_t from, std::uint32_t to) {
     return static_cast<std::size_t>(((std::uint64_t{from} << 32 | to) * 0x9e3779b97f4a7c15u) >> 32) & (runs.size() - 1);
   };
+  // The monster runs of a row all begin at the row, and a player run often
+  // comes back with the same ends: the last run met at each end (the last member
+  // for monster runs, the first for player runs) is kept at hand.
+  RecentRun& recent = role.recent[&role == &roles_[monsters] ? last : first];
+  const std::uint32_t otherEnd = &role == &roles_[monsters] ? first : last;
+  if (recent.group != none && recent.otherEnd == otherEnd) return recent.group;
   const std::size_t mask = role.runs.size() - 1;
   std::size_t at = place(role.runs, first, last);
   for (; role.runs[at].group != none; at = (at + 1) & mask) {
-    if (role.runs[at].first == first && role.runs[at].last == last) return role.runs[at].group;
+    if (role.runs[at].first == first && role.runs[at].last == last) {
+      recent = {otherEnd, role.runs[at].group};
+      return recent.group;
+    }
   }
   const std::uint64_t hash = hashBelow_[std::size_t{last} + 1] - hashBelow_[first];
   runs_.push_back({first, last});
   const auto group = static_cast<std::uint32_t>(role.groups.size());
   role.groups.push_back({hash, static_cast<std::uint32_t>(runs_.size() - 1), none, none, 0});
   role.runs[at] = {first, last, group};
+  recent = {otherEnd, group};
   if (2 * ++role.runCount > role.runs.size()) {
     std::vector<RunEntry> larger(2 * role.runs.size(), RunEntry{0, 0, none});
     for (const RunEntry& entry : role.runs) {
@@ -356,15 +367,17 @@ void RejectMerge::merge() {
   for (RoleData& role : roles_) {
     for (Group& group : role.groups) group.boundary = none;
     std::size_t size = 64;
-    while (size < 4 * role.groups.size()) size *= 2;
+    while (size < 2 * role.groups.size()) size *= 2;
     rebuildTable(role, size);
   }
   // An area can take another in a pass only if one after it holds one of its
   // sets when the pass begins: it has one from the scan, it took one in the last
   // pass, or an area that grew in the last pass came to hold its set.
   for (;;) {
+    // The bits of a pass are cleared as it takes them: the array is ready for
+    // the pass after next.
     candidates_.swap(nextCandidates_);
-    nextCandidates_.assign(words, 0);
+    nextCandidates_.resize(words);
     merged_ = false;
     for (std::size_t word = 0; word < words; ++word) {
       while (candidates_[word] != 0) {

@@ -72,6 +72,11 @@ class RejectMerge {
     std::uint32_t hashHigh;
     std::uint32_t group;
   };
+  // The run last met with one end, by its other end, and its group.
+  struct RecentRun {
+    std::uint32_t otherEnd;
+    std::uint32_t group;
+  };
   // A place of the table of the runs met in the scan.
   struct RunEntry {
     std::uint32_t first;
@@ -87,6 +92,7 @@ class RejectMerge {
     std::vector<std::uint32_t> nextHolder;
     std::vector<RunEntry> runs;
     std::size_t runCount = 0;
+    std::vector<RecentRun> recent;
     std::vector<std::uint32_t> touched;  // groups whose boundary moved in this pass
   };
 
