@@ -65,7 +65,6 @@ void coalesce(std::vector<SectorRun>& runs) {
 }  // namespace
 
 void RejectMerge::reset(std::uint32_t sectors) {
-  sectors_ = sectors;
   areas_ = 0;
   runs_.clear();
   order_.clear();

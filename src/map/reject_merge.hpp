@@ -23,12 +23,14 @@ struct SectorRun {
 // B leaves the list, and the area that follows a removed one is passed over for
 // that A. Passes repeat until one merges nothing.
 //
-// Each set is held by a group of the areas that hold it, in list order, so that a
-// pass visits only the areas that share a set with a later one, and the search
-// for A's partner goes through A's two groups. Equal sets are found through
-// their hashes, the sum of their members' hashes; a united set is a node joining
-// two sets, whose members are gathered only to tell apart sets of equal hashes
-// and to print them. The memory is kept from one list to the next.
+// For each role, the areas that hold one set form a group, linked in list order
+// and kept from pass to pass, so that a pass visits only the areas that share a
+// set with a later one, and the search for A's partner goes through A's two
+// groups. Equal sets are found through their hashes, the sum of their members'
+// hashes. A united set joins two sets; its members are gathered only to tell
+// apart sets of equal hashes and to print them. It is kept in the places that
+// the removed area no longer needs, so the memory is 16 bytes for each area and
+// little more. The memory is kept from one list to the next.
 class RejectMerge {
  public:
   enum Role { monsters = 0, players = 1 };
@@ -112,7 +114,6 @@ class RejectMerge {
   void gather(std::uint32_t set, std::vector<SectorRun>& runs);
   void gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs);
 
-  std::uint32_t sectors_ = 0;
   std::size_t areas_ = 0;
   RoleData roles_[2];
   std::vector<SectorRun> runs_;  // the runs the scan made, as sets
