@@ -367,26 +367,26 @@ TEST(RejectAnalysis, LeavesTheLumpUnchanged) {
   EXPECT_EQ(Bytes(table.bits().begin(), table.bits().end()), lump);
 }
 
-// The lump runs past the end of the file: the strict read ends the program before
-// any analysis, also when the length claims 4 GiB (nothing of that size is
-// allocated first).
+// The lump runs past the end of the file: the program stops with the strict
+// read's error before any analysis, also when the length claims 4 GiB (room is
+// made only for the bytes the file holds) and when the lump starts past the end.
 TEST(RejectAnalysis, LumpPastTheEndStopsTheProgram) {
-  for (const std::uint32_t length : {3u, 40u, 0xffffffffu}) {
-    // The lump starts two bytes before the end of the file (the directory's size
-    // does not depend on where the entry points).
-    const std::uint32_t size = static_cast<std::uint32_t>(WadBuilder().rawEntry("REJECT", 0, 0).build().size());
-    const Bytes wad = WadBuilder().rawEntry("REJECT", size - 2, length).build();
-    const std::string path = writeTempFile(wad);
+  // The directory's size does not depend on where the entry points.
+  const auto size = static_cast<std::uint32_t>(WadBuilder().rawEntry("REJECT", 0, 0).build().size());
+  const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+      {size - 2, 3}, {size - 2, 40}, {size - 2, 0xffffffffu}, {size + 100, 40}};
+  for (const auto& [start, length] : cases) {
+    const std::string path = writeTempFile(WadBuilder().rawEntry("REJECT", start, length).build());
     std::string prefix;
 #if !defined(__SANITIZE_ADDRESS__)
     prefix = "ulimit -v 400000;";  // the sanitizers reserve more address space than this
 #endif
     const RunResult result = runLumpwright({path, "REJECT"}, prefix);
-    EXPECT_EQ(result.status, 255) << length;
-    EXPECT_EQ(result.out.find("numberOfSectors"), std::string::npos) << length;
+    EXPECT_EQ(result.status, 255) << start << " " << length;
+    EXPECT_EQ(result.out.find("numberOfSectors"), std::string::npos) << start << " " << length;
     const std::string error = "error reading file " + path + "\n";
     ASSERT_GE(result.out.size(), error.size());
-    EXPECT_EQ(result.out.substr(result.out.size() - error.size()), error) << length;
+    EXPECT_EQ(result.out.substr(result.out.size() - error.size()), error) << start << " " << length;
   }
 }
 
