@@ -20,10 +20,6 @@ constexpr std::uint32_t unionMark = 0x80000000u;
 constexpr std::uint32_t roleShift = 30;
 constexpr std::uint32_t areaMask = (1u << roleShift) - 1;
 
-void mark(std::vector<std::uint64_t>& bits, std::uint32_t index) {
-  bits[index / 64] |= std::uint64_t{1} << (index % 64);
-}
-
 // Sets or tests the bits first..last of a bit array.
 template <bool set>
 bool forRun(std::vector<std::uint64_t>& bits, std::uint32_t first, std::uint32_t last) {
@@ -93,7 +89,7 @@ void RejectMerge::add(const RejectRectangle& rectangle) {
   // Set numbers hold an area number in 30 bits.
   if (areas_ > areaMask) throw std::bad_alloc();
   const auto area = static_cast<std::uint32_t>(areas_++);
-  if (area % 64 == 0) nextCandidates_.push_back(0);
+  nextCandidates_.extendTo(areas_);
   const std::uint32_t firsts[2] = {rectangle.firstMonster, rectangle.firstPlayer};
   const std::uint32_t lasts[2] = {rectangle.lastMonster, rectangle.lastPlayer};
   for (int r = 0; r < 2; ++r) {
@@ -107,7 +103,7 @@ void RejectMerge::add(const RejectRectangle& rectangle) {
     } else {
       // The area before now has a later one with its set.
       role.nextHolder[holding.boundary] = area;
-      mark(nextCandidates_, holding.boundary);
+      nextCandidates_.insert(holding.boundary);
     }
     holding.boundary = area;
     ++holding.count;
@@ -251,7 +247,7 @@ void RejectMerge::joinGroup(RoleData& role, std::uint32_t group, std::uint32_t a
   ++holding.count;
   // The holder before now has a later one with its set; those after the area
   // are taken by it in this turn.
-  if (holding.boundary != none) mark(nextCandidates_, holding.boundary);
+  if (holding.boundary != none) nextCandidates_.insert(holding.boundary);
 }
 
 // The first holder of the group after area `after` that is still in the list,
@@ -274,16 +270,35 @@ std::uint32_t RejectMerge::nextHolderAfter(RoleData& role, std::uint32_t group, 
   return at;
 }
 
-std::uint32_t RejectMerge::nextLiving(std::uint32_t area) const {
-  std::size_t at = std::size_t{area} + 1;
-  std::size_t word = at / 64;
-  if (word >= living_.size()) return none;
-  std::uint64_t bits = living_[word] & (~std::uint64_t{0} << (at % 64));
-  while (bits == 0) {
-    if (++word == living_.size()) return none;
-    bits = living_[word];
+void RejectMerge::AreaBits::extendTo(std::size_t areas) {
+  while (64 * words_.size() < areas) {
+    if (words_.size() % 64 == 0) summary_.push_back(0);
+    words_.push_back(0);
   }
-  return static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+}
+
+void RejectMerge::AreaBits::fill(std::size_t areas) {
+  words_.assign((areas + 63) / 64, ~std::uint64_t{0});
+  if (areas % 64 != 0) words_.back() = (std::uint64_t{1} << (areas % 64)) - 1;
+  summary_.assign((words_.size() + 63) / 64, ~std::uint64_t{0});
+  if (words_.size() % 64 != 0) summary_.back() = (std::uint64_t{1} << (words_.size() % 64)) - 1;
+}
+
+std::uint32_t RejectMerge::AreaBits::next(std::size_t area) const {
+  std::size_t word = area / 64;
+  if (word >= words_.size()) return none;
+  const std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (area % 64));
+  if (bits != 0) return static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
+  ++word;
+  std::size_t block = word / 64;
+  if (block >= summary_.size()) return none;
+  std::uint64_t words = word % 64 == 0 ? summary_[block] : summary_[block] & (~std::uint64_t{0} << (word % 64));
+  while (words == 0) {
+    if (++block == summary_.size()) return none;
+    words = summary_[block];
+  }
+  word = 64 * block + static_cast<std::size_t>(std::countr_zero(words));
+  return static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(words_[word])));
 }
 
 // One area's turn in a pass: it takes, one after the other, the first area after
@@ -328,7 +343,7 @@ void RejectMerge::grow(std::uint32_t area) {
     equal.groupOf[other] = set[r];
     equal.nextHolder[other] = takenSet;
     set[r] = unionMark | static_cast<std::uint32_t>(1 - r) << roleShift | other;
-    living_[other / 64] &= ~(std::uint64_t{1} << (other % 64));
+    living_.erase(other);
     --areas_;
     merged_ = true;
     // The area leaves its old group, where it follows the boundary.
@@ -347,9 +362,9 @@ void RejectMerge::grow(std::uint32_t area) {
       cursor[r] = area;
     }
     // An area that has taken one may still share a set with one passed over.
-    mark(nextCandidates_, area);
+    nextCandidates_.insert(area);
     // The area that moves into the removed one's place is passed over.
-    after = nextLiving(other);
+    after = living_.next(std::size_t{other} + 1);
     if (after == none) break;
   }
   for (int r = 0; r < 2; ++r) {
@@ -360,9 +375,7 @@ void RejectMerge::grow(std::uint32_t area) {
 void RejectMerge::merge() {
   if (areas_ < 2) return;
   const std::size_t total = areas_;
-  const std::size_t words = (total + 63) / 64;
-  living_.assign(words, ~std::uint64_t{0});
-  if (total % 64 != 0) living_.back() = (std::uint64_t{1} << (total % 64)) - 1;
+  living_.fill(total);
   for (RoleData& role : roles_) {
     for (Group& group : role.groups) group.boundary = none;
     std::size_t size = 64;
@@ -375,16 +388,12 @@ void RejectMerge::merge() {
   for (;;) {
     // The bits of a pass are cleared as it takes them: the array is ready for
     // the pass after next.
-    candidates_.swap(nextCandidates_);
-    nextCandidates_.resize(words);
+    std::swap(candidates_, nextCandidates_);
+    nextCandidates_.extendTo(total);
     merged_ = false;
-    for (std::size_t word = 0; word < words; ++word) {
-      while (candidates_[word] != 0) {
-        const auto area =
-            static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(candidates_[word])));
-        candidates_[word] &= candidates_[word] - 1;
-        if ((living_[word] >> (area % 64) & 1) != 0) grow(area);
-      }
+    for (std::uint32_t area = candidates_.next(0); area != none; area = candidates_.next(std::size_t{area} + 1)) {
+      candidates_.erase(area);
+      if (living_.contains(area)) grow(area);
     }
     for (RoleData& role : roles_) {
       for (const std::uint32_t group : role.touched) role.groups[group].boundary = none;
@@ -394,10 +403,8 @@ void RejectMerge::merge() {
   }
   order_.clear();
   order_.reserve(areas_);
-  for (std::size_t word = 0; word < words; ++word) {
-    for (std::uint64_t bits = living_[word]; bits != 0; bits &= bits - 1) {
-      order_.push_back(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
-    }
+  for (std::uint32_t area = living_.next(0); area != none; area = living_.next(std::size_t{area} + 1)) {
+    order_.push_back(area);
   }
 }
 

@@ -108,7 +108,6 @@ class RejectMerge {
   void joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area);
   std::uint32_t nextHolderAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
   void grow(std::uint32_t area);
-  std::uint32_t nextLiving(std::uint32_t area) const;
   Node node(std::uint32_t set) const;
   bool sameMembers(std::uint32_t x, std::uint32_t y);
   void gather(std::uint32_t set, std::vector<SectorRun>& runs);
@@ -119,10 +118,41 @@ class RejectMerge {
   std::vector<SectorRun> runs_;  // the runs the scan made, as sets
   // The sum of the hashes of the members below each member.
   std::vector<std::uint64_t> hashBelow_;
-  std::vector<std::uint64_t> living_;          // a bit for each area still in the list
-  std::vector<std::uint64_t> candidates_;      // a bit for each area to grow in this pass
-  std::vector<std::uint64_t> nextCandidates_;  // and in the next one
-  std::vector<std::uint64_t> members_;         // a bit for each sector, to compare sets
+  // A set of area numbers as bits, with a bit for each word that has any, so
+  // that a walk over few members passes over the empty words 64 at a time:
+  // passes that merge only a few areas cost little.
+  class AreaBits {
+   public:
+    void clear() {
+      words_.clear();
+      summary_.clear();
+    }
+    // Room for areas up to `areas` - 1, the new ones not members.
+    void extendTo(std::size_t areas);
+    // Every area below `areas` a member.
+    void fill(std::size_t areas);
+    void insert(std::uint32_t area) {
+      words_[area / 64] |= std::uint64_t{1} << (area % 64);
+      summary_[area / 4096] |= std::uint64_t{1} << (area / 64 % 64);
+    }
+    void erase(std::uint32_t area) {
+      std::uint64_t& word = words_[area / 64];
+      word &= ~(std::uint64_t{1} << (area % 64));
+      if (word == 0) summary_[area / 4096] &= ~(std::uint64_t{1} << (area / 64 % 64));
+    }
+    bool contains(std::uint32_t area) const { return (words_[area / 64] >> (area % 64) & 1) != 0; }
+    // The least member from `area` on, or none.
+    std::uint32_t next(std::size_t area) const;
+
+   private:
+    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> summary_;
+  };
+
+  AreaBits living_;                     // the areas still in the list
+  AreaBits candidates_;                 // the areas to grow in this pass
+  AreaBits nextCandidates_;             // and in the next one
+  std::vector<std::uint64_t> members_;  // a bit for each sector, to compare sets
   bool merged_ = false;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> stack_;
