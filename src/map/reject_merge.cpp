@@ -76,8 +76,7 @@ void RejectMerge::reset(std::uint32_t sectors) {
   for (RoleData& role : roles_) {
     role.groups.clear();
     role.unusedGroups.clear();
-    role.groupOf.clear();
-    role.nextHolder.clear();
+    role.holdings.clear();
     role.runs.assign(64, RunEntry{0, 0, none});
     role.runCount = 0;
     role.recent.assign(sectors, RecentRun{0, none});
@@ -95,14 +94,13 @@ void RejectMerge::add(const RejectRectangle& rectangle) {
   for (int r = 0; r < 2; ++r) {
     RoleData& role = roles_[r];
     const std::uint32_t group = rangeGroup(role, firsts[r], lasts[r]);
-    role.groupOf.push_back(group);
-    role.nextHolder.push_back(none);
+    role.holdings.push_back({group, none});
     Group& holding = role.groups[group];
     if (holding.count == 0) {
       holding.first = area;
     } else {
       // The area before now has a later one with its set.
-      role.nextHolder[holding.boundary] = area;
+      role.holdings[holding.boundary].next = area;
       nextCandidates_.insert(holding.boundary);
     }
     holding.boundary = area;
@@ -222,11 +220,11 @@ void RejectMerge::leaveGroup(RoleData& role, std::uint32_t group) {
 void RejectMerge::catchUp(RoleData& role, std::uint32_t group, std::uint32_t area) {
   Group& holding = role.groups[group];
   std::uint32_t before = holding.boundary;
-  std::uint32_t at = before == none ? holding.first : role.nextHolder[before];
+  std::uint32_t at = before == none ? holding.first : role.holdings[before].next;
   while (at != none && at < area) {
-    const std::uint32_t next = role.nextHolder[at];
-    if (role.groupOf[at] != group) {
-      (before == none ? holding.first : role.nextHolder[before]) = next;
+    const std::uint32_t next = role.holdings[at].next;
+    if (role.holdings[at].group != group) {
+      (before == none ? holding.first : role.holdings[before].next) = next;
     } else {
       before = at;
     }
@@ -240,10 +238,10 @@ void RejectMerge::catchUp(RoleData& role, std::uint32_t group, std::uint32_t are
 void RejectMerge::joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area) {
   catchUp(role, group, area);
   Group& holding = role.groups[group];
-  std::uint32_t& link = holding.boundary == none ? holding.first : role.nextHolder[holding.boundary];
-  role.nextHolder[area] = link;
+  std::uint32_t& link = holding.boundary == none ? holding.first : role.holdings[holding.boundary].next;
+  role.holdings[area].next = link;
   link = area;
-  role.groupOf[area] = group;
+  role.holdings[area].group = group;
   ++holding.count;
   // The holder before now has a later one with its set; those after the area
   // are taken by it in this turn.
@@ -256,15 +254,15 @@ void RejectMerge::joinGroup(RoleData& role, std::uint32_t group, std::uint32_t a
 std::uint32_t RejectMerge::nextHolderAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor,
                                            std::uint32_t after) {
   std::uint32_t before = cursor;
-  std::uint32_t at = role.nextHolder[before];
+  std::uint32_t at = role.holdings[before].next;
   while (at != none) {
-    if (role.groupOf[at] != group) {
-      at = role.nextHolder[before] = role.nextHolder[at];
+    if (role.holdings[at].group != group) {
+      at = role.holdings[before].next = role.holdings[at].next;
       continue;
     }
     if (at > after) break;
     before = at;
-    at = role.nextHolder[at];
+    at = role.holdings[at].next;
   }
   cursor = before;
   return at;
@@ -310,7 +308,7 @@ void RejectMerge::grow(std::uint32_t area) {
   // The holder of each group from which the search goes on.
   std::uint32_t cursor[2] = {area, area};
   for (int r = 0; r < 2; ++r) {
-    group[r] = roles_[r].groupOf[area];
+    group[r] = roles_[r].holdings[area].group;
     catchUp(roles_[r], group[r], area);
     set[r] = roles_[r].groups[group[r]].set;
     hash[r] = roles_[r].groups[group[r]].hash;
@@ -330,18 +328,18 @@ void RejectMerge::grow(std::uint32_t area) {
     // The removed area leaves the group where it was found at once, and the
     // other one when a search next passes it.
     RoleData& equal = roles_[1 - r];
-    equal.nextHolder[cursor[1 - r]] = equal.nextHolder[other];
-    const Group& taken = role.groups[role.groupOf[other]];
+    equal.holdings[cursor[1 - r]].next = equal.holdings[other].next;
+    const Group& taken = role.groups[role.holdings[other].group];
     hash[r] += taken.hash;
     const std::uint32_t takenSet = taken.set;
     for (RoleData& each : roles_) {
-      leaveGroup(each, each.groupOf[other]);
-      each.groupOf[other] = none;
+      leaveGroup(each, each.holdings[other].group);
+      each.holdings[other].group = none;
     }
     // The removed area's places in the role where it was found are not looked
     // at again: they hold the union.
-    equal.groupOf[other] = set[r];
-    equal.nextHolder[other] = takenSet;
+    equal.holdings[other].group = set[r];
+    equal.holdings[other].next = takenSet;
     set[r] = unionMark | static_cast<std::uint32_t>(1 - r) << roleShift | other;
     living_.erase(other);
     --areas_;
@@ -349,13 +347,13 @@ void RejectMerge::grow(std::uint32_t area) {
     // The area leaves its old group, where it follows the boundary.
     if (group[r] != ungrouped) {
       Group& old = role.groups[group[r]];
-      (old.boundary == none ? old.first : role.nextHolder[old.boundary]) = role.nextHolder[area];
+      (old.boundary == none ? old.first : role.holdings[old.boundary].next) = role.holdings[area].next;
       leaveGroup(role, group[r]);
     }
     group[r] = findGroup(role, hash[r], set[r]);
     if (group[r] == none) {
       group[r] = ungrouped;
-      role.groupOf[area] = ungrouped;
+      role.holdings[area].group = ungrouped;
     } else {
       set[r] = role.groups[group[r]].set;
       joinGroup(role, group[r], area);
@@ -411,14 +409,14 @@ void RejectMerge::merge() {
 const std::vector<SectorRun>& RejectMerge::runs(std::size_t area, Role role) {
   const RoleData& data = roles_[role];
   const std::uint32_t at = order_.empty() ? static_cast<std::uint32_t>(area) : order_[area];
-  gather(data.groups[data.groupOf[at]].set, first_);
+  gather(data.groups[data.holdings[at].group].set, first_);
   return first_;
 }
 
 RejectMerge::Node RejectMerge::node(std::uint32_t set) const {
   if ((set & unionMark) == 0) return {runs_[set].first, runs_[set].last};
   const RoleData& role = roles_[(set >> roleShift) & 1];
-  return {role.groupOf[set & areaMask], role.nextHolder[set & areaMask]};
+  return {role.holdings[set & areaMask].group, role.holdings[set & areaMask].next};
 }
 
 bool RejectMerge::sameMembers(std::uint32_t x, std::uint32_t y) {

@@ -58,7 +58,7 @@ class RejectMerge {
     std::uint32_t b;
   };
   // The areas that hold one set in one role, linked in list order from `first`
-  // through `nextHolder`. During a pass `boundary` is the last of them before
+  // through the holdings' `next`. During a pass `boundary` is the last of them before
   // the area being grown (none while that is the first); during the scan it is
   // the last one.
   struct Group {
@@ -67,6 +67,12 @@ class RejectMerge {
     std::uint32_t first;
     std::uint32_t boundary;
     std::uint32_t count;
+  };
+  // An area's group in one role (none once the area is removed) and the next
+  // holder of that group, side by side for the walks through a group.
+  struct Holding {
+    std::uint32_t group;
+    std::uint32_t next;
   };
   // A place of the hash table of a role's groups: the upper half of the group's
   // hash, to pass over most others without a look at them, and its number.
@@ -89,9 +95,8 @@ class RejectMerge {
     std::vector<Group> groups;
     std::vector<std::uint32_t> unusedGroups;
     std::vector<TableEntry> table;
-    std::size_t tableUsed = 0;           // groups and removed marks
-    std::vector<std::uint32_t> groupOf;  // for each area, its group; none once removed
-    std::vector<std::uint32_t> nextHolder;
+    std::size_t tableUsed = 0;      // groups and removed marks
+    std::vector<Holding> holdings;  // for each area
     std::vector<RunEntry> runs;
     std::size_t runCount = 0;
     std::vector<RecentRun> recent;
