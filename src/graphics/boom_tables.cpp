@@ -31,7 +31,7 @@ void noteNoTerminator() { out().text("// the table ends without its terminating 
 
 // type (8-bit, ff ends the table), last name, first name (9 bytes each), speed
 // in tics (32-bit). Boom reads only the type of the terminating record, so a
-// lone ff after the last whole record ends the table too.
+// lone ff as the lump's last byte, after the last whole record, ends it too.
 void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   constexpr std::size_t recordSize = 23;
   constexpr std::uint8_t endType = 0xff;
@@ -56,7 +56,8 @@ void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
     shown += recordSize;
     ended = record[0] == endType;
   }
-  if (!ended && inside - shown == 1 && file.readSome(record.data(), 1) == 1 && record[0] == endType) {
+  if (!ended && entry.diskLength - shown == 1 && inside > shown && file.readSome(record.data(), 1) == 1 &&
+      record[0] == endType) {
     foundation::LineBuilder().text("    (").hex(index, 4).text(") ").hex(record[0], 4).endLine();
     shown += 1;
     ended = true;
