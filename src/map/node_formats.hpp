@@ -41,9 +41,6 @@ void dumpGlNodesGnd3(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLe
 void dumpGlNodesGnd4(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 void dumpGlNodesGnd5(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 
-// GL_PVS: a comment line naming it, then the hex dump.
-void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-
 // GL nodes of the first version, whose GL_VERT has no signature: tables in the
 // style of the DOOM tables, each followed by the bytes after its last whole
 // record, if any. GL_SSECT and GL_NODES have the layout of SSECTORS and NODES

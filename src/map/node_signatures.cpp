@@ -86,9 +86,4 @@ void dumpGlNodesGnd5(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLe
   dumpWithGlLine(file, entry, "gNd5");
 }
 
-void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
-  out().text("// GL_PVS, the potentially visible sets of the GL nodes\n");
-  wad::dumpHex(file, entry, level);
-}
-
 }  // namespace lumpwright::map

@@ -86,8 +86,6 @@ TEST(NodeSignatures, GlLumpsOfASignedMapNameItsSignature) {
         Case{map::dumpGlNodesGnd4, "// GL nodes gNd4\n"}, Case{map::dumpGlNodesGnd5, "// GL nodes gNd5\n"}}) {
     EXPECT_EQ(formatLump(c.formatter, lump, "GL_SEGS"), c.line + hex);
   }
-  EXPECT_EQ(formatLump(map::dumpGlPvs, lump, "GL_PVS"),
-            "// GL_PVS, the potentially visible sets of the GL nodes\n" + hex);
 }
 
 // GL nodes of the first version as tables: GL_VERT and GL_SEGS have their own;
