@@ -10,6 +10,7 @@
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_notices.hpp"
+#include "wad/raw_dumps.hpp"
 
 namespace lumpwright::graphics {
 
@@ -190,6 +191,31 @@ void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel)
   Picture picture;
   picture.readHeader(file);
   picture.print(file, entry.diskStart);
+}
+
+bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
+  constexpr std::uint32_t largestSide = 4096;
+  const std::uint64_t length = wad::lumpBytesInside(file, entry);
+  if (length < PictureHeader::diskSize) return false;
+  const wad::KeepPosition keep(file);
+  file.seek(entry.diskStart);
+  std::array<std::uint8_t, PictureHeader::diskSize> header{};
+  file.readSome(header.data(), header.size());
+  const std::uint32_t width = foundation::readLe16(header, 0);
+  const std::uint32_t height = foundation::readLe16(header, 2);
+  if (width < 1 || width > largestSide || height < 1 || height > largestSide) return false;
+  if (PictureHeader::diskSize + 4 * std::uint64_t{width} > length) return false;
+  std::array<std::uint8_t, 4 * largestSide> offsets;
+  file.readSome(offsets.data(), 4 * width);
+  for (std::uint32_t column = 0; column < width; ++column) {
+    if (foundation::readLe32(offsets, 4 * column) >= length) return false;
+  }
+  return true;
+}
+
+void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
+  out().text("// not a valid picture\n");
+  wad::dumpHex(file, entry, level);
 }
 
 }  // namespace lumpwright::graphics
