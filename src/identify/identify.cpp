@@ -1,6 +1,7 @@
 #include "identify/identify.hpp"
 
 #include "catalogue/resource_type.hpp"
+#include "identify/map_renderings.hpp"
 
 namespace lumpwright::identify {
 
@@ -30,13 +31,15 @@ bool fromMap(const wad::DirEntry& entry, const EntryContext& context, Rendering&
 
 }  // namespace
 
-Rendering identifyEntry(wad::WadFile&, const wad::DirEntry& entry, std::uint32_t index,
+Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
                         const DirectoryContext& context) {
   const EntryContext& entryContext = context.entry(index);
   Rendering rendering = Rendering::NotKnown;
   if (fromMap(entry, entryContext, rendering)) return rendering;
+  if (mapLumpRendering(file, entry, entryContext, context.mapOf(index), rendering)) return rendering;
   if (entryContext.namespaceMarker) return Rendering::Nothing;
-  return catalogueRendering(catalogue::lookupResourceType(entry.name));
+  if (boomTableRendering(entry, rendering)) return rendering;
+  return identifiedVariant(catalogueRendering(catalogue::lookupResourceType(entry.name)));
 }
 
 }  // namespace lumpwright::identify
