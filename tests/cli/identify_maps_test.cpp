@@ -73,6 +73,7 @@ TEST(IdentifyMaps, AHexenMapSelectedByItsMarker) {
   EXPECT_EQ(renderingOf(map01, "LINEDEFS"), formatLump(map::dumpHexenLinedefs, hexenLinedefs()));
   EXPECT_EQ(renderingOf(map01, "BLOCKMAP"), formatLump(map::dumpBlockmapByOffsets, compressedBlockmap()));
   EXPECT_TRUE(startsWith(renderingOf(map01, "SIDEDEFS"), "// sidedef      x      y    upper    lower     full\n"));
+  EXPECT_TRUE(startsWith(renderingOf(map01, "BEHAVIOR"), "// ACS bytecode"));
 
   // Without the option the same map gets the DOOM tables, as it always did.
   const Sections plain = sectionsOf(dumpToString(hexenMapWad(), wad::DumpLevel::Full));
@@ -94,6 +95,7 @@ TEST(IdentifyMaps, AUdmfMapSelectedByItsMarker) {
   const Sections map01 = sectionsOf(dumpIdentifiedToString(wad, wad::DumpLevel::Full, "MAP01"));
   const std::vector<std::string> expected = {"MAP01", "TEXTMAP", "ZNODES", "BLOCKMAP", "ENDMAP"};
   EXPECT_EQ(namesOf(map01), expected);
+  EXPECT_EQ(renderingOf(map01, "TEXTMAP"), std::string(textMap.begin(), textMap.end()));
   EXPECT_EQ(renderingOf(map01, "ZNODES"), "// extended nodes ZNOD\n" + formatLump(wad::dumpHex, nodes));
   EXPECT_EQ(renderingOf(map01, "BLOCKMAP"), formatLump(map::dumpBlockmapByOffsets, compressedBlockmap()));
   EXPECT_EQ(renderingOf(map01, "ENDMAP"), "");
