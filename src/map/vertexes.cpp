@@ -1,5 +1,5 @@
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
 
@@ -25,7 +25,7 @@ struct VertexRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("   (").hex(index, 4).text(") ").hex(x, 4).character(' ').hex(y, 4).endLine();
   }
 };
@@ -34,6 +34,10 @@ struct VertexRecord {
 
 void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<VertexRecord>(file, entry);
+}
+
+void dumpVertexesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<VertexRecord>(file, entry, Leftover::Shown);
 }
 
 }  // namespace lumpwright::map
