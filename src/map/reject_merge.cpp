@@ -76,7 +76,7 @@ void RejectMerge::reset(std::uint32_t sectors) {
   for (RoleData& role : roles_) {
     role.groups.clear();
     role.unusedGroups.clear();
-    role.holdings.clear();
+    role.links.clear();
     role.runs.assign(64, RunEntry{0, 0, none});
     role.runCount = 0;
     role.recent.assign(sectors, RecentRun{0, none});
@@ -94,17 +94,17 @@ void RejectMerge::add(const RejectRectangle& rectangle) {
   for (int r = 0; r < 2; ++r) {
     RoleData& role = roles_[r];
     const std::uint32_t group = rangeGroup(role, firsts[r], lasts[r]);
-    role.holdings.push_back({group, none});
-    Group& holding = role.groups[group];
-    if (holding.count == 0) {
-      holding.first = area;
+    role.links.push_back({group, none});
+    Group& grouped = role.groups[group];
+    if (grouped.count == 0) {
+      grouped.first = area;
     } else {
       // The area before now has a later one with its set.
-      role.holdings[holding.boundary].next = area;
-      nextCandidates_.insert(holding.boundary);
+      role.links[grouped.boundary].next = area;
+      nextCandidates_.insert(grouped.boundary);
     }
-    holding.boundary = area;
-    ++holding.count;
+    grouped.boundary = area;
+    ++grouped.count;
   }
 }
 
@@ -204,7 +204,7 @@ void RejectMerge::rebuildTable(RoleData& role, std::size_t size) {
   }
 }
 
-// One holder fewer; a group without holders leaves the table and is reused.
+// One area fewer; a group without areas leaves the table and is reused.
 void RejectMerge::leaveGroup(RoleData& role, std::uint32_t group) {
   Group& left = role.groups[group];
   if (--left.count != 0) return;
@@ -215,54 +215,54 @@ void RejectMerge::leaveGroup(RoleData& role, std::uint32_t group) {
   role.unusedGroups.push_back(group);
 }
 
-// Moves the group's boundary up to the last holder before `area`, dropping the
+// Moves the group's boundary up to the last of its areas before `area`, dropping the
 // removed areas on the way.
 void RejectMerge::catchUp(RoleData& role, std::uint32_t group, std::uint32_t area) {
-  Group& holding = role.groups[group];
-  std::uint32_t before = holding.boundary;
-  std::uint32_t at = before == none ? holding.first : role.holdings[before].next;
+  Group& grouped = role.groups[group];
+  std::uint32_t before = grouped.boundary;
+  std::uint32_t at = before == none ? grouped.first : role.links[before].next;
   while (at != none && at < area) {
-    const std::uint32_t next = role.holdings[at].next;
-    if (role.holdings[at].group != group) {
-      (before == none ? holding.first : role.holdings[before].next) = next;
+    const std::uint32_t next = role.links[at].next;
+    if (role.links[at].group != group) {
+      (before == none ? grouped.first : role.links[before].next) = next;
     } else {
       before = at;
     }
     at = next;
   }
-  if (holding.boundary == none && before != none) role.touched.push_back(group);
-  holding.boundary = before;
+  if (grouped.boundary == none && before != none) role.touched.push_back(group);
+  grouped.boundary = before;
 }
 
 // Puts `area` into the group at its place in list order.
 void RejectMerge::joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area) {
   catchUp(role, group, area);
-  Group& holding = role.groups[group];
-  std::uint32_t& link = holding.boundary == none ? holding.first : role.holdings[holding.boundary].next;
-  role.holdings[area].next = link;
+  Group& grouped = role.groups[group];
+  std::uint32_t& link = grouped.boundary == none ? grouped.first : role.links[grouped.boundary].next;
+  role.links[area].next = link;
   link = area;
-  role.holdings[area].group = group;
-  ++holding.count;
-  // The holder before now has a later one with its set; those after the area
+  role.links[area].group = group;
+  ++grouped.count;
+  // The area before now has a later one with its set; those after the area
   // are taken by it in this turn.
-  if (holding.boundary != none) nextCandidates_.insert(holding.boundary);
+  if (grouped.boundary != none) nextCandidates_.insert(grouped.boundary);
 }
 
-// The first holder of the group after area `after` that is still in the list,
-// looked for from the holder `cursor` on; `cursor` moves up to the holder before
-// it. Removed areas on the way are dropped from the group.
-std::uint32_t RejectMerge::nextHolderAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor,
-                                           std::uint32_t after) {
+// The first area of the group after area `after` that is still in the list,
+// looked for from the group's area `cursor` on; `cursor` moves up to the area
+// before it. Removed areas on the way are dropped from the group.
+std::uint32_t RejectMerge::nextInGroupAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor,
+                                            std::uint32_t after) {
   std::uint32_t before = cursor;
-  std::uint32_t at = role.holdings[before].next;
+  std::uint32_t at = role.links[before].next;
   while (at != none) {
-    if (role.holdings[at].group != group) {
-      at = role.holdings[before].next = role.holdings[at].next;
+    if (role.links[at].group != group) {
+      at = role.links[before].next = role.links[at].next;
       continue;
     }
     if (at > after) break;
     before = at;
-    at = role.holdings[at].next;
+    at = role.links[at].next;
   }
   cursor = before;
   return at;
@@ -305,10 +305,10 @@ void RejectMerge::grow(std::uint32_t area) {
   std::uint32_t group[2];
   std::uint32_t set[2];
   std::uint64_t hash[2];
-  // The holder of each group from which the search goes on.
+  // The area of each group from which the search goes on.
   std::uint32_t cursor[2] = {area, area};
   for (int r = 0; r < 2; ++r) {
-    group[r] = roles_[r].holdings[area].group;
+    group[r] = roles_[r].links[area].group;
     catchUp(roles_[r], group[r], area);
     set[r] = roles_[r].groups[group[r]].set;
     hash[r] = roles_[r].groups[group[r]].hash;
@@ -318,7 +318,7 @@ void RejectMerge::grow(std::uint32_t area) {
   for (;;) {
     std::uint32_t same[2];
     for (int r = 0; r < 2; ++r) {
-      same[r] = group[r] == ungrouped ? none : nextHolderAfter(roles_[r], group[r], cursor[r], after);
+      same[r] = group[r] == ungrouped ? none : nextInGroupAfter(roles_[r], group[r], cursor[r], after);
     }
     const std::uint32_t other = std::min(same[0], same[1]);
     if (other == none) break;
@@ -328,18 +328,18 @@ void RejectMerge::grow(std::uint32_t area) {
     // The removed area leaves the group where it was found at once, and the
     // other one when a search next passes it.
     RoleData& equal = roles_[1 - r];
-    equal.holdings[cursor[1 - r]].next = equal.holdings[other].next;
-    const Group& taken = role.groups[role.holdings[other].group];
+    equal.links[cursor[1 - r]].next = equal.links[other].next;
+    const Group& taken = role.groups[role.links[other].group];
     hash[r] += taken.hash;
     const std::uint32_t takenSet = taken.set;
     for (RoleData& each : roles_) {
-      leaveGroup(each, each.holdings[other].group);
-      each.holdings[other].group = none;
+      leaveGroup(each, each.links[other].group);
+      each.links[other].group = none;
     }
     // The removed area's places in the role where it was found are not looked
     // at again: they hold the union.
-    equal.holdings[other].group = set[r];
-    equal.holdings[other].next = takenSet;
+    equal.links[other].group = set[r];
+    equal.links[other].next = takenSet;
     set[r] = unionMark | static_cast<std::uint32_t>(1 - r) << roleShift | other;
     living_.erase(other);
     --areas_;
@@ -347,13 +347,13 @@ void RejectMerge::grow(std::uint32_t area) {
     // The area leaves its old group, where it follows the boundary.
     if (group[r] != ungrouped) {
       Group& old = role.groups[group[r]];
-      (old.boundary == none ? old.first : role.holdings[old.boundary].next) = role.holdings[area].next;
+      (old.boundary == none ? old.first : role.links[old.boundary].next) = role.links[area].next;
       leaveGroup(role, group[r]);
     }
     group[r] = findGroup(role, hash[r], set[r]);
     if (group[r] == none) {
       group[r] = ungrouped;
-      role.holdings[area].group = ungrouped;
+      role.links[area].group = ungrouped;
     } else {
       set[r] = role.groups[group[r]].set;
       joinGroup(role, group[r], area);
@@ -409,14 +409,14 @@ void RejectMerge::merge() {
 const std::vector<SectorRun>& RejectMerge::runs(std::size_t area, Role role) {
   const RoleData& data = roles_[role];
   const std::uint32_t at = order_.empty() ? static_cast<std::uint32_t>(area) : order_[area];
-  gather(data.groups[data.holdings[at].group].set, first_);
+  gather(data.groups[data.links[at].group].set, first_);
   return first_;
 }
 
 RejectMerge::Node RejectMerge::node(std::uint32_t set) const {
   if ((set & unionMark) == 0) return {runs_[set].first, runs_[set].last};
   const RoleData& role = roles_[(set >> roleShift) & 1];
-  return {role.holdings[set & areaMask].group, role.holdings[set & areaMask].next};
+  return {role.links[set & areaMask].group, role.links[set & areaMask].next};
 }
 
 bool RejectMerge::sameMembers(std::uint32_t x, std::uint32_t y) {

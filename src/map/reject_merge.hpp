@@ -58,9 +58,9 @@ class RejectMerge {
     std::uint32_t b;
   };
   // The areas that hold one set in one role, linked in list order from `first`
-  // through the holdings' `next`. During a pass `boundary` is the last of them before
-  // the area being grown (none while that is the first); during the scan it is
-  // the last one.
+  // through their links' `next`; `count` of them. During a pass `boundary` is
+  // the last of them before the area being grown (none while that is the
+  // first); during the scan it is the last one.
   struct Group {
     std::uint64_t hash;
     std::uint32_t set;
@@ -69,8 +69,8 @@ class RejectMerge {
     std::uint32_t count;
   };
   // An area's group in one role (none once the area is removed) and the next
-  // holder of that group, side by side for the walks through a group.
-  struct Holding {
+  // area of that group, side by side for the walks through a group.
+  struct GroupLink {
     std::uint32_t group;
     std::uint32_t next;
   };
@@ -95,8 +95,8 @@ class RejectMerge {
     std::vector<Group> groups;
     std::vector<std::uint32_t> unusedGroups;
     std::vector<TableEntry> table;
-    std::size_t tableUsed = 0;      // groups and removed marks
-    std::vector<Holding> holdings;  // for each area
+    std::size_t tableUsed = 0;     // groups and removed marks
+    std::vector<GroupLink> links;  // for each area
     std::vector<RunEntry> runs;
     std::size_t runCount = 0;
     std::vector<RecentRun> recent;
@@ -111,7 +111,7 @@ class RejectMerge {
   void leaveGroup(RoleData& role, std::uint32_t group);
   void catchUp(RoleData& role, std::uint32_t group, std::uint32_t area);
   void joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area);
-  std::uint32_t nextHolderAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
+  std::uint32_t nextInGroupAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
   void grow(std::uint32_t area);
   Node node(std::uint32_t set) const;
   bool sameMembers(std::uint32_t x, std::uint32_t y);
