@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/zadaruv.hpp"
@@ -124,11 +125,22 @@ TEST(DumpWad, StopsWhereTheDirectoryLeavesTheFile) {
        "// the directory runs past the end of the file after 1 of ffffffff entries\n"},
       {"a directory start beyond the end", testing::ByteWriter().name("IWAD", 4).le32(1).le32(0x7fffffff),
        "IWAD        \n// the directory runs past the end of the file after 0 of 1 entries\n"},
-      {"a file shorter than its header keeps what it read", Bytes{'P', 'W', 'A', 'D', 1},
-       "PWAD        \n// the directory runs past the end of the file after 0 of 1 entries\n"},
-      {"an empty file", Bytes{}, "            \n"},
   };
   for (const auto& c : cases) EXPECT_EQ(afterDumpHeader(dumpToString(c.wad, DumpLevel::Brief)), c.expected) << c.name;
+}
+
+TEST(DumpWad, AFileShorterThanItsHeaderListsNothing) {
+  // Whatever the word: the dump header, the notice, nothing else.
+  const Bytes freedoomStart = {'I', 'W', 'A', 'D', 0x6b, 0x0b, 0, 0, 0x70, 0x95, 0x9f};
+  for (const Bytes& wad : {Bytes{}, Bytes{'P', 'W', 'A', 'D', 1}, freedoomStart}) {
+    for (const auto& [level, filter] : {std::pair{DumpLevel::Brief, "all"}, std::pair{DumpLevel::Med, "all"},
+                                        std::pair{DumpLevel::Full, "all"}, std::pair{DumpLevel::Full, "E1M1"}}) {
+      std::string expected = "// the file ends inside the WAD header: ";
+      expected += "0123456789ab"[wad.size()];
+      expected += " of c bytes read\n";
+      EXPECT_EQ(afterDumpHeader(dumpToString(wad, level, filter)), expected) << wad.size() << " bytes, " << filter;
+    }
+  }
 }
 
 }  // namespace
