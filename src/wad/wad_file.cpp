@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "foundation/output.hpp"
+#include "wad/pipe_copy.hpp"
 
 namespace lumpwright::wad {
 
@@ -22,44 +20,6 @@ constexpr std::size_t windowCapacity = std::size_t{1} << 16;
 
 // The most a pipe may deliver: what a WAD's 32-bit positions can address.
 constexpr std::uint64_t largestPipedFile = std::uint64_t{1} << 32;
-
-// Copies everything the pipe `input` delivers into a new temporary file, which
-// is already unlinked, so it goes when it is closed. Returns its descriptor,
-// standing at its start, and its size; -1 when the pipe delivers more than a
-// WAD can address or the copy fails.
-int copyPipe(int input, std::uint64_t& size) {
-  const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/lumpwright-XXXXXX";
-  const int copy = mkstemp(name.data());
-  if (copy < 0) return -1;
-  unlink(name.c_str());
-  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[windowCapacity]);
-  size = 0;
-  for (;;) {
-    const ssize_t got = ::read(input, buffer.get(), windowCapacity);
-    if (got == 0) break;
-    if (got < 0 && errno == EINTR) continue;
-    if (got > 0) size += static_cast<std::uint64_t>(got);
-    if (got < 0 || size > largestPipedFile) {
-      close(copy);
-      return -1;
-    }
-    for (ssize_t written = 0; written < got;) {
-      const ssize_t part = ::write(copy, buffer.get() + written, static_cast<std::size_t>(got - written));
-      if (part < 0 && errno == EINTR) continue;
-      if (part <= 0) {
-        close(copy);
-        return -1;
-      }
-      written += part;
-    }
-  }
-  if (lseek(copy, 0, SEEK_SET) != 0) {
-    close(copy);
-    return -1;
-  }
-  return copy;
-}
 
 }  // namespace
 
@@ -75,7 +35,7 @@ bool WadFile::tryOpen(const foundation::String& name) {
     readable = descriptor;
     size_ = static_cast<std::uint64_t>(status.st_size);
   } else if (S_ISFIFO(status.st_mode)) {
-    readable = copyPipe(descriptor, size_);
+    readable = copyPipe(descriptor, largestPipedFile, size_);
     ::close(descriptor);
   } else {
     ::close(descriptor);
