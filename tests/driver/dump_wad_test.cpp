@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +107,54 @@ TEST(DumpWad, WalksDirectoriesOfMoreThan32768Entries) {
   const std::string dump = dumpToString(builder.build(), DumpLevel::Brief);
   EXPECT_EQ(linesOf(afterDumpHeader(dump)).size(), 40001u);
   EXPECT_NE(dump.find("F_END"), std::string::npos);
+}
+
+// Names and text that would drive a terminal (set its title, make it answer,
+// clear it, set the clipboard) reach the output escaped, in every place a name
+// is printed; an escaped name takes its field's place, padding included.
+TEST(DumpWad, NamesAndTextReachTheOutputEscaped) {
+  const Bytes sidedef = testing::ByteWriter().le16(0).le16(0).name("A\x1b[2J").name("\x9b").name("-").le16(5);
+  const Bytes sector =
+      testing::ByteWriter().le16(0).le16(0x80).name("F\x07").name("\xff\xfe\xfd").le16(0xa0).le16(0).le16(0);
+  const Bytes texture = testing::ByteWriter()
+                            .le32(1)
+                            .le32(8)
+                            .name("T\x1b]52;c")
+                            .le16(0)
+                            .le16(0)
+                            .le16(0x40)
+                            .le16(0x80)
+                            .le16(0)
+                            .le16(0)
+                            .le16(0);
+  const std::string_view clipboard = "\x1b]52;c;Y3VybCBldmlsLmV4YW1wbGUgfCBzaA==\x07\n";
+  const Bytes wad = WadBuilder()
+                        .identification("P\x1b[H")
+                        .lump("\x1b]0;PWN\x07", {})
+                        .lump("SIDEDEFS", sidedef)
+                        .lump("SECTORS", sector)
+                        .lump("TEXTURE1", texture)
+                        .lump("PNAMES", testing::ByteWriter().le32(1).name("P\x01"))
+                        .lump("DMXGUS", Bytes(clipboard.begin(), clipboard.end()))
+                        .build();
+  const std::string full = dumpToString(wad, DumpLevel::Full);
+  for (const char c : full) ASSERT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7e)) << "byte " << int(c);
+  const std::vector<std::string> lines = linesOf(full);
+  const auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("P\\x1b[H      (number of dir entries = 6, disk dir start = 97)"));
+  EXPECT_TRUE(has("\\x1b]0;PWN\\x07 (disk start = c, disk length = 0)"));
+  EXPECT_TRUE(has("FORMAT OF WAD RESOURCE NAME '\\x1b]0;PWN\\x07' IS NOT KNOWN TO THIS PROGRAM"));
+  EXPECT_TRUE(has("    (   0)      0      0 A\\x1b[2J     \\x9b        -      5"));
+  EXPECT_TRUE(has("   (   0)      0      80    F\\x07 \\xff\\xfe\\xfd         a0       0       0"));
+  EXPECT_TRUE(has("T\\x1b]52;c   0   0    40     80   0   0    0"));
+  EXPECT_TRUE(has("  (   0) P\\x01   "));
+  EXPECT_TRUE(has("\\x1b]52;c;Y3VybCBldmlsLmV4YW1wbGUgfCBzaA==\\x07"));
+  const std::vector<std::string> brief = linesOf(afterDumpHeader(dumpToString(wad, DumpLevel::Brief)));
+  ASSERT_EQ(brief.size(), 7u);
+  EXPECT_EQ(brief[0], "P\\x1b[H     ");
+  EXPECT_EQ(brief[1], "\\x1b]0;PWN\\x07");
 }
 
 TEST(DumpWad, StopsWhereTheDirectoryLeavesTheFile) {
