@@ -9,7 +9,9 @@
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
+#include "wad/lump_notices.hpp"
 #include "wad/lump_reader.hpp"
+#include "wad/raw_dumps.hpp"
 
 namespace lumpwright::graphics {
 
@@ -182,6 +184,31 @@ void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel)
   Picture picture;
   picture.readHeader(reader);
   picture.print(reader);
+}
+
+bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
+  constexpr std::uint32_t largestSide = 4096;
+  const std::uint64_t length = wad::lumpBytesInside(file, entry);
+  if (length < PictureHeader::diskSize) return false;
+  const wad::KeepPosition keep(file);
+  file.seek(entry.diskStart);
+  std::array<std::uint8_t, PictureHeader::diskSize> header{};
+  if (file.readSome(header.data(), header.size()) != header.size()) return false;
+  const std::uint32_t width = foundation::readLe16(header, 0);
+  const std::uint32_t height = foundation::readLe16(header, 2);
+  if (width < 1 || width > largestSide || height < 1 || height > largestSide) return false;
+  if (PictureHeader::diskSize + 4 * std::uint64_t{width} > length) return false;
+  std::array<std::uint8_t, 4 * largestSide> offsets;
+  if (file.readSome(offsets.data(), 4 * width) != 4 * width) return false;
+  for (std::uint32_t column = 0; column < width; ++column) {
+    if (foundation::readLe32(offsets, 4 * column) >= length) return false;
+  }
+  return true;
+}
+
+void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
+  out().text("// not a valid picture\n");
+  wad::dumpHex(file, entry, level);
 }
 
 }  // namespace lumpwright::graphics
