@@ -1,11 +1,13 @@
 #include "graphics/picture.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <span>
 #include <utility>
 
 #include "foundation/bytes.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
@@ -39,37 +41,6 @@ struct PicturePost {
 // How reading a post ended: with a post, the column's end marker, or the end of
 // the lump or the file.
 enum class PostRead { Post, EndOfColumn, EndOfData };
-
-// The longest text of one post: prefix, row and count, 255 pixels and their
-// continuation indents, and one byte of slack for the four-byte copies below.
-constexpr std::size_t postTextLimit = 9 + 15 + 255 * 3 + 15 * 25 + 1 + 1;
-
-// For each byte value, "%2x " (two lowercase hex digits, a blank before a
-// single one, then a blank) padded to four bytes, so a pixel is one copy.
-struct PaddedHexTexts {
-  char text[256][4];
-  constexpr PaddedHexTexts() : text() {
-    for (int value = 0; value < 256; ++value) {
-      const char* pair = foundation::hexPairs.of(static_cast<std::uint8_t>(value));
-      text[value][0] = value < 16 ? ' ' : pair[0];
-      text[value][1] = pair[1];
-      text[value][2] = ' ';
-      text[value][3] = ' ';
-    }
-  }
-};
-constexpr PaddedHexTexts paddedHex;
-
-// "%2x ": writes the byte and its blank.
-char* writePaddedHex(char* place, std::uint8_t value) {
-  std::memcpy(place, paddedHex.text[value], 4);
-  return place + 3;
-}
-
-char* writeBlanks(char* place, std::size_t count) {
-  std::memset(place, ' ', count);
-  return place + count;
-}
 
 // A picture lump: its header and column offsets are read first; then each
 // column is read and printed post by post, so that memory holds one post
@@ -118,41 +89,32 @@ PostRead readPost(wad::LumpReader& reader, PicturePost& post) {
   return PostRead::Post;
 }
 
-void printPost(const PicturePost& post, bool first) {
-  char* const start = out().reserve(postTextLimit);
-  char* place = start;
-  if (!first) place = writeBlanks(place, 9);
-  // "  %2x    %2x     ": the row start and the pixel count.
-  place = writeBlanks(place, 2);
-  place = writePaddedHex(place, post.rowStart);
-  place = writeBlanks(place, 3);
-  place = writePaddedHex(place, post.pixelCount);
-  place = writeBlanks(place, 4);
-  for (std::uint32_t pixel = 0; pixel < post.pixelCount; ++pixel) {
-    if (pixel > 0 && pixel % 16 == 0) {
-      *place++ = '\n';
-      place = writeBlanks(place, 24);
-    }
-    place = writePaddedHex(place, post.pixels[pixel]);
+// "  %2x    %2x     ": the row start and the pixel count, then the pixels as
+// "%2x ", 16 to a line, continuation lines under the first pixel.
+void printPost(foundation::LineWriter& line, const PicturePost& post, bool first) {
+  if (!first) line.blanks(9);
+  line.blanks(2).hex(post.rowStart, 2).blanks(4).hex(post.pixelCount, 2).blanks(5);
+  const std::span<const std::uint8_t> pixels(post.pixels.data(), post.pixelCount);
+  for (std::size_t start = 0; start < pixels.size(); start += 16) {
+    if (start > 0) line.endLine().blanks(24);
+    line.hexBytes(pixels.subspan(start, std::min<std::size_t>(16, pixels.size() - start)));
   }
-  *place++ = '\n';
-  out().commit(static_cast<std::size_t>(place - start));
+  line.endLine();
 }
 
 void Picture::printColumn(wad::LumpReader& reader, std::uint32_t index, std::uint32_t offset) {
-  out().text("   (");
-  out().hex(index, 4);
-  out().character(')');
+  foundation::LineWriter line;
+  line.text("   (").hex(index, 4).character(')');
   reader.seek(offset);
   PicturePost post;
   bool first = true;
   for (;;) {
     const PostRead read = readPost(reader, post);
     if (read != PostRead::Post) break;
-    printPost(post, first);
+    printPost(line, post, first);
     first = false;
   }
-  if (first) out().text("         0\n");
+  if (first) line.text("         0").endLine();
 }
 
 void Picture::print(wad::LumpReader& reader) {

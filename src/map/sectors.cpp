@@ -1,6 +1,6 @@
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/string.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
@@ -38,7 +38,7 @@ struct SectorRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("   (").hex(index, 4).text(")   ");
     using foundation::EscapedName;
     line.hex(floorHeight, 4).blanks(4).hex(ceilingHeight, 4).character(' ');

@@ -1,6 +1,6 @@
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/string.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
@@ -35,7 +35,7 @@ struct SidedefRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index, 4).text(")   ");
     using foundation::EscapedName;
     line.hex(xOffset, 4).blanks(3).hex(yOffset, 4).character(' ').rightAligned(EscapedName(upperName.view()).view(), 8);
