@@ -50,7 +50,10 @@ const std::string& inputPath() {
 
 void runDump(const Run& run) {
   std::uint64_t written = 0;
+  // Once capped, the text still held (a line a writer hands on as the run
+  // unwinds) is dropped when the sink is reset, not thrown again.
   lumpwright::foundation::out().redirect([&written](std::string_view block) {
+    if (written > outputCap) return;
     written += block.size();
     if (written > outputCap) throw OutputCapped{};
   });
