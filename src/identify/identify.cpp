@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "catalogue/resource_type.hpp"
 #include "graphics/picture.hpp"
@@ -17,24 +18,22 @@ namespace {
 using catalogue::ResourceType;
 
 // The rendering that an entry's place in a map decides, if it decides one.
-bool fromMap(const wad::DirEntry& entry, const EntryContext& context, Rendering& rendering) {
-  switch (context.mapPart) {
+// Rules for the lumps of a map go here: mapOf(index) tells which map the entry
+// belongs to, whether that map holds BEHAVIOR and where its GL group stands.
+std::optional<Rendering> fromMap(const wad::DirEntry& entry, std::uint32_t index, const DirectoryContext& context) {
+  switch (context.entry(index).mapPart) {
     case MapPart::Marker:
     case MapPart::TextMapEnd:
     case MapPart::GlMarker:
-      rendering = Rendering::Nothing;
-      return true;
+      return Rendering::Nothing;
     case MapPart::GlLump:
-      if (entry.name == "GL_PVS") {
-        rendering = Rendering::GlPvs;
-        return true;
-      }
-      return false;
-    case MapPart::None:
+      if (entry.name == "GL_PVS") return Rendering::GlPvs;
+      break;
     case MapPart::Lump:
-      return false;
+    case MapPart::None:
+      break;
   }
-  return false;
+  return std::nullopt;
 }
 
 // The lump's own bytes, read as far as each question needs.
@@ -95,9 +94,9 @@ bool holdsAudio(ResourceType type) {
 
 Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
                         const DirectoryContext& context) {
+  if (const auto byMap = fromMap(entry, index, context)) return *byMap;
   const EntryContext& entryContext = context.entry(index);
   Rendering rendering = Rendering::NotKnown;
-  if (fromMap(entry, entryContext, rendering)) return rendering;
   if (mapLumpRendering(file, entry, entryContext, context.mapOf(index), rendering)) return rendering;
   if (entryContext.namespaceMarker) return Rendering::Nothing;
   if (boomTableRendering(entry, rendering)) return rendering;
