@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
@@ -46,7 +46,7 @@ void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   std::uint32_t index = 0;
   bool ended = false;
   while (!ended && shown + recordSize <= inside && file.readSome(record.data(), recordSize) == recordSize) {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index++, 4).text(") ").hex(record[0], 4);
     line.character(' ')
         .rightAligned(nameAt(record, 1), nameWidth)
@@ -58,7 +58,7 @@ void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   }
   if (!ended && entry.diskLength - shown == 1 && inside > shown && file.readSome(record.data(), 1) == 1 &&
       record[0] == endType) {
-    foundation::LineBuilder().text("    (").hex(index, 4).text(") ").hex(record[0], 4).endLine();
+    foundation::LineWriter().text("    (").hex(index, 4).text(") ").hex(record[0], 4).endLine();
     shown += 1;
     ended = true;
   }
@@ -82,7 +82,7 @@ void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   bool ended = false;
   while (!ended && shown + recordSize <= inside && file.readSome(record.data(), recordSize) == recordSize) {
     const std::uint16_t episode = foundation::readLe16(record, 18);
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index++, 4).character(')');
     line.character(' ')
         .rightAligned(nameAt(record, 0), nameWidth)
