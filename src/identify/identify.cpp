@@ -1,42 +1,130 @@
 #include "identify/identify.hpp"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 #include "catalogue/resource_type.hpp"
+#include "graphics/picture.hpp"
+#include "identify/signatures.hpp"
+#include "identify/text_check.hpp"
+#include "wad/lump_notices.hpp"
 
 namespace lumpwright::identify {
 
 namespace {
 
-// The rendering of an entry that its map decides.
-bool fromMap(const wad::DirEntry& entry, const EntryContext& context, Rendering& rendering) {
-  switch (context.mapPart) {
-    case MapPart::None:
-      return false;
+using catalogue::ResourceType;
+
+// The rendering that an entry's place in a map decides, if it decides one.
+// Rules for the lumps of a map go here: mapOf(index) tells which map the entry
+// belongs to, whether that map holds BEHAVIOR and where its GL group stands.
+std::optional<Rendering> fromMap(const wad::DirEntry& entry, std::uint32_t index, const DirectoryContext& context) {
+  switch (context.entry(index).mapPart) {
     case MapPart::Marker:
     case MapPart::TextMapEnd:
     case MapPart::GlMarker:
-      rendering = Rendering::Nothing;
-      return true;
+      return Rendering::Nothing;
     case MapPart::GlLump:
-      if (entry.name == "GL_PVS") {
-        rendering = Rendering::GlPvs;
-        return true;
-      }
-      return false;
+      if (entry.name == "GL_PVS") return Rendering::GlPvs;
+      break;
     case MapPart::Lump:
-      return false;
+    case MapPart::None:
+      break;
   }
-  return false;
+  return std::nullopt;
+}
+
+// The lump's own bytes, read as far as each question needs.
+class Content {
+ public:
+  Content(wad::WadFile& file, const wad::DirEntry& entry) : file_(file), entry_(entry) {}
+
+  // The signature the lump begins with, of those asked for, or NotKnown.
+  Rendering signature(Signatures which) {
+    if (!headRead_) readHead();
+    return findSignature(std::span(head_.data(), headSize_), entry_.diskLength, which);
+  }
+  bool picture() { return graphics::isPicture(file_, entry_); }
+  bool text() { return isText(file_, entry_); }
+
+  // For what context calls a picture: the picture, else its signature, else
+  // the notice that it is none.
+  Rendering pictureOrWhatItIs() {
+    if (picture()) return Rendering::Picture;
+    const Rendering found = signature(Signatures::MagicAndSoundHeaders);
+    return found != Rendering::NotKnown ? found : Rendering::NotAPicture;
+  }
+  // For what is hex-dumped: the signature line above the dump when there is one.
+  Rendering hexOrSignature(Signatures which) {
+    const Rendering found = signature(which);
+    return found != Rendering::NotKnown ? found : Rendering::Hex;
+  }
+
+ private:
+  void readHead() {
+    headRead_ = true;
+    const auto size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(wad::lumpBytesInside(file_, entry_), head_.size()));
+    const wad::KeepPosition keep(file_);
+    file_.seek(entry_.diskStart);
+    headSize_ = file_.readSome(head_.data(), size);
+  }
+
+  wad::WadFile& file_;
+  const wad::DirEntry& entry_;
+  bool headRead_ = false;
+  std::array<std::uint8_t, signatureHeadSize> head_{};
+  std::size_t headSize_ = 0;
+};
+
+// Catalogued kinds whose lumps are sound or music, where a bare MPEG frame is at home.
+bool holdsAudio(ResourceType type) {
+  return type == ResourceType::Music || type == ResourceType::Sound || type == ResourceType::SpeakerSound;
 }
 
 }  // namespace
 
-Rendering identifyEntry(wad::WadFile&, const wad::DirEntry& entry, std::uint32_t index,
+Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
                         const DirectoryContext& context) {
+  if (const auto byMap = fromMap(entry, index, context)) return *byMap;
   const EntryContext& entryContext = context.entry(index);
-  Rendering rendering = Rendering::NotKnown;
-  if (fromMap(entry, entryContext, rendering)) return rendering;
   if (entryContext.namespaceMarker) return Rendering::Nothing;
-  return catalogueRendering(catalogue::lookupResourceType(entry.name));
+
+  Content content(file, entry);
+  switch (entryContext.space) {
+    case Namespace::Flats:
+      return content.hexOrSignature(Signatures::MagicAndSoundHeaders);
+    case Namespace::Colormaps:
+      return Rendering::Colormaps;
+    case Namespace::Sprites:
+    case Namespace::Patches:
+    case Namespace::Graphics:
+      return content.pictureOrWhatItIs();
+    case Namespace::None:
+      break;
+  }
+
+  const ResourceType type = catalogue::lookupResourceType(entry.name);
+  if (type != ResourceType::Unrecognised) {
+    const Rendering catalogued = catalogueRendering(type);
+    if (catalogued == Rendering::Picture) return content.pictureOrWhatItIs();
+    if (catalogued == Rendering::Hex) {
+      return content.hexOrSignature(holdsAudio(type) ? Signatures::All : Signatures::MagicAndSoundHeaders);
+    }
+    // A table, a palette or a text under its catalogued name, unless it holds
+    // a file format of its own.
+    if (catalogued == Rendering::Nothing) return catalogued;
+    const Rendering found = content.signature(Signatures::Magic);
+    return found != Rendering::NotKnown ? found : catalogued;
+  }
+  if (entryContext.patchName) return content.pictureOrWhatItIs();
+
+  const Rendering found = content.signature(Signatures::All);
+  if (found != Rendering::NotKnown) return found;
+  if (content.picture()) return Rendering::Picture;
+  if (content.text()) return Rendering::Text;
+  return Rendering::NotKnown;
 }
 
 }  // namespace lumpwright::identify
