@@ -16,6 +16,7 @@ namespace {
 
 using testing::afterDumpHeader;
 using testing::Bytes;
+using testing::dumpIdentifiedToString;
 using testing::dumpToString;
 using testing::linesOf;
 using testing::WadBuilder;
@@ -172,6 +173,12 @@ TEST(DumpWad, NamesAndTextReachTheOutputEscaped) {
   ASSERT_EQ(brief.size(), 7u);
   EXPECT_EQ(brief[0], "P\\x1b[H     ");
   EXPECT_EQ(brief[1], "\\x1b]0;PWN\\x07");
+  // With identification, the texture names of a switch table too.
+  const Bytes switches = testing::ByteWriter().name("SW\x1b[2J", 9).name("SW2", 9).le16(1).repeat(0, 20);
+  const std::string identified =
+      dumpIdentifiedToString(WadBuilder().lump("SWITCHES", switches).build(), DumpLevel::Full);
+  for (const char c : identified) ASSERT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7e)) << "byte " << int(c);
+  EXPECT_NE(identified.find("    (   0) SW\\x1b[2J       SW2       1\n"), std::string::npos) << identified;
 }
 
 TEST(DumpWad, StopsWhereTheDirectoryLeavesTheFile) {
