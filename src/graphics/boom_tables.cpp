@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/escape.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
@@ -13,6 +14,7 @@ namespace lumpwright::graphics {
 
 namespace {
 
+using foundation::EscapedName;
 using foundation::out;
 
 constexpr std::size_t nameWidth = 9;
@@ -46,19 +48,19 @@ void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   std::uint32_t index = 0;
   bool ended = false;
   while (!ended && shown + recordSize <= inside && file.readSome(record.data(), recordSize) == recordSize) {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index++, 4).text(") ").hex(record[0], 4);
     line.character(' ')
-        .rightAligned(nameAt(record, 1), nameWidth)
+        .rightAligned(EscapedName(nameAt(record, 1)).view(), nameWidth)
         .character(' ')
-        .rightAligned(nameAt(record, 10), nameWidth);
+        .rightAligned(EscapedName(nameAt(record, 10)).view(), nameWidth);
     line.character(' ').hex(foundation::readLe32(record, 19), 8).endLine();
     shown += recordSize;
     ended = record[0] == endType;
   }
   if (!ended && entry.diskLength - shown == 1 && inside > shown && file.readSome(record.data(), 1) == 1 &&
       record[0] == endType) {
-    foundation::LineBuilder().text("    (").hex(index, 4).text(") ").hex(record[0], 4).endLine();
+    foundation::LineWriter().text("    (").hex(index, 4).text(") ").hex(record[0], 4).endLine();
     shown += 1;
     ended = true;
   }
@@ -82,12 +84,12 @@ void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   bool ended = false;
   while (!ended && shown + recordSize <= inside && file.readSome(record.data(), recordSize) == recordSize) {
     const std::uint16_t episode = foundation::readLe16(record, 18);
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index++, 4).character(')');
     line.character(' ')
-        .rightAligned(nameAt(record, 0), nameWidth)
+        .rightAligned(EscapedName(nameAt(record, 0)).view(), nameWidth)
         .character(' ')
-        .rightAligned(nameAt(record, 9), nameWidth);
+        .rightAligned(EscapedName(nameAt(record, 9)).view(), nameWidth);
     line.character(' ').hex(episode, 7).endLine();
     shown += recordSize;
     ended = episode == 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/offset_lines.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
@@ -35,7 +35,7 @@ class LumpWords {
   // prefix in `line`: its values up to and including ffff, eight to a line,
   // continuation lines under the first value. Returns false when the lump ends
   // before the ffff.
-  bool printList(foundation::LineBuilder& line, std::uint64_t at) {
+  bool printList(foundation::LineWriter& line, std::uint64_t at) {
     std::size_t shown = 0;
     while (at + 2 <= size_) {
       const auto wanted =
@@ -88,7 +88,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, wad::
   const std::uint16_t numColumns = header.at(2);
   const std::uint16_t numRows = header.at(3);
   out().text("// xOrigin yOrigin numColumns numRows\n");
-  foundation::LineBuilder()
+  foundation::LineWriter()
       .blanks(6)
       .hex(header.at(0), 4)
       .blanks(4)
@@ -114,7 +114,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, wad::
       const std::uint16_t offset = offsets.at(block);
       bool closed = false;
       {
-        foundation::LineBuilder line;
+        foundation::LineWriter line;
         line.text(" (").hex(row, 4).blanks(3).hex(column, 4).blanks(2).hex(offset, 4).text(") ");
         closed = lump.printList(line, 2 * std::uint64_t{offset});
         line.endLine();

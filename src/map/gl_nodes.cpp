@@ -1,5 +1,5 @@
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/node_formats.hpp"
 #include "map/record_table.hpp"
 
@@ -26,7 +26,7 @@ struct GlVertexRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("   (").hex(index, 4).text(") ").hex(x, 4).character(' ').hex(y, 4).endLine();
   }
 };
@@ -55,7 +55,7 @@ struct GlSegRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("   (").hex(index, 4).character(')');
     line.character(' ').hex(fromVertex, 6).character(' ').hex(toVertex, 6).character(' ').hex(linedef, 7);
     line.character(' ').hex(side, 4).character(' ').hex(partnerSeg, 7).endLine();

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/hexen_tables.hpp"
 #include "map/record_table.hpp"
 
@@ -39,7 +39,7 @@ struct HexenLinedefRecord {
 
   // Each column is a blank and its value right-aligned under its title.
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index, 4).character(')');
     line.character(' ').hex(fromVertex, 6).character(' ').hex(toVertex, 6);
     line.character(' ').hex(flags, 5).character(' ').hex(special, 7);

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/hexen_tables.hpp"
 #include "map/record_table.hpp"
 
@@ -45,7 +45,7 @@ struct HexenThingRecord {
   // Each column is a blank and its value right-aligned under its title; the
   // angle is decimal, with its period, as in the DOOM THINGS table.
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("   (").hex(index, 4).character(')');
     line.character(' ').hex(thingId, 5).character(' ').hex(x, 4).character(' ').hex(y, 4);
     line.character(' ').hex(height, 6).character(' ').decimal(angle, 4).character('.');
