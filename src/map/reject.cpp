@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "map/reject_matrix.hpp"
 #include "map/reject_merge.hpp"
@@ -21,27 +22,28 @@ void writeLine(std::string_view text) {
   out().endLine();
 }
 
-// "{0..2,4,5,7}".
-void writeSet(const std::vector<SectorRun>& runs) {
-  out().character('{');
+// "{0..2,4,5,7}", each run written in place after one check of the room.
+void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) {
+  line.character('{');
   for (std::size_t i = 0; i < runs.size(); ++i) {
     // Room for a separator, two numbers of up to 20 characters and "..".
-    char* const start = out().reserve(43);
-    char* place = start;
-    if (i != 0) *place++ = ',';
-    place = foundation::writeDecimal(place, runs[i].first, 0);
-    if (runs[i].last != runs[i].first) {
-      if (runs[i].last - runs[i].first >= 2) {
-        *place++ = '.';
-        *place++ = '.';
-      } else {
-        *place++ = ',';
+    line.field(43, [&runs, i](char* place) {
+      const SectorRun run = runs[i];
+      if (i != 0) *place++ = ',';
+      place = foundation::writeDecimal(place, run.first, 0);
+      if (run.last != run.first) {
+        if (run.last - run.first >= 2) {
+          *place++ = '.';
+          *place++ = '.';
+        } else {
+          *place++ = ',';
+        }
+        place = foundation::writeDecimal(place, run.last, 0);
       }
-      place = foundation::writeDecimal(place, runs[i].last, 0);
-    }
-    out().commit(static_cast<std::size_t>(place - start));
+      return place;
+    });
   }
-  out().character('}');
+  line.character('}');
 }
 
 // The areas of every lump of a run are merged in the same memory, so that each
@@ -122,11 +124,12 @@ void RejectTable::printAnalysis() const {
   out().decimal(static_cast<std::int64_t>(merge.count()));
   writeLine(" total areas after merging");
   writeLine("//");
+  foundation::LineWriter line;
   for (std::size_t area = 0; area < merge.count(); ++area) {
-    writeSet(merge.runs(area, RejectMerge::monsters));
-    out().text(" : ");
-    writeSet(merge.runs(area, RejectMerge::players));
-    out().endLine();
+    writeSet(line, merge.runs(area, RejectMerge::monsters));
+    line.text(" : ");
+    writeSet(line, merge.runs(area, RejectMerge::players));
+    line.endLine();
   }
 }
 

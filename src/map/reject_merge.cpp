@@ -62,6 +62,8 @@ void coalesce(std::vector<SectorRun>& runs) {
 
 void RejectMerge::reset(std::uint32_t sectors) {
   areas_ = 0;
+  rowOrder_ = true;
+  currentRow_ = 0;
   runs_.clear();
   order_.clear();
   living_.clear();
@@ -77,7 +79,10 @@ void RejectMerge::reset(std::uint32_t sectors) {
     role.groups.clear();
     role.unusedGroups.clear();
     role.links.clear();
-    role.runs.assign(64, RunEntry{0, 0, none});
+    // The table keeps the size the last lump needed, so a run of lumps seldom
+    // grows it again.
+    if (role.runs.empty()) role.runs.resize(64);
+    std::fill(role.runs.begin(), role.runs.end(), RunEntry{0, 0, none});
     role.runCount = 0;
     role.recent.assign(sectors, RecentRun{0, none});
     role.touched.clear();
@@ -112,40 +117,69 @@ void RejectMerge::add(const RejectRectangle& rectangle) {
 // table of their own. The hash table of all groups is made when the merge
 // begins.
 std::uint32_t RejectMerge::rangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last) {
-  const auto place = [](const std::vector<RunEntry>& runs, std::uint32_t from, std::uint32_t to) {
-    return static_cast<std::size_t>(((std::uint64_t{from} << 32 | to) * 0x9e3779b97f4a7c15u) >> 32) & (runs.size() - 1);
-  };
+  const bool monsterRole = &role == &roles_[monsters];
   // The monster runs of a row all begin at the row, and a player run often
   // comes back with the same ends: the last run met at each end (the last member
   // for monster runs, the first for player runs) is kept at hand.
-  RecentRun& recent = role.recent[&role == &roles_[monsters] ? last : first];
-  const std::uint32_t otherEnd = &role == &roles_[monsters] ? first : last;
+  RecentRun& recent = role.recent[monsterRole ? last : first];
+  const std::uint32_t otherEnd = monsterRole ? first : last;
   if (recent.group != none && recent.otherEnd == otherEnd) return recent.group;
+  if (monsterRole && rowOrder_) {
+    // While the areas come row by row, as the scan makes them, a monster run
+    // begins at the current row or later: one that the recent run of its last
+    // member does not match is new, and the table is not needed.
+    if (first >= currentRow_) {
+      currentRow_ = first;
+      const std::uint32_t group = newRun(role, first, last);
+      recent = {otherEnd, group};
+      return group;
+    }
+    rowOrder_ = false;
+    for (std::uint32_t group = 0; group < role.groups.size(); ++group) {
+      const SectorRun run = runs_[role.groups[group].set];
+      insertRun(role, run.first, run.last, group);
+    }
+  }
   const std::size_t mask = role.runs.size() - 1;
-  std::size_t at = place(role.runs, first, last);
-  for (; role.runs[at].group != none; at = (at + 1) & mask) {
+  for (std::size_t at = runPlace(role.runs, first, last); role.runs[at].group != none; at = (at + 1) & mask) {
     if (role.runs[at].first == first && role.runs[at].last == last) {
       recent = {otherEnd, role.runs[at].group};
       return recent.group;
     }
   }
+  const std::uint32_t group = newRun(role, first, last);
+  insertRun(role, first, last, group);
+  recent = {otherEnd, group};
+  return group;
+}
+
+std::size_t RejectMerge::runPlace(const std::vector<RunEntry>& runs, std::uint32_t first, std::uint32_t last) {
+  return static_cast<std::size_t>(((std::uint64_t{first} << 32 | last) * 0x9e3779b97f4a7c15u) >> 32) &
+         (runs.size() - 1);
+}
+
+std::uint32_t RejectMerge::newRun(RoleData& role, std::uint32_t first, std::uint32_t last) {
   const std::uint64_t hash = hashBelow_[std::size_t{last} + 1] - hashBelow_[first];
   runs_.push_back({first, last});
   const auto group = static_cast<std::uint32_t>(role.groups.size());
   role.groups.push_back({hash, static_cast<std::uint32_t>(runs_.size() - 1), none, none, 0});
+  return group;
+}
+
+void RejectMerge::insertRun(RoleData& role, std::uint32_t first, std::uint32_t last, std::uint32_t group) {
+  std::size_t at = runPlace(role.runs, first, last);
+  while (role.runs[at].group != none) at = (at + 1) & (role.runs.size() - 1);
   role.runs[at] = {first, last, group};
-  recent = {otherEnd, group};
   if (2 * ++role.runCount > role.runs.size()) {
     std::vector<RunEntry> larger(2 * role.runs.size(), RunEntry{0, 0, none});
     for (const RunEntry& entry : role.runs) {
       if (entry.group == none) continue;
-      std::size_t to = place(larger, entry.first, entry.last);
+      std::size_t to = runPlace(larger, entry.first, entry.last);
       while (larger[to].group != none) to = (to + 1) & (larger.size() - 1);
       larger[to] = entry;
     }
     role.runs.swap(larger);
   }
-  return group;
 }
 
 std::uint32_t RejectMerge::findGroup(const RoleData& role, std::uint64_t hash, std::uint32_t set) {

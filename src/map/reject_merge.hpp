@@ -104,6 +104,9 @@ class RejectMerge {
   };
 
   std::uint32_t rangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last);
+  static std::size_t runPlace(const std::vector<RunEntry>& runs, std::uint32_t first, std::uint32_t last);
+  std::uint32_t newRun(RoleData& role, std::uint32_t first, std::uint32_t last);
+  void insertRun(RoleData& role, std::uint32_t first, std::uint32_t last, std::uint32_t group);
   std::uint32_t findGroup(const RoleData& role, std::uint64_t hash, std::uint32_t set);
   std::uint32_t newGroup(RoleData& role, std::uint64_t hash, std::uint32_t set);
   void insertInTable(RoleData& role, std::uint32_t group);
@@ -119,6 +122,10 @@ class RejectMerge {
   void gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs);
 
   std::size_t areas_ = 0;
+  // Whether the areas so far came in the order of their first monster, and the
+  // last of those.
+  bool rowOrder_ = true;
+  std::uint32_t currentRow_ = 0;
   RoleData roles_[2];
   std::vector<SectorRun> runs_;  // the runs the scan made, as sets
   // The sum of the hashes of the members below each member.
