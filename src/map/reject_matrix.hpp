@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -102,11 +103,16 @@ void scanRectangles(const RejectMatrix& matrix, Emit&& emit) {
   using reject_scan::allSet;
   using reject_scan::markRun;
   constexpr std::uint32_t none = UINT32_MAX;
-  // Up to this height a rectangle's width is found along its rows, beyond it
-  // along its columns.
+  // Up to this height a rectangle's height and width are found along its rows,
+  // beyond it along its columns.
   constexpr std::uint64_t rowWiseHeight = 16;
   const std::size_t sectors = matrix.sectors();
-  const RejectMatrix columns = matrix.transposed();
+  // The transposed copy, made when a rectangle first needs it.
+  std::optional<RejectMatrix> transposedCopy;
+  const auto columns = [&]() -> const RejectMatrix& {
+    if (!transposedCopy) transposedCopy.emplace(matrix.transposed());
+    return *transposedCopy;
+  };
   const std::size_t words = matrix.wordsPerRow();
   std::vector<std::uint64_t> taken(words, 0);
   std::vector<std::uint64_t> row(words, 0);
@@ -131,23 +137,28 @@ void scanRectangles(const RejectMatrix& matrix, Emit&& emit) {
     for (std::size_t word = 0; word < words; ++word) {
       while (row[word] != 0) {
         const std::size_t firstPlayer = word * 64 + static_cast<std::size_t>(std::countr_zero(row[word]));
-        // Most rectangles are one row high: the pair below, in the next row of
-        // the matrix, settles that before the column is read.
-        const std::uint64_t height =
-            below == 0 || (matrix.row(firstMonster + 1)[firstPlayer / 64] >> (firstPlayer % 64) & 1) == 0
-                ? 0
-                : RejectMatrix::runLength(columns.row(firstPlayer), firstMonster + 1, below);
+        // Most rectangles are a few rows high: their column and their rows are
+        // read in the rows below, which the scan reads next anyway. Only taller
+        // ones read the transposed copy.
+        std::uint64_t height = 0;
+        while (height < below && height < rowWiseHeight &&
+               (matrix.row(firstMonster + 1 + height)[firstPlayer / 64] >> (firstPlayer % 64) & 1) != 0) {
+          ++height;
+        }
+        if (height == rowWiseHeight && height < below) {
+          height += RejectMatrix::runLength(columns().row(firstPlayer), firstMonster + 1 + height, below - height);
+        }
         // This row's run, then the columns whose pairs below are all set.
         std::uint64_t width = RejectMatrix::runLength(row.data(), firstPlayer, sectors - firstPlayer);
         if (height > 0 && width > 1) {
           if (height <= rowWiseHeight) {
-            // A few rows: their runs, word by word along each row.
             for (std::uint64_t down = 1; down <= height && width > 1; ++down) {
               width = RejectMatrix::runLength(matrix.row(firstMonster + down), firstPlayer, width);
             }
           } else {
+            const RejectMatrix& transposed = columns();
             for (std::uint64_t column = 1; column < width; ++column) {
-              if (!allSet(columns.row(firstPlayer + column), firstMonster + 1, height)) {
+              if (!allSet(transposed.row(firstPlayer + column), firstMonster + 1, height)) {
                 width = column;
                 break;
               }
