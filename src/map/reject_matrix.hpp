@@ -105,7 +105,7 @@ void scanRectangles(const RejectMatrix& matrix, Emit&& emit) {
   constexpr std::uint32_t none = UINT32_MAX;
   // Up to this height a rectangle's height and width are found along its rows,
   // beyond it along its columns.
-  constexpr std::uint64_t rowWiseHeight = 16;
+  constexpr std::uint64_t rowWiseHeight = 4;
   const std::size_t sectors = matrix.sectors();
   // The transposed copy, made when a rectangle first needs it.
   std::optional<RejectMatrix> transposedCopy;
