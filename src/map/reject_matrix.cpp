@@ -28,21 +28,30 @@ std::uint64_t load(std::span<const std::uint8_t> bytes, std::uint64_t at) {
   return value;
 }
 
-// Exchanges rows and columns of a 64 by 64 block: bit i of word k becomes bit k
-// of word i. Each step swaps the upper part of the first word of a pair with the
-// lower part of the second; the inner loops run over neighbouring words, which
-// the compiler can do several at a time.
-void transpose64(std::uint64_t block[64]) {
-  std::uint64_t mask = 0x00000000ffffffffu;
-  for (unsigned j = 32; j != 0; j >>= 1, mask ^= mask << j) {
-    for (unsigned base = 0; base < 64; base += 2 * j) {
-      for (unsigned k = base; k < base + j; ++k) {
-        const std::uint64_t swapped = ((block[k] >> j) ^ block[k + j]) & mask;
-        block[k] ^= swapped << j;
-        block[k + j] ^= swapped;
-      }
+// One step of the exchange of rows and columns of a 64 by 64 block: within
+// each pair of groups of `j` words, swaps the upper part of the first word of a
+// pair with the lower part of the second. The bounds are constants, so that the
+// compiler unrolls the loops and does neighbouring words together.
+template <unsigned j, std::uint64_t mask>
+inline void transposeStep(std::uint64_t block[64]) {
+  for (unsigned base = 0; base < 64; base += 2 * j) {
+    for (unsigned k = base; k < base + j; ++k) {
+      const std::uint64_t swapped = ((block[k] >> j) ^ block[k + j]) & mask;
+      block[k] ^= swapped << j;
+      block[k + j] ^= swapped;
     }
   }
+}
+
+// Exchanges rows and columns of a 64 by 64 block: bit i of word k becomes bit k
+// of word i.
+void transpose64(std::uint64_t block[64]) {
+  transposeStep<32, 0x00000000ffffffffu>(block);
+  transposeStep<16, 0x0000ffff0000ffffu>(block);
+  transposeStep<8, 0x00ff00ff00ff00ffu>(block);
+  transposeStep<4, 0x0f0f0f0f0f0f0f0fu>(block);
+  transposeStep<2, 0x3333333333333333u>(block);
+  transposeStep<1, 0x5555555555555555u>(block);
 }
 
 }  // namespace

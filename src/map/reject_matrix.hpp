@@ -65,6 +65,12 @@ namespace reject_scan {
 inline void markRun(std::uint64_t* row, std::size_t first, std::uint64_t count, bool set) {
   std::uint64_t* word = row + first / 64;
   unsigned shift = first % 64;
+  if (shift + count <= 64) {
+    // Most runs lie in one word.
+    const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << shift;
+    *word = set ? *word | mask : *word & ~mask;
+    return;
+  }
   while (count > 0) {
     const std::uint64_t span = std::min<std::uint64_t>(64 - shift, count);
     const std::uint64_t mask = (span == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << span) - 1) << shift;
