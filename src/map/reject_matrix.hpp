@@ -110,8 +110,9 @@ void scanRectangles(const RejectMatrix& matrix, Emit&& emit) {
   using reject_scan::markRun;
   constexpr std::uint32_t none = UINT32_MAX;
   // Up to this height a rectangle's height and width are found along its rows,
-  // beyond it along its columns.
-  constexpr std::uint64_t rowWiseHeight = 4;
+  // beyond it along its columns (measured with bench/reject: 1 costs the
+  // fewest instructions on freedoom2's maps, where most rectangles are tall).
+  constexpr std::uint64_t rowWiseHeight = 1;
   const std::size_t sectors = matrix.sectors();
   // The transposed copy, made when a rectangle first needs it.
   std::optional<RejectMatrix> transposedCopy;
@@ -143,9 +144,9 @@ void scanRectangles(const RejectMatrix& matrix, Emit&& emit) {
     for (std::size_t word = 0; word < words; ++word) {
       while (row[word] != 0) {
         const std::size_t firstPlayer = word * 64 + static_cast<std::size_t>(std::countr_zero(row[word]));
-        // Most rectangles are a few rows high: their column and their rows are
-        // read in the rows below, which the scan reads next anyway. Only taller
-        // ones read the transposed copy.
+        // The pair below, in the next row, which the scan reads next anyway,
+        // tells one-row rectangles apart; only taller ones read their column in
+        // the transposed copy.
         std::uint64_t height = 0;
         while (height < below && height < rowWiseHeight &&
                (matrix.row(firstMonster + 1 + height)[firstPlayer / 64] >> (firstPlayer % 64) & 1) != 0) {
