@@ -79,10 +79,11 @@ void RejectMerge::reset(std::uint32_t sectors) {
     role.groups.clear();
     role.unusedGroups.clear();
     role.links.clear();
-    // The table keeps the size the last lump needed, so a run of lumps seldom
-    // grows it again.
-    if (role.runs.empty()) role.runs.resize(64);
-    std::fill(role.runs.begin(), role.runs.end(), RunEntry{0, 0, none});
+    // A matrix has about as many runs as sectors: the table starts at a size
+    // that seldom has to grow, and at no more than a small lump needs.
+    std::size_t size = 64;
+    while (size < 4 * std::size_t{sectors}) size *= 2;
+    role.runs.assign(size, RunEntry{0, 0, none});
     role.runCount = 0;
     role.recent.assign(sectors, RecentRun{0, none});
     role.touched.clear();
