@@ -110,8 +110,8 @@ void scanRectangles(const RejectMatrix& matrix, Emit&& emit) {
   using reject_scan::markRun;
   constexpr std::uint32_t none = UINT32_MAX;
   // Up to this height a rectangle's height and width are found along its rows,
-  // beyond it along its columns (measured with bench/reject: 1 costs the
-  // fewest instructions on freedoom2's maps, where most rectangles are tall).
+  // beyond it along its columns (1 costs the fewest instructions on freedoom2's
+  // maps, where most rectangles are tall).
   constexpr std::uint64_t rowWiseHeight = 1;
   const std::size_t sectors = matrix.sectors();
   // The transposed copy, made when a rectangle first needs it.

@@ -9,7 +9,6 @@ namespace lumpwright::map {
 
 namespace {
 
-constexpr std::uint32_t none = UINT32_MAX;
 // The group of an area's set while it grows and no group holds that set yet.
 constexpr std::uint32_t ungrouped = UINT32_MAX - 1;
 // A table place whose group has gone.
@@ -117,14 +116,15 @@ void RejectMerge::add(const RejectRectangle& rectangle) {
 // The scan makes no other sets than runs: they are found by their ends in a
 // table of their own. The hash table of all groups is made when the merge
 // begins.
-std::uint32_t RejectMerge::rangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last) {
+//
+// The monster runs of a row all begin at the row, and a player run often comes
+// back with the same ends: the last run met at each end (the last member for
+// monster runs, the first for player runs) is kept at hand, and rangeGroup
+// looks there before it calls this.
+std::uint32_t RejectMerge::newRangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last) {
   const bool monsterRole = &role == &roles_[monsters];
-  // The monster runs of a row all begin at the row, and a player run often
-  // comes back with the same ends: the last run met at each end (the last member
-  // for monster runs, the first for player runs) is kept at hand.
   RecentRun& recent = role.recent[monsterRole ? last : first];
   const std::uint32_t otherEnd = monsterRole ? first : last;
-  if (recent.group != none && recent.otherEnd == otherEnd) return recent.group;
   if (monsterRole && rowOrder_) {
     // While the areas come row by row, as the scan makes them, a monster run
     // begins at the current row or later: one that the recent run of its last
@@ -240,9 +240,8 @@ void RejectMerge::rebuildTable(RoleData& role, std::size_t size) {
 }
 
 // One area fewer; a group without areas leaves the table and is reused.
-void RejectMerge::leaveGroup(RoleData& role, std::uint32_t group) {
-  Group& left = role.groups[group];
-  if (--left.count != 0) return;
+void RejectMerge::dropGroup(RoleData& role, std::uint32_t group) {
+  const Group& left = role.groups[group];
   const std::size_t mask = role.table.size() - 1;
   std::size_t place = left.hash & mask;
   while (role.table[place].group != group) place = (place + 1) & mask;

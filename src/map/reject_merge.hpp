@@ -91,6 +91,8 @@ class RejectMerge {
     std::uint32_t last;
     std::uint32_t group;
   };
+  static constexpr std::uint32_t none = UINT32_MAX;  // no area, group or run
+
   struct RoleData {
     std::vector<Group> groups;
     std::vector<std::uint32_t> unusedGroups;
@@ -103,7 +105,15 @@ class RejectMerge {
     std::vector<std::uint32_t> touched;  // groups whose boundary moved in this pass
   };
 
-  std::uint32_t rangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last);
+  // The few instructions of the common cases are in line, the rest in calls
+  // (about 3% fewer instructions in the analysis of freedoom2's maps).
+  std::uint32_t rangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last) {
+    const bool monsterRole = &role == &roles_[monsters];
+    const RecentRun recent = role.recent[monsterRole ? last : first];
+    if (recent.group != none && recent.otherEnd == (monsterRole ? first : last)) return recent.group;
+    return newRangeGroup(role, first, last);
+  }
+  std::uint32_t newRangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last);
   static std::size_t runPlace(const std::vector<RunEntry>& runs, std::uint32_t first, std::uint32_t last);
   std::uint32_t newRun(RoleData& role, std::uint32_t first, std::uint32_t last);
   void insertRun(RoleData& role, std::uint32_t first, std::uint32_t last, std::uint32_t group);
@@ -111,7 +121,10 @@ class RejectMerge {
   std::uint32_t newGroup(RoleData& role, std::uint64_t hash, std::uint32_t set);
   void insertInTable(RoleData& role, std::uint32_t group);
   void rebuildTable(RoleData& role, std::size_t size);
-  void leaveGroup(RoleData& role, std::uint32_t group);
+  void leaveGroup(RoleData& role, std::uint32_t group) {
+    if (--role.groups[group].count == 0) dropGroup(role, group);
+  }
+  void dropGroup(RoleData& role, std::uint32_t group);
   void catchUp(RoleData& role, std::uint32_t group, std::uint32_t area);
   void joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area);
   std::uint32_t nextInGroupAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
