@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,31 @@ void writeLine(std::string_view text) {
   out().endLine();
 }
 
+// A sector number; those below 10,000, which are nearly all, without the
+// digit count and the division loop of the general case (bench/reject: the
+// printing of freedoom2's areas takes about a third fewer instructions).
+char* writeSector(char* place, std::uint32_t sector) {
+  if (sector < 10) {
+    *place = static_cast<char>('0' + sector);
+    return place + 1;
+  }
+  if (sector < 100) {
+    std::memcpy(place, foundation::decimalPairs.of(sector), 2);
+    return place + 2;
+  }
+  if (sector < 1000) {
+    *place = static_cast<char>('0' + sector / 100);
+    std::memcpy(place + 1, foundation::decimalPairs.of(sector % 100), 2);
+    return place + 3;
+  }
+  if (sector < 10000) {
+    std::memcpy(place, foundation::decimalPairs.of(sector / 100), 2);
+    std::memcpy(place + 2, foundation::decimalPairs.of(sector % 100), 2);
+    return place + 4;
+  }
+  return foundation::writeDecimal(place, sector, 0);
+}
+
 // "{0..2,4,5,7}", each run written in place after one check of the room.
 void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) {
   line.character('{');
@@ -30,7 +56,7 @@ void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) 
     line.field(43, [&runs, i](char* place) {
       const SectorRun run = runs[i];
       if (i != 0) *place++ = ',';
-      place = foundation::writeDecimal(place, run.first, 0);
+      place = writeSector(place, run.first);
       if (run.last != run.first) {
         if (run.last - run.first >= 2) {
           *place++ = '.';
@@ -38,7 +64,7 @@ void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) 
         } else {
           *place++ = ',';
         }
-        place = foundation::writeDecimal(place, run.last, 0);
+        place = writeSector(place, run.last);
       }
       return place;
     });
