@@ -81,7 +81,7 @@ std::string writeWad(const std::string& name, const Bytes& lump) {
   return path;
 }
 
-using Formatter = void (*)(wad::WadFile&, const wad::DirEntry&, lumpwright::driver::DumpLevel);
+using Formatter = void (*)(wad::WadFile&, const wad::DirEntry&, lumpwright::wad::DumpLevel);
 
 void run(benchmark::State& state, wad::WadFile& file, const std::vector<wad::DirEntry>& entries, Formatter formatter) {
   std::uint64_t written = 0;
@@ -90,7 +90,7 @@ void run(benchmark::State& state, wad::WadFile& file, const std::vector<wad::Dir
   out().redirect([&written](std::string_view block) { written += block.size(); });
   for (auto _ : state) {
     written = 0;
-    for (const wad::DirEntry& entry : entries) formatter(file, entry, lumpwright::driver::DumpLevel::Full);
+    for (const wad::DirEntry& entry : entries) formatter(file, entry, lumpwright::wad::DumpLevel::Full);
     out().flush();
     benchmark::DoNotOptimize(written);
   }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using lumpwright::driver::DumpLevel;
+using lumpwright::wad::DumpLevel;
 
 struct ProgramEnded {
   int status;

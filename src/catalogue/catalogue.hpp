@@ -3,13 +3,13 @@
 #include <span>
 #include <string_view>
 
-#include "driver/resource_type.hpp"
+#include "catalogue/resource_type.hpp"
 
 namespace lumpwright::catalogue {
 
 struct CatalogueRow {
   std::string_view name;
-  driver::ResourceType type;
+  catalogue::ResourceType type;
 };
 
 // The built-in lump names, in their fixed order; a name may stand twice.

@@ -11,7 +11,7 @@
 
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"
-#include "driver/resource_type.hpp"
+#include "catalogue/resource_type.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
 #include "foundation/string.hpp"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using lumpwright::driver::DumpLevel;
+using lumpwright::wad::DumpLevel;
 using lumpwright::foundation::out;
 using lumpwright::foundation::String;
 
@@ -59,7 +59,7 @@ int run(int argc, char** argv) {
     lumpwright::driver::dumpWad(file, DumpLevel::Med, all);
   } else if (word == "FULL") {
     lumpwright::driver::dumpWad(file, DumpLevel::Full, all);
-  } else if (lumpwright::driver::lookupResourceType(word) != lumpwright::driver::ResourceType::Unrecognised) {
+  } else if (lumpwright::catalogue::lookupResourceType(word) != lumpwright::catalogue::ResourceType::Unrecognised) {
     lumpwright::driver::dumpWad(file, DumpLevel::Full, word);
   } else {
     lumpwright::cli::printUsage();

@@ -1,7 +1,5 @@
 #include "driver/zadaruv.hpp"
 
-#include <array>
-
 #include "driver/credits.hpp"
 #include "foundation/output.hpp"
 #include "graphics/palettes.hpp"
@@ -18,53 +16,15 @@ namespace lumpwright::driver {
 
 namespace {
 
+using catalogue::isMapLump;
+using catalogue::isMapMarker;
+using catalogue::lookupResourceType;
 using foundation::out;
 using foundation::String;
 
 // Map markers and namespace markers render nothing beyond their listing line.
 void renderNothing(wad::WadFile&, const wad::DirEntry&, DumpLevel) {}
 
-constexpr std::array<Formatter, resourceTypeCount> dispatchTable = {
-    wad::dumpUnrecognised,       // Unrecognised
-    graphics::dumpPalettes,      // Palettes
-    graphics::dumpColormaps,     // Colormaps
-    wad::dumpHex,                // EndScreen
-    renderNothing,               // MapMarker
-    map::dumpThings,             // Things
-    map::dumpLinedefs,           // Linedefs
-    map::dumpSidedefs,           // Sidedefs
-    map::dumpVertexes,           // Vertexes
-    map::dumpSegs,               // Segs
-    map::dumpSsectors,           // Ssectors
-    map::dumpNodes,              // Nodes
-    map::dumpSectors,            // Sectors
-    map::dumpReject,             // Reject
-    map::dumpBlockmap,           // Blockmap
-    graphics::dumpTextureTable,  // TextureLump
-    graphics::dumpPatchNames,    // PatchNames
-    wad::dumpHex,                // MidiInstruments
-    graphics::dumpPicture,       // PictureLump
-    wad::dumpHex,                // Demo
-    wad::dumpCharacters,         // GusInstruments
-    wad::dumpHex,                // Music
-    wad::dumpHex,                // SpeakerSound
-    wad::dumpHex,                // Sound
-    renderNothing,               // SpritesStart
-    renderNothing,               // SpritesEnd
-    renderNothing,               // PatchesStart
-    renderNothing,               // PatchesEnd
-    renderNothing,               // Patches1Start
-    renderNothing,               // Patches1End
-    renderNothing,               // Patches2Start
-    renderNothing,               // Patches2End
-    renderNothing,               // FlatsStart
-    renderNothing,               // FlatsEnd
-    renderNothing,               // Flats1Start
-    renderNothing,               // Flats1End
-    renderNothing,               // Flats2Start
-    renderNothing,               // Flats2End
-    wad::dumpHex,                // Flat
-};
 
 void printDumpHeader(const String& path) {
   out().text("//\n// ");
@@ -87,8 +47,49 @@ void printDumpHeader(const String& path) {
 }  // namespace
 
 Formatter formatterFor(ResourceType type) {
-  const auto code = static_cast<std::size_t>(type);
-  return code < dispatchTable.size() ? dispatchTable[code] : wad::dumpUnrecognised;
+  // A switch rather than a table, so that a type without a case draws a warning.
+  switch (type) {
+    case ResourceType::Unrecognised: return wad::dumpUnrecognised;
+    case ResourceType::Palettes: return graphics::dumpPalettes;
+    case ResourceType::Colormaps: return graphics::dumpColormaps;
+    case ResourceType::Things: return map::dumpThings;
+    case ResourceType::Linedefs: return map::dumpLinedefs;
+    case ResourceType::Sidedefs: return map::dumpSidedefs;
+    case ResourceType::Vertexes: return map::dumpVertexes;
+    case ResourceType::Segs: return map::dumpSegs;
+    case ResourceType::Ssectors: return map::dumpSsectors;
+    case ResourceType::Nodes: return map::dumpNodes;
+    case ResourceType::Sectors: return map::dumpSectors;
+    case ResourceType::Reject: return map::dumpReject;
+    case ResourceType::Blockmap: return map::dumpBlockmap;
+    case ResourceType::TextureLump: return graphics::dumpTextureTable;
+    case ResourceType::PatchNames: return graphics::dumpPatchNames;
+    case ResourceType::PictureLump: return graphics::dumpPicture;
+    case ResourceType::GusInstruments: return wad::dumpCharacters;
+    case ResourceType::EndScreen:
+    case ResourceType::MidiInstruments:
+    case ResourceType::Demo:
+    case ResourceType::Music:
+    case ResourceType::SpeakerSound:
+    case ResourceType::Sound:
+    case ResourceType::Flat: return wad::dumpHex;
+    case ResourceType::MapMarker:
+    case ResourceType::SpritesStart:
+    case ResourceType::SpritesEnd:
+    case ResourceType::PatchesStart:
+    case ResourceType::PatchesEnd:
+    case ResourceType::Patches1Start:
+    case ResourceType::Patches1End:
+    case ResourceType::Patches2Start:
+    case ResourceType::Patches2End:
+    case ResourceType::FlatsStart:
+    case ResourceType::FlatsEnd:
+    case ResourceType::Flats1Start:
+    case ResourceType::Flats1End:
+    case ResourceType::Flats2Start:
+    case ResourceType::Flats2End: return renderNothing;
+  }
+  return wad::dumpUnrecognised;
 }
 
 void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter) {

@@ -1,12 +1,16 @@
 #pragma once
 
-#include "driver/dump_level.hpp"
-#include "driver/formatter.hpp"
-#include "driver/resource_type.hpp"
+#include "wad/dump_level.hpp"
+#include "wad/formatter.hpp"
+#include "catalogue/resource_type.hpp"
 #include "foundation/string.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::driver {
+
+using catalogue::ResourceType;
+using wad::DumpLevel;
+using wad::Formatter;
 
 // The formatter that renders a lump of the given type.
 Formatter formatterFor(ResourceType type);

@@ -70,11 +70,11 @@ void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t ta
 
 }  // namespace
 
-void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpTables(file, entry, paletteSize, printPalette);
 }
 
-void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpTables(file, entry, colormapSize, printColormap);
 }
 

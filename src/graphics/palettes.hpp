@@ -1,10 +1,10 @@
 #pragma once
 
-#include "driver/formatter.hpp"
+#include "wad/formatter.hpp"
 
 namespace lumpwright::graphics {
 
-void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
-void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
+void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 
 }  // namespace lumpwright::graphics

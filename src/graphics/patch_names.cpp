@@ -31,7 +31,7 @@ std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLeng
 
 }  // namespace
 
-void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "driver/formatter.hpp"
+#include "wad/formatter.hpp"
 
 namespace lumpwright::graphics {
 
-void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
+void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 
 }  // namespace lumpwright::graphics

@@ -184,7 +184,7 @@ void Picture::print(wad::WadFile& file, std::uint32_t lumpStart) {
 
 }  // namespace
 
-void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
   Picture picture;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "driver/formatter.hpp"
+#include "wad/formatter.hpp"
 
 namespace lumpwright::graphics {
 
-void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
+void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 
 }  // namespace lumpwright::graphics

@@ -99,7 +99,7 @@ bool printNextEntry(wad::WadFile& file) {
 // The count and the offsets first; then the entries, one after another from the
 // end of the offsets (which are shown, never followed), each printed as it is
 // read, so that memory holds one entry whatever the count says.
-void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
   std::array<std::uint8_t, 4> countBytes{};

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "driver/formatter.hpp"
+#include "wad/formatter.hpp"
 
 namespace lumpwright::graphics {
 
-void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
+void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 
 }  // namespace lumpwright::graphics

@@ -181,7 +181,7 @@ void BlockmapGrid::print(wad::WadFile& file) const {
 
 }  // namespace
 
-void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
   BlockmapGrid grid;

@@ -44,7 +44,7 @@ struct LinedefRecord {
 
 }  // namespace
 
-void dumpLinedefs(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpLinedefs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<LinedefRecord>(file, entry);
 }
 

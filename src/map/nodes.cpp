@@ -55,7 +55,7 @@ struct NodeRecord {
 
 }  // namespace
 
-void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<NodeRecord>(file, entry);
 }
 

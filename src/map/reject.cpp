@@ -744,7 +744,7 @@ void RejectTable::printAnalysis() const {
   }
 }
 
-void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   RejectTable table;
   table.read(file, entry);
   table.printAnalysis();

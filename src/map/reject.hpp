@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/formatter.hpp"
+#include "wad/formatter.hpp"
 #include "foundation/bit_array.hpp"
 #include "foundation/ordered_list.hpp"
 #include "foundation/sized_array.hpp"
@@ -59,6 +59,6 @@ class RejectTable {
 void mergeAreas(RejectAreaList& list);
 
 // Formatter for REJECT lumps: the analysis of the matrix.
-void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
+void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 
 }  // namespace lumpwright::map

@@ -47,7 +47,7 @@ struct SectorRecord {
 
 }  // namespace
 
-void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<SectorRecord>(file, entry);
 }
 

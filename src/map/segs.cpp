@@ -42,7 +42,7 @@ struct SegRecord {
 
 }  // namespace
 
-void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<SegRecord>(file, entry);
 }
 

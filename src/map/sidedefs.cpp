@@ -44,7 +44,7 @@ struct SidedefRecord {
 
 }  // namespace
 
-void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<SidedefRecord>(file, entry);
 }
 

@@ -32,7 +32,7 @@ struct SsectorRecord {
 
 }  // namespace
 
-void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<SsectorRecord>(file, entry);
 }
 

@@ -41,7 +41,7 @@ struct ThingRecord {
 
 }  // namespace
 
-void dumpThings(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpThings(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<ThingRecord>(file, entry);
 }
 

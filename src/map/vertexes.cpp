@@ -32,7 +32,7 @@ struct VertexRecord {
 
 }  // namespace
 
-void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel) {
+void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<VertexRecord>(file, entry);
 }
 

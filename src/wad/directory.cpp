@@ -8,7 +8,6 @@
 
 namespace lumpwright::wad {
 
-using driver::DumpLevel;
 using foundation::out;
 using foundation::readLe32;
 

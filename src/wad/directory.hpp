@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/dump_level.hpp"
+#include "wad/dump_level.hpp"
 #include "foundation/string.hpp"
 #include "wad/wad_file.hpp"
 
@@ -24,7 +24,7 @@ struct WadHeader {
   // Returns whether all 12 bytes were there.
   bool read(WadFile& file);
   // The listing line: the name alone (brief), or with count and position.
-  void print(driver::DumpLevel level) const;
+  void print(wad::DumpLevel level) const;
 };
 
 // One 16-byte directory entry: lump position, length and name.
@@ -38,7 +38,7 @@ struct DirEntry {
 
   void decode(std::span<const std::uint8_t, diskSize> bytes);
   bool read(WadFile& file);
-  void print(driver::DumpLevel level) const;
+  void print(wad::DumpLevel level) const;
 };
 
 }  // namespace lumpwright::wad

@@ -33,7 +33,7 @@ void printHexLines(std::span<const std::uint8_t> bytes, std::uint32_t offset) {
 
 // Hex-dumps the bytes of the lump that lie inside the file, a chunk at a time,
 // then says so when the lump runs past the end of the file.
-void dumpHex(WadFile& file, const DirEntry& entry, driver::DumpLevel) {
+void dumpHex(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   KeepPosition keep(file);
   file.seek(entry.diskStart);
   auto remaining = static_cast<std::uint32_t>(lumpBytesInside(file, entry));
@@ -49,7 +49,7 @@ void dumpHex(WadFile& file, const DirEntry& entry, driver::DumpLevel) {
   noteLumpPastEnd(file, entry);
 }
 
-void dumpUnrecognised(WadFile& file, const DirEntry& entry, driver::DumpLevel level) {
+void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level) {
   out().text("\nFORMAT OF WAD RESOURCE NAME '");
   out().text(entry.name.view());
   out().text(
@@ -62,7 +62,7 @@ void dumpUnrecognised(WadFile& file, const DirEntry& entry, driver::DumpLevel le
 
 // Writes the bytes of a text lump unchanged, as far as the file holds them. When
 // the lump runs past the end of the file, the notice starts on a line of its own.
-void dumpCharacters(WadFile& file, const DirEntry& entry, driver::DumpLevel) {
+void dumpCharacters(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   KeepPosition keep(file);
   file.seek(entry.diskStart);
   auto remaining = static_cast<std::uint32_t>(lumpBytesInside(file, entry));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "driver/formatter.hpp"
+#include "wad/formatter.hpp"
 
 namespace lumpwright::wad {
 
-void dumpHex(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
-void dumpUnrecognised(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
-void dumpCharacters(wad::WadFile& file, const wad::DirEntry& entry, driver::DumpLevel level);
+void dumpHex(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpUnrecognised(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpCharacters(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 
 }  // namespace lumpwright::wad

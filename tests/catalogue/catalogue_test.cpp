@@ -5,13 +5,13 @@
 #include <array>
 #include <map>
 
-#include "driver/resource_type.hpp"
+#include "catalogue/resource_type.hpp"
 
 namespace lumpwright::catalogue {
 namespace {
 
-using driver::lookupResourceType;
-using driver::ResourceType;
+using catalogue::lookupResourceType;
+using catalogue::ResourceType;
 using foundation::String;
 
 TEST(Catalogue, HoldsTheRowCountOfEveryType) {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/resource_type.hpp"
+#include "catalogue/resource_type.hpp"
 #include "foundation/output.hpp"
 #include "graphics/palettes.hpp"
 #include "graphics/patch_names.hpp"
@@ -24,7 +24,7 @@
 namespace lumpwright::testing {
 namespace {
 
-using driver::ResourceType;
+using catalogue::ResourceType;
 
 std::uint32_t le16At(const Bytes& bytes, std::uint64_t at) { return bytes.at(at) | bytes.at(at + 1) << 8; }
 std::uint32_t le32At(const Bytes& bytes, std::uint64_t at) { return le16At(bytes, at) | le16At(bytes, at + 2) << 16; }
@@ -86,8 +86,8 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
     entry.diskStart = le32At(file, at);
     entry.diskLength = le32At(file, at + 4);
     entry.name = foundation::String(reinterpret_cast<const char*>(file.data() + at + 8), 8);
-    const ResourceType type = driver::lookupResourceType(entry.name);
-    driver::Formatter formatter = nullptr;
+    const ResourceType type = catalogue::lookupResourceType(entry.name);
+    wad::Formatter formatter = nullptr;
     switch (type) {
       case ResourceType::Palettes:
         formatter = graphics::dumpPalettes;
@@ -114,7 +114,7 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
     wad.seek(3);
     std::string text;
     foundation::out().captureInto(&text);
-    formatter(wad, entry, driver::DumpLevel::Full);
+    formatter(wad, entry, wad::DumpLevel::Full);
     foundation::out().captureInto(nullptr);
     EXPECT_EQ(wad.tell(), 3u);
     EXPECT_EQ(text.find("end of the file"), std::string::npos);

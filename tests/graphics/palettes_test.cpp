@@ -38,7 +38,7 @@ TEST(Colormaps, SixteenIndexesALine) {
 
 struct CountCase {
   const char* name;
-  driver::Formatter formatter;
+  wad::Formatter formatter;
   std::size_t length;
   const char* heading;
   std::size_t tables;

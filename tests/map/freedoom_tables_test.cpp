@@ -78,7 +78,7 @@ std::string expectedRow(const std::string& lump, const Bytes& b, std::size_t at,
 
 struct Table {
   const char* name;
-  driver::Formatter formatter;
+  wad::Formatter formatter;
   std::size_t recordSize;
 };
 constexpr Table tables[] = {
@@ -106,7 +106,7 @@ TEST(FreedoomMapTables, EveryRowMatchesAnIndependentDecoding) {
         file.seek(7);
         std::string text;
         foundation::out().captureInto(&text);
-        table.formatter(file, entry, driver::DumpLevel::Full);
+        table.formatter(file, entry, wad::DumpLevel::Full);
         foundation::out().captureInto(nullptr);
         EXPECT_EQ(file.tell(), 7u);
 

@@ -65,7 +65,7 @@ TEST(MapTables, PrintsTheThingsAndSidedefsExample) {
 TEST(MapTables, EveryLumpHasItsHeadingAndColumns) {
   struct Case {
     const char* name;
-    driver::Formatter formatter;
+    wad::Formatter formatter;
     Bytes lump;
     std::string expected;
   };
@@ -130,7 +130,7 @@ TEST(MapTables, EveryLumpHasItsHeadingAndColumns) {
 TEST(MapTables, CountsWholeRecordsOnly) {
   struct Case {
     const char* name;
-    driver::Formatter formatter;
+    wad::Formatter formatter;
     std::size_t length;
     std::size_t rows;
     const char* lastIndex;
@@ -182,7 +182,7 @@ TEST(MapTables, StopsAtTheLastWholeRecordInsideTheFile) {
   const Bytes file = ByteWriter().repeat(0, 12).raw(things);
   struct Case {
     const char* name;
-    driver::Formatter formatter;
+    wad::Formatter formatter;
     std::uint32_t diskStart;
     std::uint32_t diskLength;
     std::string expected;
@@ -213,7 +213,7 @@ TEST(MapTables, AThingsFilterRendersTheThingsOfEveryMap) {
                         .marker("E1M2")
                         .lump("THINGS", ByteWriter().le16(6).le16(7).le16(8).le16(9).le16(10))
                         .build();
-  const std::string dump = afterDumpHeader(dumpToString(wad, driver::DumpLevel::Full, "THINGS"));
+  const std::string dump = afterDumpHeader(dumpToString(wad, wad::DumpLevel::Full, "THINGS"));
   const auto first = dump.find("   (   0)    1    2    3.    4      5\n");
   ASSERT_NE(first, std::string::npos) << dump;
   EXPECT_NE(dump.find("   (   0)    6    7    8.    9      a\n", first), std::string::npos) << dump;

@@ -15,7 +15,7 @@
 namespace lumpwright::testing {
 namespace {
 
-using driver::DumpLevel;
+using wad::DumpLevel;
 
 // Far above what the sample renders (a few hundred KiB), far below what a
 // length of 2^32 - 1 taken at its word would print.

@@ -9,7 +9,7 @@
 
 namespace lumpwright::testing {
 
-std::string dumpToString(const Bytes& wad, driver::DumpLevel level, std::string_view filter) {
+std::string dumpToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter) {
   const std::string path = writeTempFile(wad);
   std::string text;
   foundation::out().captureInto(&text);
@@ -19,7 +19,7 @@ std::string dumpToString(const Bytes& wad, driver::DumpLevel level, std::string_
   return text;
 }
 
-std::string formatEntry(driver::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,
+std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,
                         std::uint32_t diskLength, std::string_view name) {
   const std::string path = writeTempFile(fileBytes);
   wad::WadFile file{foundation::String(path)};
@@ -31,13 +31,13 @@ std::string formatEntry(driver::Formatter formatter, const Bytes& fileBytes, std
   file.seek(5);
   std::string text;
   foundation::out().captureInto(&text);
-  formatter(file, entry, driver::DumpLevel::Full);
+  formatter(file, entry, wad::DumpLevel::Full);
   foundation::out().captureInto(nullptr);
   EXPECT_EQ(file.tell(), 5u) << "the formatter moved the file position";
   return text;
 }
 
-std::string formatLump(driver::Formatter formatter, const Bytes& lump, std::string_view name) {
+std::string formatLump(wad::Formatter formatter, const Bytes& lump, std::string_view name) {
   const Bytes fileBytes = ByteWriter().repeat(0, 12).raw(lump);
   return formatEntry(formatter, fileBytes, 12, static_cast<std::uint32_t>(lump.size()), name);
 }

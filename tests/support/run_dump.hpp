@@ -4,22 +4,22 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/dump_level.hpp"
-#include "driver/formatter.hpp"
+#include "wad/dump_level.hpp"
+#include "wad/formatter.hpp"
 #include "support/wad_builder.hpp"
 
 namespace lumpwright::testing {
 
 // Runs the whole dump of `wad` in this process and returns what it printed.
-std::string dumpToString(const Bytes& wad, driver::DumpLevel level, std::string_view filter = "all");
+std::string dumpToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter = "all");
 
 // Calls `formatter` on the lump named `name` holding `lump`, as the driver would,
 // and returns what it printed. Fails the test if the file position moved.
-std::string formatLump(driver::Formatter formatter, const Bytes& lump, std::string_view name = "LUMP");
+std::string formatLump(wad::Formatter formatter, const Bytes& lump, std::string_view name = "LUMP");
 
 // The same for an entry given raw, for lumps that run past the end of the file:
 // `fileBytes` is the whole file, the entry points where it says.
-std::string formatEntry(driver::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,
+std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,
                         std::uint32_t diskLength, std::string_view name = "LUMP");
 
 // Text after the 12 dump-header lines.

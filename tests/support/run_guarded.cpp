@@ -17,7 +17,7 @@ struct OutputCapped {};
 
 }  // namespace
 
-GuardedRun runGuardedOnFile(const std::string& path, driver::DumpLevel level, std::string_view filter,
+GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::string_view filter,
                             std::uint64_t outputCap) {
   GuardedRun run{0, {}, false};
   foundation::setExitHandler(throwEnding);
@@ -39,7 +39,7 @@ GuardedRun runGuardedOnFile(const std::string& path, driver::DumpLevel level, st
   return run;
 }
 
-GuardedRun runGuarded(const Bytes& wad, driver::DumpLevel level, std::string_view filter, std::uint64_t outputCap) {
+GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view filter, std::uint64_t outputCap) {
   return runGuardedOnFile(writeTempFile(wad), level, filter, outputCap);
 }
 

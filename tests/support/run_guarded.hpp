@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/dump_level.hpp"
+#include "wad/dump_level.hpp"
 #include "support/wad_builder.hpp"
 
 namespace lumpwright::testing {
@@ -18,10 +18,10 @@ struct GuardedRun {
 // Runs the whole dump of `wad` in this process; an ending of the program (a
 // failed strict read, a PNAMES mismatch) is caught and becomes the status, and
 // the run is stopped once it has printed more than `outputCap` bytes.
-GuardedRun runGuarded(const Bytes& wad, driver::DumpLevel level, std::string_view filter, std::uint64_t outputCap);
+GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view filter, std::uint64_t outputCap);
 
 // The same on a file that already exists.
-GuardedRun runGuardedOnFile(const std::string& path, driver::DumpLevel level, std::string_view filter,
+GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::string_view filter,
                             std::uint64_t outputCap);
 
 }  // namespace lumpwright::testing

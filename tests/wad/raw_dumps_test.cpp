@@ -112,7 +112,7 @@ TEST(UnrecognisedDump, WritesTheNoticeThenTheHexDump) {
 }
 
 TEST(UnrecognisedDump, ReachesLumpsOutsideTheCatalogue) {
-  const std::string dump = dumpToString(WadBuilder().lump("ZZTOP", text("hi")).build(), driver::DumpLevel::Full);
+  const std::string dump = dumpToString(WadBuilder().lump("ZZTOP", text("hi")).build(), wad::DumpLevel::Full);
   EXPECT_NE(dump.find("IS NOT KNOWN TO THIS PROGRAM\n"), std::string::npos);
   EXPECT_NE(dump.find("       0: 68 69     hi\n"), std::string::npos);
 }

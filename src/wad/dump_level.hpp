@@ -1,8 +1,8 @@
 #pragma once
 
-namespace lumpwright::driver {
+namespace lumpwright::wad {
 
 // How much of each selected entry a dump shows.
 enum class DumpLevel { Brief = 0, Med = 1, Full = 2 };
 
-}  // namespace lumpwright::driver
+}  // namespace lumpwright::wad

@@ -1,4 +1,4 @@
-#include "driver/resource_type.hpp"
+#include "catalogue/resource_type.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "catalogue/catalogue.hpp"
 
-namespace lumpwright::driver {
+namespace lumpwright::catalogue {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool isMapLump(const foundation::String& name) {
   return std::find(mapLumps.begin(), mapLumps.end(), key) != mapLumps.end();
 }
 
-}  // namespace lumpwright::driver
+}  // namespace lumpwright::catalogue

@@ -4,7 +4,7 @@
 
 #include "foundation/string.hpp"
 
-namespace lumpwright::driver {
+namespace lumpwright::catalogue {
 
 // What a lump holds, known from its name alone. 0 is a name outside the catalogue.
 enum class ResourceType : std::uint16_t {
@@ -49,8 +49,6 @@ enum class ResourceType : std::uint16_t {
   Flat,
 };
 
-inline constexpr int resourceTypeCount = 39;
-
 // The type of the first catalogue row whose name equals `name` exactly, with
 // case; Unrecognised when there is none.
 ResourceType lookupResourceType(const foundation::String& name);
@@ -61,4 +59,4 @@ bool isMapMarker(const foundation::String& name);
 // One of the ten map lump names, in any case.
 bool isMapLump(const foundation::String& name);
 
-}  // namespace lumpwright::driver
+}  // namespace lumpwright::catalogue

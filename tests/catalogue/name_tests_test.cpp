@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "driver/resource_type.hpp"
+#include "catalogue/resource_type.hpp"
 
-namespace lumpwright::driver {
+namespace lumpwright::catalogue {
 namespace {
 
 using foundation::String;
@@ -22,4 +22,4 @@ TEST(NameTests, MapLumpsAreTheTenNamesInAnyCase) {
 }
 
 }  // namespace
-}  // namespace lumpwright::driver
+}  // namespace lumpwright::catalogue
