@@ -44,10 +44,12 @@ sample: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The files that the install rules of CMakeLists.txt put under the prefix.
+# The files that the install rules of CMakeLists.txt put under the prefix (and
+# the uncompressed manual page that earlier versions installed).
 uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/lumpwright" \
 	      "$(DESTDIR)$(PREFIX)/share/man/man1/lumpwright.1.gz" \
+	      "$(DESTDIR)$(PREFIX)/share/man/man1/lumpwright.1" \
 	      "$(DESTDIR)$(PREFIX)/share/bash-completion/completions/lumpwright"
 
 package: build

@@ -153,9 +153,7 @@ TEST_F(DebianPackage, BuildsADebianPackageThatInstallsAndRuns) {
   // The copyright file carries the licence, the changelog names this version.
   const std::string licence = readFile(sourceDir + "/LICENSE");
   ASSERT_FALSE(licence.empty());
-  EXPECT_NE(
-      readFile((root / "usr/share/doc/lumpwright/copyright").string()).find(licence.substr(0, licence.find('\n'))),
-      std::string::npos);
+  EXPECT_NE(readFile((root / "usr/share/doc/lumpwright/copyright").string()).find(licence), std::string::npos);
   EXPECT_EQ(gunzipped(root / "usr/share/doc/lumpwright/changelog.gz").rfind("lumpwright (1.0) ", 0), 0u);
 
   const RunResult removed = runShell(dpkg + " --remove lumpwright");
