@@ -15,7 +15,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 PACKAGE_DIR ?= $(BUILD)
 
-.PHONY: all build test run check-tools sample install uninstall package clean
+.PHONY: all build test run check-tools sample golden install uninstall package clean
 
 all: build
 
@@ -40,6 +40,11 @@ run: build
 # Writes examples/sample.wad anew from the fixture builder.
 sample: build
 	$(BUILD)/make_sample_wad examples/sample.wad
+
+# Writes the golden text of the sample's full dump anew; only on purpose, after
+# a change meant to alter the output, and with its diff read before committing.
+golden: build
+	$(BUILD)/lumpwright examples/sample.wad full > tests/cli/sample-full.txt
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -9,37 +9,95 @@
 #include <malloc.h>
 #endif
 
+#include "catalogue/resource_type.hpp"
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"
-#include "catalogue/resource_type.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
 #include "foundation/string.hpp"
+#include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
 namespace {
 
-using lumpwright::wad::DumpLevel;
 using lumpwright::foundation::out;
 using lumpwright::foundation::String;
+using lumpwright::wad::DumpLevel;
+
+using lumpwright::catalogue::lookupResourceType;
+using lumpwright::catalogue::ResourceType;
+
+void refuseWord(const String& word) {
+  lumpwright::cli::printUsage();
+  out().text("\nunknown command '");
+  out().text(word.view());
+  out().text("'\n");
+}
+
+// The level that a command word names, if it names one.
+bool levelOf(const String& word, DumpLevel& level) {
+  if (word == "BRIEF") {
+    level = DumpLevel::Brief;
+  } else if (word == "MED") {
+    level = DumpLevel::Med;
+  } else if (word == "FULL") {
+    level = DumpLevel::Full;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// --identify FILE [WORD]: the file is opened and its directory read first, so
+// that the word may also be any name the file holds.
+int runIdentified(int argc, char** argv) {
+  if (argc < 3) {
+    lumpwright::cli::printUsage();
+    return 0;
+  }
+  const String all("all");
+  lumpwright::wad::WadFile file{String(argv[2])};
+  file.open();
+  const auto context = lumpwright::identify::DirectoryContext::read(file);
+  if (argc == 3) {
+    lumpwright::driver::dumpWad(file, DumpLevel::Brief, all, &context);
+    return 0;
+  }
+  String word(argv[3]);
+  word.toUpper();
+  DumpLevel level = DumpLevel::Full;
+  if (levelOf(word, level)) {
+    lumpwright::driver::dumpWad(file, level, all, &context);
+  } else if (lookupResourceType(word) != ResourceType::Unrecognised || context.holdsName(word)) {
+    lumpwright::driver::dumpWad(file, DumpLevel::Full, word, &context);
+  } else {
+    refuseWord(word);
+    return 255;
+  }
+  out().endLine();
+  return 0;
+}
 
 // Reads the command word (any case) and runs the one dump it asks for; an
 // unknown word is refused before the file is touched. -h, --help and --version
 // count only as the one argument: with a command word after them they are file
-// names like any other (a file named -h alone is reached as ./-h).
+// names like any other (a file named -h alone is reached as ./-h). -i and
+// --identify come before the file name and are options wherever they stand.
 int run(int argc, char** argv) {
   const String all("all");
   if (argc < 2) {
     lumpwright::cli::printUsage();
     return 0;
   }
+  const std::string_view first(argv[1]);
+  if (first == "-i" || first == "--identify") return runIdentified(argc, argv);
   if (argc == 2) {
-    const std::string_view option(argv[1]);
-    if (option == "-h" || option == "--help") {
+    if (first == "-h" || first == "--help") {
       lumpwright::cli::printUsage();
+      lumpwright::cli::printOptions();
       return 0;
     }
-    if (option == "--version") {
+    if (first == "--version") {
       out().text(lumpwright::driver::programTitle);
       out().endLine();
       return 0;
@@ -53,19 +111,13 @@ int run(int argc, char** argv) {
 
   String word(argv[2]);
   word.toUpper();
-  if (word == "BRIEF") {
-    lumpwright::driver::dumpWad(file, DumpLevel::Brief, all);
-  } else if (word == "MED") {
-    lumpwright::driver::dumpWad(file, DumpLevel::Med, all);
-  } else if (word == "FULL") {
-    lumpwright::driver::dumpWad(file, DumpLevel::Full, all);
-  } else if (lumpwright::catalogue::lookupResourceType(word) != lumpwright::catalogue::ResourceType::Unrecognised) {
+  DumpLevel level = DumpLevel::Full;
+  if (levelOf(word, level)) {
+    lumpwright::driver::dumpWad(file, level, all);
+  } else if (lookupResourceType(word) != ResourceType::Unrecognised) {
     lumpwright::driver::dumpWad(file, DumpLevel::Full, word);
   } else {
-    lumpwright::cli::printUsage();
-    out().text("\nunknown command '");
-    out().text(word.view());
-    out().text("'\n");
+    refuseWord(word);
     return 255;
   }
   out().endLine();

@@ -30,4 +30,16 @@ void printUsage() {
       "\n");
 }
 
+void printOptions() {
+  out().text(
+      "options\n"
+      "-------\n"
+      "lumpwright -i WadFilename [word] identify every entry by context and content;\n"
+      "                                 the word may also be any name in the file\n"
+      "                                 (also --identify)\n"
+      "lumpwright -h                    this text (also --help)\n"
+      "lumpwright --version             the program name and version\n"
+      "\n");
+}
+
 }  // namespace lumpwright::cli

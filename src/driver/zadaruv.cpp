@@ -6,7 +6,10 @@
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
 #include "graphics/texture_table.hpp"
+#include "identify/identify.hpp"
+#include "identify/signatures.hpp"
 #include "map/blockmap.hpp"
+#include "map/gl_pvs.hpp"
 #include "map/map_tables.hpp"
 #include "map/reject.hpp"
 #include "wad/directory.hpp"
@@ -19,12 +22,10 @@ namespace {
 using catalogue::isMapLump;
 using catalogue::isMapMarker;
 using catalogue::lookupResourceType;
+using foundation::CaselessString;
 using foundation::out;
 using foundation::String;
-
-// Map markers and namespace markers render nothing beyond their listing line.
-void renderNothing(wad::WadFile&, const wad::DirEntry&, DumpLevel) {}
-
+using identify::Rendering;
 
 void printDumpHeader(const String& path) {
   out().text("//\n// ");
@@ -46,53 +47,69 @@ void printDumpHeader(const String& path) {
 
 }  // namespace
 
-Formatter formatterFor(ResourceType type) {
-  // A switch rather than a table, so that a type without a case draws a warning.
-  switch (type) {
-    case ResourceType::Unrecognised: return wad::dumpUnrecognised;
-    case ResourceType::Palettes: return graphics::dumpPalettes;
-    case ResourceType::Colormaps: return graphics::dumpColormaps;
-    case ResourceType::Things: return map::dumpThings;
-    case ResourceType::Linedefs: return map::dumpLinedefs;
-    case ResourceType::Sidedefs: return map::dumpSidedefs;
-    case ResourceType::Vertexes: return map::dumpVertexes;
-    case ResourceType::Segs: return map::dumpSegs;
-    case ResourceType::Ssectors: return map::dumpSsectors;
-    case ResourceType::Nodes: return map::dumpNodes;
-    case ResourceType::Sectors: return map::dumpSectors;
-    case ResourceType::Reject: return map::dumpReject;
-    case ResourceType::Blockmap: return map::dumpBlockmap;
-    case ResourceType::TextureLump: return graphics::dumpTextureTable;
-    case ResourceType::PatchNames: return graphics::dumpPatchNames;
-    case ResourceType::PictureLump: return graphics::dumpPicture;
-    case ResourceType::GusInstruments: return wad::dumpCharacters;
-    case ResourceType::EndScreen:
-    case ResourceType::MidiInstruments:
-    case ResourceType::Demo:
-    case ResourceType::Music:
-    case ResourceType::SpeakerSound:
-    case ResourceType::Sound:
-    case ResourceType::Flat: return wad::dumpHex;
-    case ResourceType::MapMarker:
-    case ResourceType::SpritesStart:
-    case ResourceType::SpritesEnd:
-    case ResourceType::PatchesStart:
-    case ResourceType::PatchesEnd:
-    case ResourceType::Patches1Start:
-    case ResourceType::Patches1End:
-    case ResourceType::Patches2Start:
-    case ResourceType::Patches2End:
-    case ResourceType::FlatsStart:
-    case ResourceType::FlatsEnd:
-    case ResourceType::Flats1Start:
-    case ResourceType::Flats1End:
-    case ResourceType::Flats2Start:
-    case ResourceType::Flats2End: return renderNothing;
+void render(Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry, DumpLevel level) {
+  // A switch rather than a table, so that a rendering without a case draws a warning.
+  switch (rendering) {
+    case Rendering::NotKnown:
+      return wad::dumpUnrecognised(file, entry, level);
+    case Rendering::Nothing:
+      return;
+    case Rendering::Hex:
+      return wad::dumpHex(file, entry, level);
+    case Rendering::Characters:
+    case Rendering::Text:
+      return wad::dumpCharacters(file, entry, level);
+    case Rendering::Palettes:
+      return graphics::dumpPalettes(file, entry, level);
+    case Rendering::Colormaps:
+      return graphics::dumpColormaps(file, entry, level);
+    case Rendering::Things:
+      return map::dumpThings(file, entry, level);
+    case Rendering::Linedefs:
+      return map::dumpLinedefs(file, entry, level);
+    case Rendering::Sidedefs:
+      return map::dumpSidedefs(file, entry, level);
+    case Rendering::Vertexes:
+      return map::dumpVertexes(file, entry, level);
+    case Rendering::Segs:
+      return map::dumpSegs(file, entry, level);
+    case Rendering::Ssectors:
+      return map::dumpSsectors(file, entry, level);
+    case Rendering::Nodes:
+      return map::dumpNodes(file, entry, level);
+    case Rendering::Sectors:
+      return map::dumpSectors(file, entry, level);
+    case Rendering::Reject:
+      return map::dumpReject(file, entry, level);
+    case Rendering::Blockmap:
+      return map::dumpBlockmap(file, entry, level);
+    case Rendering::TextureTable:
+      return graphics::dumpTextureTable(file, entry, level);
+    case Rendering::PatchNames:
+      return graphics::dumpPatchNames(file, entry, level);
+    case Rendering::Picture:
+      return graphics::dumpPicture(file, entry, level);
+    case Rendering::NotAPicture:
+      return graphics::dumpNotAPicture(file, entry, level);
+    case Rendering::PngImage:
+    case Rendering::JpegImage:
+    case Rendering::MusMusic:
+    case Rendering::MidiMusic:
+    case Rendering::OggAudio:
+    case Rendering::FlacAudio:
+    case Rendering::Mp3Audio:
+    case Rendering::WaveAudio:
+    case Rendering::DmxSound:
+    case Rendering::SpeakerSound:
+    case Rendering::AcsBytecode:
+      return identify::dumpSignature(file, entry, rendering);
+    case Rendering::GlPvs:
+      return map::dumpGlPvs(file, entry, level);
   }
-  return wad::dumpUnrecognised;
+  wad::dumpUnrecognised(file, entry, level);
 }
 
-void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter) {
+void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const identify::DirectoryContext* context) {
   file.open();
   printDumpHeader(file.path());
 
@@ -118,13 +135,26 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter) {
     wad::DirEntry entry;
     entry.read(file);
 
-    bool selected = entry.name == filter;
-    if (isMapMarker(entry.name)) currentMap = entry.name;
-    if (isMapLump(entry.name) && filter == currentMap) selected = true;
-    if (!isAll && !selected) continue;
+    if (context == nullptr) {
+      bool selected = entry.name == filter;
+      if (isMapMarker(entry.name)) currentMap = entry.name;
+      if (isMapLump(entry.name) && filter == currentMap) selected = true;
+      if (!isAll && !selected) continue;
+      entry.print(level);
+      if (level == DumpLevel::Full)
+        render(identify::catalogueRendering(lookupResourceType(entry.name)), file, entry, level);
+      continue;
+    }
 
+    // With identification a marker found by structure is a map marker too, and
+    // names match in any case.
+    const bool structuralMarker = context->entry(index).mapPart == identify::MapPart::Marker;
+    if (isMapMarker(entry.name) || structuralMarker) currentMap = entry.name;
+    const bool selected = isAll || CaselessString(entry.name) == filter || context->inMapNamed(index, filter) ||
+                          (isMapLump(entry.name) && CaselessString(currentMap) == filter);
+    if (!selected) continue;
     entry.print(level);
-    if (level == DumpLevel::Full) formatterFor(lookupResourceType(entry.name))(file, entry, level);
+    if (level == DumpLevel::Full) render(identify::identifyEntry(file, entry, index, *context), file, entry, level);
   }
   file.close();
 }

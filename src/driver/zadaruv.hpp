@@ -1,23 +1,28 @@
 #pragma once
 
-#include "wad/dump_level.hpp"
-#include "wad/formatter.hpp"
-#include "catalogue/resource_type.hpp"
 #include "foundation/string.hpp"
+#include "identify/context.hpp"
+#include "identify/rendering.hpp"
+#include "wad/directory.hpp"
+#include "wad/dump_level.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::driver {
 
-using catalogue::ResourceType;
 using wad::DumpLevel;
-using wad::Formatter;
 
-// The formatter that renders a lump of the given type.
-Formatter formatterFor(ResourceType type);
+// Renders one selected entry at the full level with the formatter its
+// rendering names.
+void render(identify::Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry, DumpLevel level);
 
 // Opens the file, writes the dump header and walks the directory: every entry
 // when `filter` is "all", otherwise the entries of that name or, for a map
 // marker, the marker with its map lumps. Full level renders what it lists.
-void dumpWad(wad::WadFile& file, DumpLevel level, const foundation::String& filter);
+//
+// With the directory's context (--identify) each entry is rendered as its
+// identification says, the filter matches names in any case, and a map marker
+// found by structure selects its whole map.
+void dumpWad(wad::WadFile& file, DumpLevel level, const foundation::String& filter,
+             const identify::DirectoryContext* context = nullptr);
 
 }  // namespace lumpwright::driver

@@ -9,6 +9,8 @@
 
 #include <tmmintrin.h>
 
+#include "foundation/output.hpp"
+
 namespace lumpwright::foundation {
 
 // Whether the processor runs SSSE3 (byte shuffles); asked once.
@@ -24,7 +26,7 @@ inline bool haveSsse3() {
 // bytes 0 to 7 in `first`, those of bytes 8 to 15 in `second`.
 __attribute__((target("ssse3"))) inline void hexDigitPairs(__m128i bytes, __m128i& first, __m128i& second) {
   const __m128i nibble = _mm_set1_epi8(0x0f);
-  const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
+  const __m128i digits = _mm_load_si128(reinterpret_cast<const __m128i*>(hexDigits));
   const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
   const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
   first = _mm_unpacklo_epi8(high, low);

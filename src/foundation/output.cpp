@@ -1,5 +1,6 @@
 #include "foundation/output.hpp"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,16 +15,6 @@ namespace lumpwright::foundation {
 namespace {
 
 constexpr std::size_t blockSize = std::size_t{1} << 18;
-
-// Writes the hexadecimal digits of value backwards from `end`; returns the first.
-char* hexDigitsBefore(char* end, std::uint32_t value) {
-  constexpr char digits[] = "0123456789abcdef";
-  do {
-    *--end = digits[value & 15];
-    value >>= 4;
-  } while (value != 0);
-  return end;
-}
 
 bool standardOutputIsTerminal() {
 #ifdef LUMPWRIGHT_HAS_ISATTY
@@ -43,11 +34,14 @@ Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLin
 }
 
 void Output::hexZeroPadded(std::uint32_t value, int width) {
+  // All eight digits, of which the leading zeros beyond `width` are dropped.
   char digits[8];
-  char* first = hexDigitsBefore(digits + 8, value);
-  const auto count = static_cast<int>(digits + 8 - first);
-  for (int i = count; i < width; ++i) character('0');
-  text(std::string_view(first, static_cast<std::size_t>(count)));
+  const std::uint64_t word = hexWord<std::uint64_t>(value, 0);
+  std::memcpy(digits, &word, sizeof word);
+  const int count = 8 - static_cast<int>(std::countl_zero(value | 1)) / 4;
+  for (int i = 8; i < width; ++i) character('0');
+  const int shown = width > count ? (width < 8 ? width : 8) : count;
+  text(std::string_view(digits + 8 - shown, static_cast<std::size_t>(shown)));
 }
 
 void Output::leftAligned(std::string_view text, int width) {

@@ -7,19 +7,24 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace lumpwright::foundation {
 
+// The lowercase hex digits, the one source of them in the program: the pairs
+// below and the vector writers are built from it.
+alignas(16) inline constexpr char hexDigits[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                   '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+
 // "00" to "ff": a byte prints as one copy of two characters.
 struct HexPairs {
   char pairs[512];
   constexpr HexPairs() : pairs() {
-    constexpr char digits[] = "0123456789abcdef";
     for (int i = 0; i < 256; ++i) {
-      pairs[2 * i] = digits[i >> 4];
-      pairs[2 * i + 1] = digits[i & 15];
+      pairs[2 * i] = hexDigits[i >> 4];
+      pairs[2 * i + 1] = hexDigits[i & 15];
     }
   }
   constexpr const char* of(std::uint8_t value) const { return pairs + 2 * value; }
@@ -52,6 +57,13 @@ inline Word hexWord(std::uint32_t value, unsigned blanks) {
 // room for the larger of `width` and 8 characters.
 inline char* writeHex(char* place, std::uint32_t value, std::size_t width) {
   // Leading zero digits; the lowest digit stays, also for 0.
+  if (width == 2 && value <= 0xff) {
+    // The "%2x" of a byte: a blank before a single digit.
+    const char* pair = hexPairs.of(static_cast<std::uint8_t>(value));
+    place[0] = value < 16 ? ' ' : pair[0];
+    place[1] = pair[1];
+    return place + 2;
+  }
   const auto zeros = static_cast<unsigned>(std::countl_zero(value | 1)) / 4;
   if (width == 4 && value <= 0xffff) {
     // The common "%4x" of a 16-bit value.
@@ -190,10 +202,15 @@ class Output {
   void blanks(int count);
 
   // Room for `size` more bytes that the caller writes at the returned place and
-  // then commits; for the few loops that assemble whole lines themselves.
+  // then commits; LineWriter builds on it.
   char* reserve(std::size_t size) {
     if (size > capacity_ - used_) makeRoom(size);
     return buffer_.get() + used_;
+  }
+  // The same room, extended to all of the buffer that is free.
+  std::span<char> space(std::size_t size) {
+    char* const start = reserve(size);
+    return {start, buffer_.get() + capacity_};
   }
   void commit(std::size_t size) {
     used_ += size;
@@ -201,6 +218,8 @@ class Output {
   }
 
   void flush();
+  // Whether every line goes out as soon as it ends (standard output is a terminal).
+  bool lineByLine() const { return lineByLine_; }
 
   // Tests collect the text in a string instead of standard output; an empty
   // pointer sends it to standard output again.

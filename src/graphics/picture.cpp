@@ -1,15 +1,18 @@
 #include "graphics/picture.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <span>
 #include <utility>
 
 #include "foundation/bytes.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_notices.hpp"
+#include "wad/raw_dumps.hpp"
 
 namespace lumpwright::graphics {
 
@@ -36,37 +39,6 @@ struct PicturePost {
 
 // How reading a post ended.
 enum class PostRead { Post, EndOfColumn, EndOfFile };
-
-// The longest text of one post: prefix, row and count, 255 pixels and their
-// continuation indents, and one byte of slack for the four-byte copies below.
-constexpr std::size_t postTextLimit = 9 + 15 + 255 * 3 + 15 * 25 + 1 + 1;
-
-// For each byte value, "%2x " (two lowercase hex digits, a blank before a
-// single one, then a blank) padded to four bytes, so a pixel is one copy.
-struct PaddedHexTexts {
-  char text[256][4];
-  constexpr PaddedHexTexts() : text() {
-    for (int value = 0; value < 256; ++value) {
-      const char* pair = foundation::hexPairs.of(static_cast<std::uint8_t>(value));
-      text[value][0] = value < 16 ? ' ' : pair[0];
-      text[value][1] = pair[1];
-      text[value][2] = ' ';
-      text[value][3] = ' ';
-    }
-  }
-};
-constexpr PaddedHexTexts paddedHex;
-
-// "%2x ": writes the byte and its blank.
-char* writePaddedHex(char* place, std::uint8_t value) {
-  std::memcpy(place, paddedHex.text[value], 4);
-  return place + 3;
-}
-
-char* writeBlanks(char* place, std::size_t count) {
-  std::memset(place, ' ', count);
-  return place + count;
-}
 
 // A picture lump: its header and column offsets are read first; then each
 // column is read and printed post by post, so that memory holds one post
@@ -120,31 +92,22 @@ PostRead readPost(wad::WadFile& file, PicturePost& post) {
   return PostRead::Post;
 }
 
-void printPost(const PicturePost& post, bool first) {
-  char* const start = out().reserve(postTextLimit);
-  char* place = start;
-  if (!first) place = writeBlanks(place, 9);
-  // "  %2x    %2x     ": the row start and the pixel count.
-  place = writeBlanks(place, 2);
-  place = writePaddedHex(place, post.rowStart);
-  place = writeBlanks(place, 3);
-  place = writePaddedHex(place, post.pixelCount);
-  place = writeBlanks(place, 4);
-  for (std::uint32_t pixel = 0; pixel < post.pixelCount; ++pixel) {
-    if (pixel > 0 && pixel % 16 == 0) {
-      *place++ = '\n';
-      place = writeBlanks(place, 24);
-    }
-    place = writePaddedHex(place, post.pixels[pixel]);
+// "  %2x    %2x     ": the row start and the pixel count, then the pixels as
+// "%2x ", 16 to a line, continuation lines under the first pixel.
+void printPost(foundation::LineWriter& line, const PicturePost& post, bool first) {
+  if (!first) line.blanks(9);
+  line.blanks(2).hex(post.rowStart, 2).blanks(4).hex(post.pixelCount, 2).blanks(5);
+  const std::span<const std::uint8_t> pixels(post.pixels.data(), post.pixelCount);
+  for (std::size_t start = 0; start < pixels.size(); start += 16) {
+    if (start > 0) line.endLine().blanks(24);
+    line.hexBytes(pixels.subspan(start, std::min<std::size_t>(16, pixels.size() - start)));
   }
-  *place++ = '\n';
-  out().commit(static_cast<std::size_t>(place - start));
+  line.endLine();
 }
 
 void Picture::printColumn(wad::WadFile& file, std::uint32_t index, std::uint32_t position) {
-  out().text("   (");
-  out().hex(index, 4);
-  out().character(')');
+  foundation::LineWriter line;
+  line.text("   (").hex(index, 4).character(')');
   file.seek(position);
   PicturePost post;
   bool first = true;
@@ -152,10 +115,10 @@ void Picture::printColumn(wad::WadFile& file, std::uint32_t index, std::uint32_t
     const PostRead read = readPost(file, post);
     if (read == PostRead::EndOfFile) fileEnded_ = true;
     if (read != PostRead::Post) break;
-    printPost(post, first);
+    printPost(line, post, first);
     first = false;
   }
-  if (first) out().text("         0\n");
+  if (first) line.text("         0").endLine();
 }
 
 void Picture::print(wad::WadFile& file, std::uint32_t lumpStart) {
@@ -190,6 +153,31 @@ void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel)
   Picture picture;
   picture.readHeader(file);
   picture.print(file, entry.diskStart);
+}
+
+bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
+  constexpr std::uint32_t largestSide = 4096;
+  const std::uint64_t length = wad::lumpBytesInside(file, entry);
+  if (length < PictureHeader::diskSize) return false;
+  const wad::KeepPosition keep(file);
+  file.seek(entry.diskStart);
+  std::array<std::uint8_t, PictureHeader::diskSize> header{};
+  file.readSome(header.data(), header.size());
+  const std::uint32_t width = foundation::readLe16(header, 0);
+  const std::uint32_t height = foundation::readLe16(header, 2);
+  if (width < 1 || width > largestSide || height < 1 || height > largestSide) return false;
+  if (PictureHeader::diskSize + 4 * std::uint64_t{width} > length) return false;
+  std::array<std::uint8_t, 4 * largestSide> offsets;
+  file.readSome(offsets.data(), 4 * width);
+  for (std::uint32_t column = 0; column < width; ++column) {
+    if (foundation::readLe32(offsets, 4 * column) >= length) return false;
+  }
+  return true;
+}
+
+void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
+  out().text("// not a valid picture\n");
+  wad::dumpHex(file, entry, level);
 }
 
 }  // namespace lumpwright::graphics

@@ -6,7 +6,7 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/hex_words.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/offset_lines.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
@@ -78,7 +78,7 @@ class BlockmapGrid {
   void print(wad::WadFile& file) const;
 
  private:
-  void printBlock(std::uint32_t row, std::uint32_t column, std::uint32_t block,
+  void printBlock(foundation::LineWriter& line, std::uint32_t row, std::uint32_t column, std::uint32_t block,
                   std::span<const std::uint8_t> list) const;
 
   bool headerRead_ = false;
@@ -109,42 +109,24 @@ bool BlockmapGrid::readHeaderAndOffsets(wad::WadFile& file) {
   return whole == blockCount_;
 }
 
-void BlockmapGrid::printBlock(std::uint32_t row, std::uint32_t column, std::uint32_t block,
-                              std::span<const std::uint8_t> list) const {
-  // The prefix, then lines of at most 8 values of five characters; continuation
-  // lines start under the first value, past the 21-wide prefix.
-  constexpr std::size_t lineLimit = 21 + foundation::eightHexWordsRoom + 1;
-  char* start = out().reserve(lineLimit);
-  char* place = start;
-  *place++ = ' ';
-  *place++ = '(';
-  place = foundation::writeHex(place, row, 4);
-  std::memset(place, ' ', 3);
-  place = foundation::writeHex(place + 3, column, 4);
-  std::memset(place, ' ', 2);
-  place = foundation::writeHex(place + 2, offsets_.at(block), 4);
-  *place++ = ')';
-  *place++ = ' ';
+void BlockmapGrid::printBlock(foundation::LineWriter& line, std::uint32_t row, std::uint32_t column,
+                              std::uint32_t block, std::span<const std::uint8_t> list) const {
+  // Lines of at most 8 values; continuation lines start under the first value,
+  // past the 21-wide prefix.
+  using foundation::field::Blanks;
+  using foundation::field::Hex;
+  line.row(" (", Hex{row, 4}, Blanks{3}, Hex{column, 4}, Blanks{2}, Hex{offsets_.at(block), 4}, ") ");
   const std::size_t values = list.size() / 2;
   for (std::size_t index = 0; index < values; index += 8) {
-    if (index > 0) {
-      *place++ = '\n';
-      out().commit(static_cast<std::size_t>(place - start));
-      start = place = out().reserve(lineLimit);
-      std::memset(place, ' ', 21);
-      place += 21;
-    }
+    if (index > 0) line.endLine().row(Blanks{21});
     if (values - index >= 8) {
-      place = foundation::writeEightHexWords(place, list.data() + 2 * index);
+      line.field(foundation::eightHexWordsRoom,
+                 [&](char* place) { return foundation::writeEightHexWords(place, list.data() + 2 * index); });
       continue;
     }
-    for (std::size_t i = index; i < values; ++i) {
-      place = foundation::writeHex(place, foundation::readLe16(list, 2 * i), 4);
-      *place++ = ' ';
-    }
+    for (std::size_t i = index; i < values; ++i) line.row(Hex{foundation::readLe16(list, 2 * i), 4}, ' ');
   }
-  *place++ = '\n';
-  out().commit(static_cast<std::size_t>(place - start));
+  line.endLine();
 }
 
 void BlockmapGrid::print(wad::WadFile& file) const {
@@ -168,15 +150,23 @@ void BlockmapGrid::print(wad::WadFile& file) const {
   // separating empty line only after the whole row.
   ListReader reader(file);
   std::uint32_t block = 0;
-  for (std::uint32_t row = 0; row < numRows_; ++row) {
-    for (std::uint32_t column = 0; column < numColumns_; ++column) {
-      const std::span<const std::uint8_t> list = reader.next();
-      if (list.empty()) return wad::noteFileEndsInsideLump();
-      printBlock(row, column, block, list);
-      ++block;
+  bool fileEnded = false;
+  {
+    foundation::LineWriter line;
+    for (std::uint32_t row = 0; row < numRows_ && !fileEnded; ++row) {
+      for (std::uint32_t column = 0; column < numColumns_; ++column) {
+        const std::span<const std::uint8_t> list = reader.next();
+        if (list.empty()) {
+          fileEnded = true;
+          break;
+        }
+        printBlock(line, row, column, block, list);
+        ++block;
+      }
+      if (!fileEnded) line.endLine();
     }
-    out().endLine();
   }
+  if (fileEnded) wad::noteFileEndsInsideLump();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
 
@@ -35,7 +35,7 @@ struct LinedefRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index, 4).text(")   ");
     line.hex(fromVertex, 4).blanks(3).hex(toVertex, 4).blanks(3).hex(attrib, 4).character(' ').hex(type, 4);
     line.blanks(4).hex(trigger, 4).blanks(4).hex(rightSidedef, 4).blanks(4).hex(leftSidedef, 4).endLine();

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
 
@@ -44,7 +44,7 @@ struct NodeRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.character('(').hex(index, 4).text(") ");
     line.hex(x, 4).character(' ').hex(y, 4).character(' ').hex(dx, 4).character(' ').hex(dy, 4);
     for (const std::uint16_t bound : rightBox) line.character(' ').hex(bound, 4);

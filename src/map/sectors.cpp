@@ -1,5 +1,5 @@
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/string.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
@@ -37,7 +37,7 @@ struct SectorRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("   (").hex(index, 4).text(")   ");
     line.hex(floorHeight, 4).blanks(4).hex(ceilingHeight, 4).character(' ').rightAligned(floorName.view(), 8);
     line.character(' ').rightAligned(ceilingName.view(), 8).blanks(7).hex(brightness, 4);

@@ -1,5 +1,5 @@
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
 
@@ -33,7 +33,7 @@ struct SegRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("   (").hex(index, 4).text(")   ");
     line.hex(fromVertex, 4).blanks(3).hex(toVertex, 4).blanks(2).hex(angle, 4).blanks(4).hex(linedef, 4);
     line.character(' ').hex(left, 4).blanks(5).hex(distance, 4).endLine();

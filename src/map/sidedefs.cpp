@@ -1,5 +1,5 @@
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/string.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
@@ -34,7 +34,7 @@ struct SidedefRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index, 4).text(")   ");
     line.hex(xOffset, 4).blanks(3).hex(yOffset, 4).character(' ').rightAligned(upperName.view(), 8);
     line.character(' ').rightAligned(lowerName.view(), 8).character(' ').rightAligned(fullName.view(), 8);

@@ -1,5 +1,5 @@
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
 
@@ -25,7 +25,7 @@ struct SsectorRecord {
   }
 
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("    (").hex(index, 4).text(")  ").hex(segCount, 4).blanks(5).hex(firstSeg, 4).endLine();
   }
 };

@@ -1,5 +1,5 @@
 #include "foundation/bytes.hpp"
-#include "foundation/line_builder.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/map_tables.hpp"
 #include "map/record_table.hpp"
 
@@ -32,7 +32,7 @@ struct ThingRecord {
 
   // The angle is the one decimal column of the map tables, with its period.
   void printRow(std::uint32_t index) const {
-    foundation::LineBuilder line;
+    foundation::LineWriter line;
     line.text("   (").hex(index, 4).text(") ");
     line.hex(x, 4).character(' ').hex(y, 4).blanks(2).decimal(angle, 3).text(". ");
     line.hex(type, 4).blanks(3).hex(attrib, 4).endLine();

@@ -10,19 +10,13 @@ namespace lumpwright::wad {
 
 namespace {
 
-// For each byte value, its two hex digits and a blank, as the lowest three bytes
-// of a little-endian word.
-struct HexTexts {
-  std::uint64_t of[256];
-  constexpr HexTexts() : of() {
-    for (int byte = 0; byte < 256; ++byte) {
-      const char* pair = foundation::hexPairs.of(static_cast<std::uint8_t>(byte));
-      of[byte] = static_cast<std::uint8_t>(pair[0]) |
-                 (static_cast<std::uint64_t>(static_cast<std::uint8_t>(pair[1])) << 8) | (std::uint64_t{' '} << 16);
-    }
-  }
-};
-constexpr HexTexts hexTexts;
+// The two hex digits of `byte` and a blank, as the lowest three bytes of a
+// little-endian word.
+std::uint64_t hexText(std::uint8_t byte) {
+  std::uint16_t pair;
+  std::memcpy(&pair, foundation::hexPairs.of(byte), sizeof pair);
+  return pair | (std::uint64_t{' '} << 16);
+}
 
 // The character shown for a byte: the byte itself from blank to tilde, else a
 // period.
@@ -96,14 +90,12 @@ char* writeHexLinePortable(char* place, std::uint32_t offset, std::span<const st
   std::size_t i = 0;
   // Two bytes' texts at a time: "xx xx " in one store.
   for (; std::endian::native == std::endian::little && i + 2 <= line.size(); i += 2) {
-    const std::uint64_t pair = hexTexts.of[line[i]] | (hexTexts.of[line[i + 1]] << 24);
+    const std::uint64_t pair = hexText(line[i]) | (hexText(line[i + 1]) << 24);
     std::memcpy(place, &pair, sizeof pair);
     place += 6;
   }
   for (; i < line.size(); ++i) {
-    const std::uint64_t text = hexTexts.of[line[i]];
-    place[0] = static_cast<char>(text);
-    place[1] = static_cast<char>(text >> 8);
+    std::memcpy(place, foundation::hexPairs.of(line[i]), 2);
     place[2] = ' ';
     place += 3;
   }
@@ -122,6 +114,10 @@ char* writeHexLinePortable(char* place, std::uint32_t offset, std::span<const st
   }
   *place++ = '\n';
   return place;
+}
+
+void writeHexLine(foundation::LineWriter& writer, std::uint32_t offset, std::span<const std::uint8_t> line) {
+  writer.field(hexLineRoom, [&](char* place) { return writeHexLine(place, offset, line); }).lineEnded();
 }
 
 char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8_t> line) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "foundation/line_writer.hpp"
+
 namespace lumpwright::wad {
 
 constexpr std::size_t hexLineBytes = 16;
@@ -11,6 +13,10 @@ constexpr std::size_t hexLineBytes = 16;
 // blanks, sixteen characters and the line end, and the few bytes that
 // whole-word stores write past it.
 constexpr std::size_t hexLineRoom = 10 + 3 * hexLineBytes + 4 + hexLineBytes + 1 + 8;
+
+// Writes one hex dump line of 1 to 16 bytes, as writeHexLine below does, with
+// `writer`.
+void writeHexLine(foundation::LineWriter& writer, std::uint32_t offset, std::span<const std::uint8_t> line);
 
 // Writes one hex dump line of 1 to 16 bytes at `place`: the offset as "%8lx: ",
 // each byte as "%02x ", four blanks, each byte as itself from blank to tilde and

@@ -21,11 +21,10 @@ constexpr std::uint32_t chunkSize = 0x8000;
 // Writes `bytes` as hex dump lines, numbering them from `offset` (a 32-bit sum);
 // a last line of fewer than 16 bytes is not filled out.
 void printHexLines(std::span<const std::uint8_t> bytes, std::uint32_t offset) {
+  foundation::LineWriter writer;
   for (std::size_t first = 0; first < bytes.size(); first += hexLineBytes) {
     const auto line = bytes.subspan(first, std::min(hexLineBytes, bytes.size() - first));
-    char* const start = out().reserve(hexLineRoom);
-    out().commit(
-        static_cast<std::size_t>(writeHexLine(start, offset + static_cast<std::uint32_t>(first), line) - start));
+    writeHexLine(writer, offset + static_cast<std::uint32_t>(first), line);
   }
 }
 

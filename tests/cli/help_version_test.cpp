@@ -19,6 +19,12 @@ std::string usageText() {
   return text;
 }
 
+// What -h and --help print: the usage text, then the options.
+std::string helpText() {
+  static const std::string text = runLumpwright({"--help"}).out;
+  return text;
+}
+
 // A small WAD with one entry, so that a listing is easy to recognise.
 Bytes oneEntryWad() { return WadBuilder().identification("PWAD").lump("ENDOOM", {1, 2, 3}).build(); }
 
@@ -26,13 +32,14 @@ const std::string briefListingTail = "PWAD        \nENDOOM      \n";
 
 TEST(HelpVersion, OptionsAloneAnswerWithoutReadingAFile) {
   ASSERT_EQ(usageText().rfind("Lumpwright 1.0\n", 0), 0u) << usageText();
+  ASSERT_EQ(helpText().rfind(usageText(), 0), 0u) << helpText();
   struct Case {
     std::vector<std::string> args;
     std::string out;
   };
   const std::vector<Case> cases = {
-      {{"-h"}, usageText()},
-      {{"--help"}, usageText()},
+      {{"-h"}, helpText()},
+      {{"--help"}, helpText()},
       {{"--version"}, "Lumpwright 1.0\n"},
   };
   for (const auto& testCase : cases) {

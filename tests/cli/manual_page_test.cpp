@@ -106,7 +106,8 @@ TEST(ManualPage, HasTheSectionsOfACommandPage) {
   for (std::size_t i = 0; i + 1 < pageLines.size(); ++i) {
     if (pageLines[i] == ".TP") tags.insert(pageLines[i + 1]);
   }
-  for (const std::string tag : {".B brief", ".B med", ".B full", ".BR \\-h \", \" \\-\\-help", ".B \\-\\-version"}) {
+  for (const std::string tag : {".B brief", ".B med", ".B full", ".BR \\-i \", \" \\-\\-identify",
+                                ".BR \\-h \", \" \\-\\-help", ".B \\-\\-version"}) {
     EXPECT_TRUE(tags.count(tag)) << tag;
   }
 }

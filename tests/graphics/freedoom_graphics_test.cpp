@@ -10,11 +10,9 @@
 #include <string>
 
 #include "catalogue/resource_type.hpp"
+#include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
-#include "graphics/palettes.hpp"
-#include "graphics/patch_names.hpp"
-#include "graphics/picture.hpp"
-#include "graphics/texture_table.hpp"
+#include "identify/rendering.hpp"
 #include "support/run_binary.hpp"
 #include "support/text_checks.hpp"
 #include "support/wad_builder.hpp"
@@ -87,26 +85,10 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
     entry.diskLength = le32At(file, at + 4);
     entry.name = foundation::String(reinterpret_cast<const char*>(file.data() + at + 8), 8);
     const ResourceType type = catalogue::lookupResourceType(entry.name);
-    wad::Formatter formatter = nullptr;
-    switch (type) {
-      case ResourceType::Palettes:
-        formatter = graphics::dumpPalettes;
-        break;
-      case ResourceType::Colormaps:
-        formatter = graphics::dumpColormaps;
-        break;
-      case ResourceType::PictureLump:
-        formatter = graphics::dumpPicture;
-        break;
-      case ResourceType::PatchNames:
-        formatter = graphics::dumpPatchNames;
-        break;
-      case ResourceType::TextureLump:
-        formatter = graphics::dumpTextureTable;
-        break;
-      default:
-        continue;
-    }
+    const bool graphics = type == ResourceType::Palettes || type == ResourceType::Colormaps ||
+                          type == ResourceType::PictureLump || type == ResourceType::PatchNames ||
+                          type == ResourceType::TextureLump;
+    if (!graphics) continue;
     // Markers and empty placeholders hold no picture.
     if (type == ResourceType::PictureLump && entry.diskLength < 8) continue;
 
@@ -114,7 +96,8 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
     wad.seek(3);
     std::string text;
     foundation::out().captureInto(&text);
-    formatter(wad, entry, wad::DumpLevel::Full);
+    // Rendered as the dump renders it: through the driver's choice for the type.
+    driver::render(identify::catalogueRendering(type), wad, entry, wad::DumpLevel::Full);
     foundation::out().captureInto(nullptr);
     EXPECT_EQ(wad.tell(), 3u);
     EXPECT_EQ(text.find("end of the file"), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
+#include "identify/context.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 
@@ -15,6 +16,18 @@ std::string dumpToString(const Bytes& wad, wad::DumpLevel level, std::string_vie
   foundation::out().captureInto(&text);
   wad::WadFile file{foundation::String(path)};
   driver::dumpWad(file, level, foundation::String(filter));
+  foundation::out().captureInto(nullptr);
+  return text;
+}
+
+std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter) {
+  const std::string path = writeTempFile(wad);
+  std::string text;
+  foundation::out().captureInto(&text);
+  wad::WadFile file{foundation::String(path)};
+  file.open();
+  const auto context = identify::DirectoryContext::read(file);
+  driver::dumpWad(file, level, foundation::String(filter), &context);
   foundation::out().captureInto(nullptr);
   return text;
 }

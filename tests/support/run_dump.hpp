@@ -4,14 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "support/wad_builder.hpp"
 #include "wad/dump_level.hpp"
 #include "wad/formatter.hpp"
-#include "support/wad_builder.hpp"
 
 namespace lumpwright::testing {
 
 // Runs the whole dump of `wad` in this process and returns what it printed.
 std::string dumpToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter = "all");
+
+// The same with --identify: the directory's context is read first, and the
+// filter is taken as the command line gives it (upper case).
+std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter = "all");
 
 // Calls `formatter` on the lump named `name` holding `lump`, as the driver would,
 // and returns what it printed. Fails the test if the file position moved.

@@ -2,6 +2,7 @@
 
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
+#include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::testing {
@@ -15,10 +16,8 @@ struct OutputCapped {};
 
 [[noreturn]] void throwEnding(int status) { throw ProgramEnded{status}; }
 
-}  // namespace
-
-GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::string_view filter,
-                            std::uint64_t outputCap) {
+GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::string_view filter,
+                          std::uint64_t outputCap, bool identified) {
   GuardedRun run{0, {}, false};
   foundation::setExitHandler(throwEnding);
   foundation::out().redirect([&run, outputCap](std::string_view block) {
@@ -27,7 +26,13 @@ GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::
   });
   try {
     wad::WadFile file{foundation::String(path)};
-    driver::dumpWad(file, level, foundation::String(filter));
+    if (identified) {
+      file.open();
+      const auto context = identify::DirectoryContext::read(file);
+      driver::dumpWad(file, level, foundation::String(filter), &context);
+    } else {
+      driver::dumpWad(file, level, foundation::String(filter));
+    }
     foundation::out().flush();
   } catch (const ProgramEnded& ended) {
     run.status = ended.status;
@@ -37,6 +42,18 @@ GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::
   foundation::out().redirect(nullptr);
   foundation::setExitHandler(nullptr);
   return run;
+}
+
+}  // namespace
+
+GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::string_view filter,
+                            std::uint64_t outputCap) {
+  return runGuardedWith(path, level, filter, outputCap, false);
+}
+
+GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, std::string_view filter,
+                                std::uint64_t outputCap) {
+  return runGuardedWith(writeTempFile(wad), level, filter, outputCap, true);
 }
 
 GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view filter, std::uint64_t outputCap) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "wad/dump_level.hpp"
 #include "support/wad_builder.hpp"
+#include "wad/dump_level.hpp"
 
 namespace lumpwright::testing {
 
@@ -23,5 +23,9 @@ GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view f
 // The same on a file that already exists.
 GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::string_view filter,
                             std::uint64_t outputCap);
+
+// The same with --identify: the directory's context is read before the dump.
+GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, std::string_view filter,
+                                std::uint64_t outputCap);
 
 }  // namespace lumpwright::testing

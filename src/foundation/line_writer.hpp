@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "foundation/output.hpp"
+
+namespace lumpwright::foundation {
+
+// The fields of a row that LineWriter::row writes; texts and characters are
+// fields as they are.
+namespace field {
+// Lowercase hexadecimal, right-aligned with blanks to at least `width` ("%4x").
+struct Hex {
+  std::uint32_t value;
+  std::size_t width;
+};
+// Signed decimal, right-aligned with blanks to at least `width` ("%3d").
+struct Decimal {
+  std::int64_t value;
+  std::size_t width = 0;
+};
+struct Blanks {
+  std::size_t count;
+};
+
+// The most bytes each field writes, and the writing of it at `place`.
+inline std::size_t most(std::string_view text) { return text.size(); }
+inline std::size_t most(char) { return 1; }
+inline std::size_t most(Hex hex) { return hex.width > 8 ? hex.width : 8; }
+inline std::size_t most(Decimal decimal) { return decimal.width > 20 ? decimal.width : 20; }
+inline std::size_t most(Blanks blanks) { return blanks.count; }
+inline char* put(char* place, std::string_view text) {
+  std::memcpy(place, text.data(), text.size());
+  return place + text.size();
+}
+inline char* put(char* place, char character) {
+  *place = character;
+  return place + 1;
+}
+inline char* put(char* place, Hex hex) { return writeHex(place, hex.value, hex.width); }
+inline char* put(char* place, Decimal decimal) { return writeDecimal(place, decimal.value, decimal.width); }
+inline char* put(char* place, Blanks blanks) {
+  std::memset(place, ' ', blanks.count);
+  return place + blanks.count;
+}
+}  // namespace field
+
+// Writes lines of fields straight into the output buffer, so that a table row
+// with many fixed-width fields costs no call into the writer per field. Each
+// field makes sure of its own room first, in every build: when the free part of
+// the buffer is too small, what is written so far goes to the writer and the
+// line goes on in fresh room, so a line may be of any length. Each line end
+// hands the line to the writer, which on a terminal sends it out at once.
+//
+// While a LineWriter is alive, nothing else writes to the same Output; what it
+// holds of an unfinished line goes to the writer when it ends.
+class LineWriter {
+ public:
+  explicit LineWriter(Output& output = out()) : output_(output), lineByLine_(output.lineByLine()) { open(0); }
+  ~LineWriter() {
+    if (cursor_ != start_) output_.commit(written());
+  }
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  LineWriter& text(std::string_view text) {
+    makeRoom(text.size());
+    std::memcpy(cursor_, text.data(), text.size());
+    cursor_ += text.size();
+    return *this;
+  }
+  LineWriter& character(char character) {
+    makeRoom(1);
+    *cursor_++ = character;
+    return *this;
+  }
+  LineWriter& blanks(std::size_t count) {
+    makeRoom(count);
+    std::memset(cursor_, ' ', count);
+    cursor_ += count;
+    return *this;
+  }
+  // Lowercase hexadecimal, right-aligned with blanks to at least `width` ("%4x").
+  LineWriter& hex(std::uint32_t value, std::size_t width) {
+    makeRoom(width > 8 ? width : 8);
+    cursor_ = writeHex(cursor_, value, width);
+    return *this;
+  }
+  // Each byte as "%2x " (a blank before a single digit, then a blank).
+  LineWriter& hexBytes(std::span<const std::uint8_t> bytes) {
+    makeRoom(3 * bytes.size());
+    char* place = cursor_;
+    for (const std::uint8_t byte : bytes) {
+      // Without a branch, which bytes of pictures would mispredict: all ones
+      // for a single digit.
+      const char* pair = hexPairs.of(byte);
+      const auto single = static_cast<char>(0 - static_cast<unsigned>(byte < 16));
+      place[0] = static_cast<char>((pair[0] & ~single) | (' ' & single));
+      place[1] = pair[1];
+      place[2] = ' ';
+      place += 3;
+    }
+    cursor_ = place;
+    return *this;
+  }
+  // Signed decimal, right-aligned with blanks to at least `width` ("%3d").
+  LineWriter& decimal(std::int64_t value, std::size_t width = 0) {
+    makeRoom(width > 20 ? width : 20);
+    cursor_ = writeDecimal(cursor_, value, width);
+    return *this;
+  }
+  // Text filled with blanks on the left to `width` ("%8s").
+  LineWriter& rightAligned(std::string_view text, std::size_t width) {
+    if (text.size() < width) blanks(width - text.size());
+    return this->text(text);
+  }
+  // The fields in order (field::Hex, field::Decimal, field::Blanks, texts and
+  // characters), after one check of the room they need together: the fastest
+  // way to write a table row.
+  template <typename... Fields>
+  LineWriter& row(const Fields&... fields) {
+    makeRoom((field::most(fields) + ...));
+    char* place = cursor_;
+    ((place = field::put(place, fields)), ...);
+    cursor_ = place;
+    return *this;
+  }
+  // A field that `write` puts at the place it is given, returning its end; it
+  // writes at most `most` bytes there, counting any that whole-word stores
+  // write past its end.
+  template <typename Write>
+  LineWriter& field(std::size_t most, Write write) {
+    makeRoom(most);
+    cursor_ = write(cursor_);
+    return *this;
+  }
+
+  // Ends the line with "\n". On a terminal the line goes to the writer, and so
+  // out, at once; otherwise lines gather in the buffer until the LineWriter ends
+  // or needs more room. The next line follows in the same LineWriter.
+  LineWriter& endLine() {
+    character('\n');
+    return lineEnded();
+  }
+  // The same for a line that the last field ended with its own "\n".
+  LineWriter& lineEnded() {
+    if (lineByLine_) handOn(0);
+    return *this;
+  }
+  LineWriter& nextLine() { return endLine(); }
+
+ private:
+  std::size_t written() const { return static_cast<std::size_t>(cursor_ - start_); }
+
+  void makeRoom(std::size_t size) {
+    if (size > static_cast<std::size_t>(end_ - cursor_)) [[unlikely]]
+      handOn(size);
+  }
+  // Hands on what is written and continues in room for at least `size` bytes.
+  void handOn(std::size_t size) {
+    output_.commit(written());
+    open(size);
+  }
+  void open(std::size_t size) {
+    const std::span<char> space = output_.space(size);
+    start_ = cursor_ = space.data();
+    end_ = space.data() + space.size();
+  }
+
+  Output& output_;
+  const bool lineByLine_;
+  char* start_ = nullptr;
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
+};
+
+}  // namespace lumpwright::foundation

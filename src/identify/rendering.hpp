@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/resource_type.hpp"
+
+namespace lumpwright::identify {
+
+// How one directory entry is rendered at the full level. The first group is
+// what the catalogued kinds get; the rest comes from identification by context
+// and content. The driver turns each into one formatter call.
+enum class Rendering : std::uint16_t {
+  // The not-known notice, then the hex dump.
+  NotKnown,
+  // The listing line alone: map and namespace markers.
+  Nothing,
+  Hex,
+  Characters,
+  Palettes,
+  Colormaps,
+  Things,
+  Linedefs,
+  Sidedefs,
+  Vertexes,
+  Segs,
+  Ssectors,
+  Nodes,
+  Sectors,
+  Reject,
+  Blockmap,
+  TextureTable,
+  PatchNames,
+  Picture,
+
+  // A lump that context calls a picture but that is none.
+  NotAPicture,
+  // Text lumps, written with the character dump.
+  Text,
+  // A comment line naming the format, then the hex dump.
+  PngImage,
+  JpegImage,
+  MusMusic,
+  MidiMusic,
+  OggAudio,
+  FlacAudio,
+  Mp3Audio,
+  WaveAudio,
+  DmxSound,
+  SpeakerSound,
+  AcsBytecode,
+  // A map's GL_PVS: a comment line, then the hex dump.
+  GlPvs,
+};
+
+// The rendering that a catalogued kind gets without identification.
+Rendering catalogueRendering(catalogue::ResourceType type);
+
+}  // namespace lumpwright::identify

@@ -1,0 +1,13 @@
+#include "map/gl_pvs.hpp"
+
+#include "foundation/output.hpp"
+#include "wad/raw_dumps.hpp"
+
+namespace lumpwright::map {
+
+void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
+  foundation::out().text("// GL_PVS: the potentially visible set, one bit for each pair of GL subsectors\n");
+  wad::dumpHex(file, entry, level);
+}
+
+}  // namespace lumpwright::map

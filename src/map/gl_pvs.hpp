@@ -1,0 +1,10 @@
+#pragma once
+
+#include "wad/formatter.hpp"
+
+namespace lumpwright::map {
+
+// A map's GL_PVS: a comment line naming it, then the hex dump.
+void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+
+}  // namespace lumpwright::map

@@ -1,0 +1,64 @@
+#include "foundation/line_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace lumpwright::foundation {
+namespace {
+
+// Runs `write` with the output captured and returns the text.
+template <typename Write>
+std::string captured(Write write) {
+  std::string text;
+  out().captureInto(&text);
+  write();
+  out().captureInto(nullptr);
+  return text;
+}
+
+TEST(LineWriter, FieldsGiveTheirPrintfText) {
+  const std::string text = captured([] {
+    LineWriter line;
+    line.text("   (").hex(0x1f, 4).text(") ").hex(7, 2).character(' ').hex(0xab, 2).blanks(2);
+    line.decimal(-90, 3).character('.').rightAligned("WALL1", 8).hex(0x12345, 0).endLine();
+    line.field(3, [](char* place) {
+      place[0] = 'x';
+      place[1] = '\n';
+      return place + 2;
+    });
+    line.lineEnded().text("unfinished");
+  });
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "   (%4x) %2x %2x  %3d.%8s%x\nx\nunfinished", 0x1f, 7, 0xab, -90, "WALL1",
+                0x12345);
+  EXPECT_EQ(text, expected);
+}
+
+// Lines longer than the whole output buffer, after text that leaves the buffer
+// almost full: every field finds its room and the text keeps its order.
+TEST(LineWriter, LinesOfAnyLengthKeepTheirOrder) {
+  std::string expected;
+  const std::string text = captured([&] {
+    const std::string filler((1 << 18) - 3, '-');
+    out().text(filler);
+    expected += filler;
+    LineWriter line;
+    for (int row = 0; row < 3; ++row) {
+      for (std::uint32_t value = 0; value < 100000; ++value) {
+        line.hex(value, 6).decimal(row, 2);
+        char field[16];
+        std::snprintf(field, sizeof field, "%6x%2d", value, row);
+        expected += field;
+      }
+      line.endLine();
+      expected += '\n';
+    }
+  });
+  ASSERT_EQ(text.size(), expected.size());
+  EXPECT_EQ(text, expected);
+}
+
+}  // namespace
+}  // namespace lumpwright::foundation

@@ -1,0 +1,88 @@
+// Damaged files under --identify: the context pass and the content checks read
+// hostile bytes too. A WAD with a lump of every identified kind is cut at every
+// byte and has single bytes of its headers changed; every run must end with one
+// of the program's statuses and print a bounded amount of text.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "support/run_guarded.hpp"
+#include "support/sample_lumps.hpp"
+#include "support/wad_builder.hpp"
+
+namespace lumpwright::testing {
+namespace {
+
+using wad::DumpLevel;
+
+constexpr std::uint64_t outputCap = 8 << 20;
+
+Bytes text(const std::string& characters) { return Bytes(characters.begin(), characters.end()); }
+
+// Maps by structure, GL nodes, namespaces, PNAMES, signatures and text.
+Bytes identifiedWad() {
+  return WadBuilder()
+      .directoryFirst()
+      .lump("PNAMES", ByteWriter().le32(1).name("MYWALL"))
+      .marker("MAP01")
+      .lump("THINGS", sampleThings())
+      .lump("BEHAVIOR", ByteWriter().raw(text(std::string("ACS\0", 4))).le32(12).raw(text("ACSE")))
+      .marker("GL_MAP01")
+      .lump("GL_VERT", {1, 2, 3, 4})
+      .lump("GL_PVS", {0xff})
+      .marker("ARENA")
+      .lump("TEXTMAP", text("thing { x = 1; }\n"))
+      .marker("ENDMAP")
+      .marker("SS_START")
+      .lump("IMPXA1", samplePicture())
+      .lump("IMPXB1", ByteWriter().raw(text("\x89PNG\r\n\x1a\n")).raw({0, 0, 0, 13}).raw(text("IHDR")).repeat(1, 8))
+      .marker("SS_END")
+      .lump("MYWALL", samplePicture())
+      .lump("D_RUNNIN", ByteWriter().raw(text("MUS\x1a")).le16(4).le16(16).le16(1).le16(0).le16(0).le16(0).repeat(0, 4))
+      .lump("DSNEW", ByteWriter().le16(3).le16(11025).le32(4).repeat(0x80, 4))
+      .lump("DEHACKED", text("Patch File\n"))
+      .build();
+}
+
+bool isProgramStatus(int status) { return status == 0 || status == 3 || status == 255; }
+
+void expectSound(const GuardedRun& run, const std::string& what) {
+  EXPECT_TRUE(isProgramStatus(run.status)) << what << ": status " << run.status;
+  EXPECT_FALSE(run.capped) << what << ": printed more than " << outputCap << " bytes";
+}
+
+TEST(IdentifySweep, EveryPrefixEndsSoundly) {
+  const Bytes wad = identifiedWad();
+  for (std::size_t size = 0; size < wad.size(); ++size) {
+    const Bytes cut(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(size));
+    expectSound(runGuardedIdentified(cut, DumpLevel::Full, "all", outputCap), "cut at " + std::to_string(size));
+  }
+}
+
+TEST(IdentifySweep, EverySingleByteChangeOfTheHeadersEndsSoundly) {
+  const Bytes wad = identifiedWad();
+  const std::size_t entries = wad[4] | wad[5] << 8;
+  std::vector<std::size_t> places;
+  for (std::size_t at = 0; at < 12 + 16 * entries; ++at) places.push_back(at);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t at = 12 + 16 * i;
+    const std::size_t start = wad[at] | wad[at + 1] << 8;
+    const std::size_t length = wad[at + 4] | wad[at + 5] << 8;
+    for (std::size_t k = 0; k < 16 && k < length; ++k) places.push_back(start + k);
+  }
+  for (const std::size_t at : places) {
+    for (const std::uint8_t value : std::array<std::uint8_t, 4>{0x00, 0x01, 0x80, 0xff}) {
+      if (value == wad[at]) continue;
+      Bytes changed = wad;
+      changed[at] = value;
+      const std::string what = "byte " + std::to_string(at) + " set to " + std::to_string(value);
+      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "all", outputCap), what);
+      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "MAP01", outputCap), what + ", MAP01");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumpwright::testing
