@@ -124,23 +124,38 @@ TEST(ManualPage, ListsEveryExitStatusOfTheProgram) {
   EXPECT_EQ(statuses, expected);
 }
 
-// Every option that the page lists is one the program takes: alone, it gives
-// status 0 and begins its output with the program's title.
-TEST(ManualPage, ListsOnlyOptionsThatTheProgramTakes) {
-  const std::map<std::string, std::string> options = taggedParagraphs(linesOf(readFile(manualPage)), ".SS Options");
-  ASSERT_FALSE(options.empty());
-  const std::regex optionPattern(R"(\\-[-a-z\\]+)");
-  for (const auto& paragraph : options) {
+// The page describes the options that the program's own --help lists, no more
+// and no fewer, and the program takes each: alone, it gives status 0 and
+// begins its output with the program's title.
+TEST(ManualPage, ListsTheOptionsThatTheProgramTakes) {
+  const std::map<std::string, std::string> paragraphs = taggedParagraphs(linesOf(readFile(manualPage)), ".SS Options");
+  std::set<std::string> pageOptions;
+  const std::regex roffOption(R"(\\-[-a-z\\]+)");
+  for (const auto& paragraph : paragraphs) {
     const std::string& tag = paragraph.first;
-    for (auto found = std::sregex_iterator(tag.begin(), tag.end(), optionPattern); found != std::sregex_iterator();
+    for (auto found = std::sregex_iterator(tag.begin(), tag.end(), roffOption); found != std::sregex_iterator();
          ++found) {
       std::string option = found->str();
       std::erase(option, '\\');
-      SCOPED_TRACE(option);
-      const RunResult run = runLumpwright({option});
-      EXPECT_EQ(run.status, 0);
-      EXPECT_TRUE(startsWith(run.out, std::string(driver::programTitle) + "\n"));
+      pageOptions.insert(option);
     }
+  }
+  const RunResult help = runLumpwright({"--help"});
+  ASSERT_EQ(help.status, 0);
+  std::set<std::string> helpOptions;
+  const std::regex helpOption(R"((^|[\s(])(--?[a-z][-a-z]*))");
+  for (auto found = std::sregex_iterator(help.out.begin(), help.out.end(), helpOption); found != std::sregex_iterator();
+       ++found) {
+    helpOptions.insert((*found)[2]);
+  }
+  ASSERT_FALSE(helpOptions.empty());
+  EXPECT_EQ(pageOptions, helpOptions);
+
+  for (const std::string& option : pageOptions) {
+    SCOPED_TRACE(option);
+    const RunResult run = runLumpwright({option});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(startsWith(run.out, std::string(driver::programTitle) + "\n"));
   }
 }
 
