@@ -32,8 +32,11 @@ const std::string& inputPath() {
 }
 
 void runDump(DumpLevel level, const char* filter) {
+  // Past the cap the sink throws once, then drops what is still flushed to it,
+  // such as the rest of the buffer when the sink is taken away below.
   std::uint64_t written = 0;
   lumpwright::foundation::out().redirect([&written](std::string_view block) {
+    if (written > outputCap) return;
     written += block.size();
     if (written > outputCap) throw OutputCapped{};
   });
