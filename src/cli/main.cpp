@@ -130,7 +130,10 @@ int main(int argc, char** argv) {
 #if defined(__GLIBC__)
   // The formatters take and give back blocks of up to a few megabytes for each
   // lump. Kept in the heap rather than mapped and unmapped each time, they are
-  // reused without a fresh page fault for every page.
+  // reused without a fresh page fault for every page. Interleaved runs with and
+  // without (medians of 15 to 21): `lumpwright freedoom1.wad full` 175 against
+  // 203 ms, freedoom2.wad 182 against 199 ms, bench/run's 256 MiB WAD 1.18
+  // against 1.29 s.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif

@@ -6,6 +6,7 @@
 
 #include "catalogue/resource_type.hpp"
 #include "graphics/picture.hpp"
+#include "identify/map_renderings.hpp"
 #include "identify/signatures.hpp"
 #include "identify/text_check.hpp"
 #include "wad/lump_notices.hpp"
@@ -40,16 +41,10 @@ class Content {
  public:
   Content(wad::WadFile& file, const wad::DirEntry& entry) : file_(file), entry_(entry) {}
 
-  // The signature the lump begins with, or NotKnown. A bare MPEG frame header
-  // counts only where `mpegFrames` allows it: image bytes hold one by chance.
-  Rendering signature(bool mpegFrames) {
+  // The signature the lump begins with, of those asked for, or NotKnown.
+  Rendering signature(Signatures which) {
     if (!headRead_) readHead();
-    const Rendering found = findSignature(std::span(head_.data(), headSize_), entry_.diskLength);
-    if (found == Rendering::Mp3Audio && !mpegFrames && headSize_ >= 3 &&
-        !(head_[0] == 'I' && head_[1] == 'D' && head_[2] == '3')) {
-      return Rendering::NotKnown;
-    }
-    return found;
+    return findSignature(std::span(head_.data(), headSize_), entry_.diskLength, which);
   }
   bool picture() { return graphics::isPicture(file_, entry_); }
   bool text() { return isText(file_, entry_); }
@@ -58,12 +53,12 @@ class Content {
   // the notice that it is none.
   Rendering pictureOrWhatItIs() {
     if (picture()) return Rendering::Picture;
-    const Rendering found = signature(false);
+    const Rendering found = signature(Signatures::MagicAndSoundHeaders);
     return found != Rendering::NotKnown ? found : Rendering::NotAPicture;
   }
   // For what is hex-dumped: the signature line above the dump when there is one.
-  Rendering hexOrSignature(bool mpegFrames) {
-    const Rendering found = signature(mpegFrames);
+  Rendering hexOrSignature(Signatures which) {
+    const Rendering found = signature(which);
     return found != Rendering::NotKnown ? found : Rendering::Hex;
   }
 
@@ -84,7 +79,7 @@ class Content {
   std::size_t headSize_ = 0;
 };
 
-// Catalogued kinds whose lumps are sound or music, where an MPEG frame is at home.
+// Catalogued kinds whose lumps are sound or music, where a bare MPEG frame is at home.
 bool holdsAudio(ResourceType type) {
   return type == ResourceType::Music || type == ResourceType::Sound || type == ResourceType::SpeakerSound;
 }
@@ -95,14 +90,17 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
                         const DirectoryContext& context) {
   if (const auto byMap = fromMap(entry, index, context)) return *byMap;
   const EntryContext& entryContext = context.entry(index);
+  Rendering rendering = Rendering::NotKnown;
+  if (mapLumpRendering(file, entry, entryContext, context.mapOf(index), rendering)) return rendering;
   if (entryContext.namespaceMarker) return Rendering::Nothing;
+  if (boomTableRendering(entry, rendering)) return rendering;
 
   Content content(file, entry);
   switch (entryContext.space) {
     case Namespace::Flats:
-      return content.hexOrSignature(false);
+      return content.hexOrSignature(Signatures::MagicAndSoundHeaders);
     case Namespace::Colormaps:
-      return Rendering::Colormaps;
+      return identifiedVariant(Rendering::Colormaps);
     case Namespace::Sprites:
     case Namespace::Patches:
     case Namespace::Graphics:
@@ -115,12 +113,18 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
   if (type != ResourceType::Unrecognised) {
     const Rendering catalogued = catalogueRendering(type);
     if (catalogued == Rendering::Picture) return content.pictureOrWhatItIs();
-    if (catalogued == Rendering::Hex) return content.hexOrSignature(holdsAudio(type));
-    return catalogued;
+    if (catalogued == Rendering::Hex) {
+      return content.hexOrSignature(holdsAudio(type) ? Signatures::All : Signatures::MagicAndSoundHeaders);
+    }
+    // A table, a palette or a text under its catalogued name, unless it holds
+    // a file format of its own.
+    if (catalogued == Rendering::Nothing) return catalogued;
+    const Rendering found = content.signature(Signatures::Magic);
+    return found != Rendering::NotKnown ? found : identifiedVariant(catalogued);
   }
   if (entryContext.patchName) return content.pictureOrWhatItIs();
 
-  const Rendering found = content.signature(true);
+  const Rendering found = content.signature(Signatures::All);
   if (found != Rendering::NotKnown) return found;
   if (content.picture()) return Rendering::Picture;
   if (content.text()) return Rendering::Text;

@@ -133,7 +133,7 @@ void writeSignatureLine(wad::WadFile& file, const wad::DirEntry& entry, Renderin
 
 }  // namespace
 
-Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLength) {
+Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLength, Signatures which) {
   if (startsWith(head, "\x89PNG\r\n\x1a\n")) return Rendering::PngImage;
   if (startsWith(head, "\xff\xd8\xff")) return Rendering::JpegImage;
   if (startsWith(head, "MUS\x1a")) return Rendering::MusMusic;
@@ -143,10 +143,11 @@ Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLe
   if (startsWith(head, "RIFF") && head.size() >= 12 && std::memcmp(head.data() + 8, "WAVE", 4) == 0) {
     return Rendering::WaveAudio;
   }
-  if (startsWith(head, "ID3") || isMpegFrame(head)) return Rendering::Mp3Audio;
+  if (startsWith(head, "ID3")) return Rendering::Mp3Audio;
   if (startsWith(head, std::string_view("ACS\0", 4)) || startsWith(head, "ACSE") || startsWith(head, "ACSe")) {
     return Rendering::AcsBytecode;
   }
+  if (which == Signatures::Magic) return Rendering::NotKnown;
   // DMX sound: format 3, sample rate, sample count, then the samples.
   if (head.size() >= 8 && foundation::readLe16(head, 0) == 3 && lumpLength >= 8 &&
       foundation::readLe32(head, 4) == lumpLength - 8) {
@@ -157,6 +158,7 @@ Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLe
       foundation::readLe16(head, 2) == lumpLength - 4) {
     return Rendering::SpeakerSound;
   }
+  if (which == Signatures::All && isMpegFrame(head)) return Rendering::Mp3Audio;
   return Rendering::NotKnown;
 }
 

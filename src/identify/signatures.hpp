@@ -13,10 +13,16 @@ namespace lumpwright::identify {
 // How many bytes of a lump's start findSignature needs at most.
 inline constexpr std::size_t signatureHeadSize = 32;
 
+// Which signatures a lump is tested for. Magic numbers are long enough never to
+// begin a table by chance; the sound headers (a format number and a count that
+// fits the length) and a bare MPEG frame header (eleven set bits) are not, so
+// they are looked for only where sound or unknown data may stand.
+enum class Signatures : std::uint8_t { Magic, MagicAndSoundHeaders, All };
+
 // The signature rendering (PngImage ... AcsBytecode) of a lump that begins with
-// `head` and is `lumpLength` bytes long; NotKnown when it begins with none. The
-// two sound formats count only when their header's count fits the length.
-Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLength);
+// `head` and is `lumpLength` bytes long; NotKnown when it begins with none of
+// the signatures asked for.
+Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLength, Signatures which);
 
 // Formatter for the signature renderings: one comment line naming the format,
 // with what its header says, then the hex dump of the whole lump.

@@ -51,4 +51,8 @@ void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel)
   dumpRecordTable<SectorRecord>(file, entry);
 }
 
+void dumpSectorsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<SectorRecord>(file, entry, Leftover::Shown);
+}
+
 }  // namespace lumpwright::map

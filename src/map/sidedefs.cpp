@@ -48,4 +48,8 @@ void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   dumpRecordTable<SidedefRecord>(file, entry);
 }
 
+void dumpSidedefsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<SidedefRecord>(file, entry, Leftover::Shown);
+}
+
 }  // namespace lumpwright::map

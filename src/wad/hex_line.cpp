@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "foundation/cpu.hpp"
 #include "foundation/output.hpp"
+#include "foundation/vector_writers.hpp"
 
 namespace lumpwright::wad {
 
@@ -40,48 +40,6 @@ char* writeOffset(char* place, std::uint32_t offset) {
   *place++ = ' ';
   return place;
 }
-
-#if defined(LUMPWRIGHT_X86_VECTORS)
-
-// A whole line with SSSE3 byte shuffles: the digits of all sixteen bytes at
-// once, spread over the 48 characters of the hex part with a blank after each
-// pair; a shuffle index of -1 leaves a zero there, which the blanks fill.
-__attribute__((target("ssse3"))) char* writeWholeLineVector(char* place, std::uint32_t offset,
-                                                            const std::uint8_t* bytes) {
-  place = writeOffset(place, offset);
-  const __m128i line = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  __m128i first;   // the digits of bytes 0 to 7
-  __m128i second;  // and of bytes 8 to 15
-  foundation::hexDigitPairs(line, first, second);
-  // Characters 0 to 15: bytes 0 to 4 and the first digit of byte 5.
-  const __m128i part0 =
-      _mm_or_si128(_mm_shuffle_epi8(first, _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10)),
-                   _mm_setr_epi8(0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0));
-  // Characters 16 to 31: the rest of byte 5, bytes 6 to 9, the digits of byte 10.
-  const __m128i part1 = _mm_or_si128(
-      _mm_or_si128(
-          _mm_shuffle_epi8(first, _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-          _mm_shuffle_epi8(second, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, 1, -1, 2, 3, -1, 4, 5))),
-      _mm_setr_epi8(0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0));
-  // Characters 32 to 47: the blank after byte 10, bytes 11 to 15.
-  const __m128i part2 =
-      _mm_or_si128(_mm_shuffle_epi8(second, _mm_setr_epi8(-1, 6, 7, -1, 8, 9, -1, 10, 11, -1, 12, 13, -1, 14, 15, -1)),
-                   _mm_setr_epi8(' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' ', 0, 0, ' '));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(place), part0);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(place + 16), part1);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(place + 32), part2);
-  std::memset(place + 48, ' ', 4);
-  // Signed comparisons: bytes from 0x80 on are below 0x20.
-  const __m128i printable =
-      _mm_and_si128(_mm_cmpgt_epi8(line, _mm_set1_epi8(0x1f)), _mm_cmpgt_epi8(_mm_set1_epi8(0x7f), line));
-  const __m128i characters =
-      _mm_or_si128(_mm_and_si128(printable, line), _mm_andnot_si128(printable, _mm_set1_epi8('.')));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(place + 52), characters);
-  place[68] = '\n';
-  return place + 69;
-}
-
-#endif
 
 }  // namespace
 
@@ -121,9 +79,11 @@ void writeHexLine(foundation::LineWriter& writer, std::uint32_t offset, std::spa
 }
 
 char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8_t> line) {
-#if defined(LUMPWRIGHT_X86_VECTORS)
-  if (line.size() == hexLineBytes && foundation::haveSsse3()) return writeWholeLineVector(place, offset, line.data());
-#endif
+  if (line.size() == hexLineBytes && foundation::vectors::available()) {
+    place = foundation::vectors::hexDumpBytes(writeOffset(place, offset), line.data());
+    *place++ = '\n';
+    return place;
+  }
   return writeHexLinePortable(place, offset, line);
 }
 

@@ -94,8 +94,12 @@ TEST_F(BashCompletion, LeavesFileNamesToBashAndOffersTheOptions) {
       // An empty answer in the first place lets bash complete a file name.
       {{"lumpwright", "doo"}, 1, {}},
       {{"lumpwright", "things"}, 1, {}},
-      {{"lumpwright", "-"}, 1, {"--help", "--version", "-h"}},
+      {{"lumpwright", "-"}, 1, {"--help", "--identify", "--version", "-h", "-i"}},
       {{"lumpwright", "--v"}, 1, {"--version"}},
+      // After -i the file name, then the word, come one place later.
+      {{"lumpwright", "-i", "doo"}, 2, {}},
+      {{"lumpwright", "--identify", "doom.wad", "playpa"}, 3, {"playpal"}},
+      {{"lumpwright", "-i", "doom.wad", "full", "th"}, 4, {}},
       // Words after the selection word are ignored by the program.
       {{"lumpwright", "doom.wad", "full", "th"}, 3, {}},
   };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "driver/zadaruv.hpp"
+#include "support/run_binary.hpp"
 #include "support/run_dump.hpp"
 #include "support/text_checks.hpp"
 #include "support/wad_builder.hpp"
@@ -90,6 +92,22 @@ TEST(DumpWad, SelectsEntriesByNameAndMapsByMarker) {
   for (const auto& c : cases) {
     EXPECT_EQ(listedNames(dumpToString(wad, DumpLevel::Full, c.filter)), c.listed) << c.name;
   }
+}
+
+// A real map selected by its marker renders its REJECT analysis and its BLOCKMAP
+// grid, in the order of the directory, and nothing of the next map.
+TEST(DumpWad, SelectedFreedoomMapRendersItsRejectAndBlockmap) {
+  const std::string path = "/usr/share/games/doom/freedoom1.wad";
+  const std::vector<std::string> wads = testing::installedFreedoomWads();
+  if (std::find(wads.begin(), wads.end(), path) == wads.end()) GTEST_SKIP() << "no freedoom1.wad";
+  const std::string file = testing::readFile(path);
+  const std::string dump = dumpToString(Bytes(file.begin(), file.end()), DumpLevel::Full, "E1M1");
+  const std::size_t reject = dump.find("numberOfSectors = ");
+  const std::size_t blockmap = dump.find("// Row Column Offset List\n");
+  EXPECT_NE(reject, std::string::npos);
+  EXPECT_NE(blockmap, std::string::npos);
+  EXPECT_LT(reject, blockmap);
+  EXPECT_EQ(dump.find("E1M2"), std::string::npos);
 }
 
 TEST(DumpWad, ListsEveryEntryOfADuplicatedName) {

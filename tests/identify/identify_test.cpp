@@ -12,6 +12,7 @@
 
 #include "graphics/palettes.hpp"
 #include "graphics/picture.hpp"
+#include "map/map_tables.hpp"
 #include "support/run_dump.hpp"
 #include "support/sample_lumps.hpp"
 #include "support/text_checks.hpp"
@@ -64,6 +65,8 @@ Bytes mus() {
 Bytes midi() { return ByteWriter().raw(text("MThd")).raw({0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xe0}).raw(text("MTrk")); }
 Bytes ogg() { return ByteWriter().raw(text("OggS")).repeat(0, 24); }
 Bytes dmxSound(std::uint32_t storedCount) { return ByteWriter().le16(3).le16(11025).le32(storedCount).repeat(0x80, 6); }
+// MPEG-1 layer III, 128 kbit/s, 44.1 kHz.
+Bytes mpegFrame() { return ByteWriter().raw({0xff, 0xfb, 0x90, 0x64}).repeat(0, 12); }
 Bytes speakerSound() { return ByteWriter().le16(0).le16(3).raw({10, 20, 30}); }
 Bytes acs() { return ByteWriter().raw(text(std::string("ACS\0", 4))).le32(8).le32(0); }
 
@@ -134,6 +137,18 @@ TEST(Identify, RendersEachEntryByItsContextAndContent) {
        "// PC speaker sound, 3. tones\n" + hexOf(speakerSound())},
       {"ACS bytecode", WadBuilder().marker("MAP01").lump("THINGS", {}).lump("BEHAVIOR", acs()).build(), "BEHAVIOR",
        "// ACS bytecode, ACS0\n" + hexOf(acs())},
+      // Magic numbers apply to catalogued tables too; sound headers and bare
+      // MPEG frames, which bytes of a table or an image hold by chance, do not.
+      {"PNG under PLAYPAL", WadBuilder().lump("PLAYPAL", png(16, 16)).build(), "PLAYPAL",
+       "// PNG image, 16. by 16. pixels\n" + hexOf(png(16, 16))},
+      {"a DMX sound header under THINGS", WadBuilder().lump("THINGS", dmxSound(6)).build(), "THINGS",
+       formatLump(map::dumpThingsWithLeftover, dmxSound(6))},
+      {"an MPEG frame header in a flat",
+       WadBuilder().marker("F_START").lump("LAVA9", mpegFrame()).marker("F_END").build(), "LAVA9", hexOf(mpegFrame())},
+      {"an MPEG frame header under a sound name", WadBuilder().lump("DSPISTOL", mpegFrame()).build(), "DSPISTOL",
+       "// MP3 audio\n" + hexOf(mpegFrame())},
+      {"an MPEG frame header under an unknown name", WadBuilder().lump("D_SONG", mpegFrame()).build(), "D_SONG",
+       "// MP3 audio\n" + hexOf(mpegFrame())},
       // Text.
       {"DEHACKED", WadBuilder().lump("DEHACKED", text("Patch File\r\n\tThing 1\n")).build(), "DEHACKED",
        charactersOf(text("Patch File\r\n\tThing 1\n"))},

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,8 +150,8 @@ TEST(BlockmapDump, ListsLongerThanTheReadBuffer) {
   }
   EXPECT_EQ(text, expected + "\n\n");
   EXPECT_EQ(formatAtFileEnd(cut(lump, lump.size() - 2)),
-            headerTitle + "         0       0          1       1\n// offsets\n         4 \n// Row Column Offset List\n" +
-                notice);
+            headerTitle +
+                "         0       0          1       1\n// offsets\n         4 \n// Row Column Offset List\n" + notice);
 }
 
 // A header promising 65535 x 65535 blocks in a lump of a few bytes must not make
@@ -201,26 +200,6 @@ TEST(BlockmapDump, RendersEveryBlockOfTheFreedoomMaps) {
     EXPECT_EQ(blockLines, expectedBlocks) << path;
     EXPECT_EQ(closedLists, expectedBlocks) << path;
   }
-}
-
-}  // namespace
-}  // namespace lumpwright::testing
-
-namespace lumpwright::testing {
-namespace {
-
-TEST(MapDump, WholeMapRendersItsRejectAndBlockmap) {
-  const std::string path = "/usr/share/games/doom/freedoom1.wad";
-  const std::vector<std::string> wads = installedFreedoomWads();
-  if (std::find(wads.begin(), wads.end(), path) == wads.end()) GTEST_SKIP() << "no freedoom1.wad";
-  const RunResult result = runLumpwright({path, "e1m1"});
-  ASSERT_EQ(result.status, 0);
-  const std::size_t reject = result.out.find("numberOfSectors = ");
-  const std::size_t blockmap = result.out.find("// Row Column Offset List\n");
-  EXPECT_NE(reject, std::string::npos);
-  EXPECT_NE(blockmap, std::string::npos);
-  EXPECT_LT(reject, blockmap);  // REJECT comes before BLOCKMAP in the directory
-  EXPECT_EQ(result.out.find("E1M2"), std::string::npos);
 }
 
 }  // namespace
