@@ -163,7 +163,14 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
 
   file.seek(0);
   wad::WadHeader header;
-  header.read(file);
+  if (!header.read(file)) {
+    // After a short read the file's size is where the reads found its end.
+    out().text("// the file ends inside the WAD header: ");
+    out().hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0);
+    out().text(" of c bytes read\n");
+    file.close();
+    return;
+  }
   file.seek(header.directoryStart);
 
   const bool isAll = filter == "all";
@@ -172,7 +179,8 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
   String currentMap;
   for (std::uint32_t index = 0; index < header.entryCount; ++index) {
     // Only entries that the file holds whole are walked; a cut directory says so.
-    if (file.bytesInside(file.tell(), wad::DirEntry::diskSize) < wad::DirEntry::diskSize) {
+    wad::DirEntry entry;
+    if (!entry.read(file)) {
       out().text("// the directory runs past the end of the file after ");
       out().hex(index, 0);
       out().text(" of ");
@@ -180,8 +188,6 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
       out().text(" entries\n");
       break;
     }
-    wad::DirEntry entry;
-    entry.read(file);
 
     if (context == nullptr) {
       bool selected = entry.name == filter;

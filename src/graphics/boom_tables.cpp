@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "wad/leftover_bytes.hpp"
@@ -13,6 +14,7 @@ namespace lumpwright::graphics {
 
 namespace {
 
+using foundation::EscapedName;
 using foundation::out;
 
 constexpr std::size_t nameWidth = 9;
@@ -49,9 +51,9 @@ void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
     foundation::LineWriter line;
     line.text("    (").hex(index++, 4).text(") ").hex(record[0], 4);
     line.character(' ')
-        .rightAligned(nameAt(record, 1), nameWidth)
+        .rightAligned(EscapedName(nameAt(record, 1)).view(), nameWidth)
         .character(' ')
-        .rightAligned(nameAt(record, 10), nameWidth);
+        .rightAligned(EscapedName(nameAt(record, 10)).view(), nameWidth);
     line.character(' ').hex(foundation::readLe32(record, 19), 8).endLine();
     shown += recordSize;
     ended = record[0] == endType;
@@ -85,9 +87,9 @@ void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
     foundation::LineWriter line;
     line.text("    (").hex(index++, 4).character(')');
     line.character(' ')
-        .rightAligned(nameAt(record, 0), nameWidth)
+        .rightAligned(EscapedName(nameAt(record, 0)).view(), nameWidth)
         .character(' ')
-        .rightAligned(nameAt(record, 9), nameWidth);
+        .rightAligned(EscapedName(nameAt(record, 9)).view(), nameWidth);
     line.character(' ').hex(episode, 7).endLine();
     shown += recordSize;
     ended = episode == 0;

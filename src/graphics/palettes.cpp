@@ -65,7 +65,9 @@ void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t ta
   const auto tables = static_cast<std::uint32_t>(wad::lumpBytesInside(file, entry) / tableSize);
   foundation::ByteBuffer table(tableSize);
   for (std::uint32_t number = 0; number < tables; ++number) {
-    file.readSome(table.data(), table.byteSize());
+    // A short read means the file was cut after it was opened; the notice below
+    // then counts what is left.
+    if (file.readSome(table.data(), table.byteSize()) != table.byteSize()) break;
     print(number, table);
   }
   if (showLeftover) wad::noteBytesAfterRecords(file, entry, std::uint64_t{tables} * tableSize);

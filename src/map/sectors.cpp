@@ -1,4 +1,5 @@
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/string.hpp"
 #include "map/map_tables.hpp"
@@ -39,8 +40,10 @@ struct SectorRecord {
   void printRow(std::uint32_t index) const {
     foundation::LineWriter line;
     line.text("   (").hex(index, 4).text(")   ");
-    line.hex(floorHeight, 4).blanks(4).hex(ceilingHeight, 4).character(' ').rightAligned(floorName.view(), 8);
-    line.character(' ').rightAligned(ceilingName.view(), 8).blanks(7).hex(brightness, 4);
+    using foundation::EscapedName;
+    line.hex(floorHeight, 4).blanks(4).hex(ceilingHeight, 4).character(' ');
+    line.rightAligned(EscapedName(floorName.view()).view(), 8).character(' ');
+    line.rightAligned(EscapedName(ceilingName.view()).view(), 8).blanks(7).hex(brightness, 4);
     line.blanks(4).hex(special, 4).blanks(4).hex(trigger, 4).endLine();
   }
 };

@@ -1,4 +1,5 @@
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/string.hpp"
 #include "map/map_tables.hpp"
@@ -36,8 +37,10 @@ struct SidedefRecord {
   void printRow(std::uint32_t index) const {
     foundation::LineWriter line;
     line.text("    (").hex(index, 4).text(")   ");
-    line.hex(xOffset, 4).blanks(3).hex(yOffset, 4).character(' ').rightAligned(upperName.view(), 8);
-    line.character(' ').rightAligned(lowerName.view(), 8).character(' ').rightAligned(fullName.view(), 8);
+    using foundation::EscapedName;
+    line.hex(xOffset, 4).blanks(3).hex(yOffset, 4).character(' ').rightAligned(EscapedName(upperName.view()).view(), 8);
+    line.character(' ').rightAligned(EscapedName(lowerName.view()).view(), 8);
+    line.character(' ').rightAligned(EscapedName(fullName.view()).view(), 8);
     line.blanks(3).hex(sector, 4).endLine();
   }
 };
