@@ -56,13 +56,19 @@ inline char* put(char* place, Blanks blanks) {
 // line goes on in fresh room, so a line may be of any length. Each line end
 // hands the line to the writer, which on a terminal sends it out at once.
 //
-// While a LineWriter is alive, nothing else writes to the same Output; what it
-// holds of an unfinished line goes to the writer when it ends.
+// While a LineWriter is alive, nothing else writes to the same Output. What it
+// holds goes to the writer when it ends, and also when the program ends from
+// inside its life (exitProgram).
 class LineWriter {
  public:
-  explicit LineWriter(Output& output = out()) : output_(output), lineByLine_(output.lineByLine()) { open(0); }
+  explicit LineWriter(Output& output = out())
+      : output_(output), lineByLine_(output.lineByLine()), outer_(output.lineWriter_) {
+    output_.lineWriter_ = this;
+    open(0);
+  }
   ~LineWriter() {
     if (cursor_ != start_) output_.commit(written());
+    output_.lineWriter_ = outer_;
   }
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
@@ -153,6 +159,11 @@ class LineWriter {
   }
   LineWriter& nextLine() { return endLine(); }
 
+  // Hands all that is written to the writer and goes on after it.
+  void handOnWritten() {
+    if (cursor_ != start_) handOn(0);
+  }
+
  private:
   std::size_t written() const { return static_cast<std::size_t>(cursor_ - start_); }
 
@@ -173,6 +184,7 @@ class LineWriter {
 
   Output& output_;
   const bool lineByLine_;
+  LineWriter* const outer_;
   char* start_ = nullptr;
   char* cursor_ = nullptr;
   char* end_ = nullptr;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/line_writer.hpp"
+
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #define LUMPWRIGHT_HAS_ISATTY 1
@@ -68,6 +70,11 @@ void Output::flush() {
   writeOut(buffer_.get(), size);
 }
 
+void Output::finish() {
+  if (lineWriter_ != nullptr) lineWriter_->handOnWritten();
+  flush();
+}
+
 void Output::captureInto(std::string* target) {
   if (target == nullptr) return redirect(nullptr);
   redirect([target](std::string_view block) { target->append(block); });
@@ -115,7 +122,7 @@ ExitHandler exitHandler = nullptr;
 void setExitHandler(ExitHandler handler) { exitHandler = handler; }
 
 void exitProgram(int status) {
-  Output::standard().flush();
+  Output::standard().finish();
   if (exitHandler != nullptr) exitHandler(status);
   std::exit(status);
 }

@@ -60,5 +60,32 @@ TEST(LineWriter, LinesOfAnyLengthKeepTheirOrder) {
   EXPECT_EQ(text, expected);
 }
 
+// What the output held when the program ended, taken by the exit handler
+// before anything unwinds.
+std::string capturedText;
+std::string textAtExit;
+struct Ended {};
+void keepTextAtExit(int) {
+  textAtExit = capturedText;
+  throw Ended{};
+}
+
+// The lines a LineWriter holds are not lost when the program ends during its
+// life, as a failed strict read ends it.
+TEST(LineWriter, TheProgramsEndHandsOnItsLines) {
+  capturedText.clear();
+  out().captureInto(&capturedText);
+  setExitHandler(keepTextAtExit);
+  try {
+    LineWriter line;
+    line.text("first").endLine().hex(0xab, 4).endLine();
+    exitProgram(255);
+  } catch (const Ended&) {
+  }
+  setExitHandler(nullptr);
+  out().captureInto(nullptr);
+  EXPECT_EQ(textAtExit, "first\n  ab\n");
+}
+
 }  // namespace
 }  // namespace lumpwright::foundation
