@@ -70,11 +70,6 @@ void Output::flush() {
   writeOut(buffer_.get(), size);
 }
 
-void Output::finish() {
-  if (lineWriter_ != nullptr) lineWriter_->handOnWritten();
-  flush();
-}
-
 void Output::captureInto(std::string* target) {
   if (target == nullptr) return redirect(nullptr);
   redirect([target](std::string_view block) { target->append(block); });
@@ -122,7 +117,7 @@ ExitHandler exitHandler = nullptr;
 void setExitHandler(ExitHandler handler) { exitHandler = handler; }
 
 void exitProgram(int status) {
-  Output::standard().finish();
+  Output::standard().flush();
   if (exitHandler != nullptr) exitHandler(status);
   std::exit(status);
 }

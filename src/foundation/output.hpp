@@ -145,8 +145,6 @@ inline char* writeDecimal(char* place, std::int64_t value, std::size_t width) {
   return end;
 }
 
-class LineWriter;
-
 // The one writer of standard output. Everything the program prints passes through
 // it, so the order of the text is the order in which it was produced. It sends
 // large blocks to a pipe or file and whole lines to a terminal. A failed write
@@ -220,9 +218,6 @@ class Output {
   }
 
   void flush();
-  // Hands on what the LineWriter writing now holds, then flushes; for the end
-  // of the program.
-  void finish();
   // Whether every line goes out as soon as it ends (standard output is a terminal).
   bool lineByLine() const { return lineByLine_; }
 
@@ -249,10 +244,6 @@ class Output {
   std::size_t used_ = 0;
   bool lineByLine_ = false;
   Sink sink_;
-  // The LineWriter writing into the buffer now, whose lines the program's end
-  // hands on before the last flush.
-  friend class LineWriter;
-  LineWriter* lineWriter_ = nullptr;
 };
 
 inline Output& out() { return Output::standard(); }

@@ -37,11 +37,14 @@ struct SectorRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Hex;
+    using foundation::field::RightAligned;
     foundation::LineWriter line;
-    line.text("   (").hex(index, 4).text(")   ");
-    line.hex(floorHeight, 4).blanks(4).hex(ceilingHeight, 4).character(' ').rightAligned(floorName.view(), 8);
-    line.character(' ').rightAligned(ceilingName.view(), 8).blanks(7).hex(brightness, 4);
-    line.blanks(4).hex(special, 4).blanks(4).hex(trigger, 4).endLine();
+    line.row("   (", Hex{index, 4}, ")   ", Hex{floorHeight, 4}, Blanks{4}, Hex{ceilingHeight, 4}, ' ',
+             RightAligned{floorName.view(), 8}, ' ', RightAligned{ceilingName.view(), 8}, Blanks{7}, Hex{brightness, 4},
+             Blanks{4}, Hex{special, 4}, Blanks{4}, Hex{trigger, 4})
+        .endLine();
   }
 };
 

@@ -34,11 +34,14 @@ struct SidedefRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Hex;
+    using foundation::field::RightAligned;
     foundation::LineWriter line;
-    line.text("    (").hex(index, 4).text(")   ");
-    line.hex(xOffset, 4).blanks(3).hex(yOffset, 4).character(' ').rightAligned(upperName.view(), 8);
-    line.character(' ').rightAligned(lowerName.view(), 8).character(' ').rightAligned(fullName.view(), 8);
-    line.blanks(3).hex(sector, 4).endLine();
+    line.row("    (", Hex{index, 4}, ")   ", Hex{xOffset, 4}, Blanks{3}, Hex{yOffset, 4}, ' ',
+             RightAligned{upperName.view(), 8}, ' ', RightAligned{lowerName.view(), 8}, ' ',
+             RightAligned{fullName.view(), 8}, Blanks{3}, Hex{sector, 4})
+        .endLine();
   }
 };
 

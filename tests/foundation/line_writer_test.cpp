@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace lumpwright::foundation {
@@ -60,31 +61,20 @@ TEST(LineWriter, LinesOfAnyLengthKeepTheirOrder) {
   EXPECT_EQ(text, expected);
 }
 
-// What the output held when the program ended, taken by the exit handler
-// before anything unwinds.
-std::string capturedText;
-std::string textAtExit;
-struct Ended {};
-void keepTextAtExit(int) {
-  textAtExit = capturedText;
-  throw Ended{};
-}
-
-// The lines a LineWriter holds are not lost when the program ends during its
-// life, as a failed strict read ends it.
-TEST(LineWriter, TheProgramsEndHandsOnItsLines) {
-  capturedText.clear();
-  out().captureInto(&capturedText);
-  setExitHandler(keepTextAtExit);
-  try {
-    LineWriter line;
-    line.text("first").endLine().hex(0xab, 4).endLine();
-    exitProgram(255);
-  } catch (const Ended&) {
-  }
-  setExitHandler(nullptr);
-  out().captureInto(nullptr);
-  EXPECT_EQ(textAtExit, "first\n  ab\n");
+// An exception that leaves a LineWriter (memory running out while a BLOCKMAP
+// list is read, say) still hands on the lines it holds, before whatever the
+// handler writes.
+TEST(LineWriter, AnExceptionHandsOnItsLines) {
+  const std::string text = captured([] {
+    try {
+      LineWriter line;
+      line.text("first").endLine().hex(0xab, 4).endLine();
+      throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+      out().text("out of memory\n");
+    }
+  });
+  EXPECT_EQ(text, "first\n  ab\nout of memory\n");
 }
 
 }  // namespace
