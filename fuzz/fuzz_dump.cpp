@@ -1,12 +1,14 @@
-// Runs the whole dump of one input, at the three levels and with a few
-// selection words, into a sink that counts the text. The harness caps the text
-// of one run, so that large but legitimate renderings do not stall the fuzzer.
+// Dumps one input once, into a sink that counts the text. The first byte of the
+// input chooses how it is dumped and the rest is the WAD file, so the fuzzer
+// explores the choices as it explores the file. The harness caps the text of
+// one run, so that large but legitimate renderings do not stall the fuzzer.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "driver/zadaruv.hpp"
@@ -22,7 +24,22 @@ struct ProgramEnded {
 };
 struct OutputCapped {};
 
-constexpr std::uint64_t outputCap = std::uint64_t{1} << 26;
+// Far above what almost every input renders; past it a run tells nothing new.
+constexpr std::uint64_t outputCap = std::uint64_t{1} << 20;
+
+// The choice byte. Bits 0 to 3 pick the level and word from `runs` (modulo its
+// length): the three levels, and the words that add the selection rules, a map
+// marker with its lumps and a map lump name in every map. Bits 4 to 7 are
+// flags, one option each, read below where the dump is called; bit 4 (0x10) is
+// kept for --identify.
+struct Run {
+  DumpLevel level;
+  const char* filter;
+};
+constexpr Run runs[] = {
+    {DumpLevel::Brief, "all"}, {DumpLevel::Med, "all"},     {DumpLevel::Full, "all"},
+    {DumpLevel::Full, "E1M1"}, {DumpLevel::Full, "THINGS"},
+};
 
 [[noreturn]] void endProgram(int status) { throw ProgramEnded{status}; }
 
@@ -31,15 +48,18 @@ const std::string& inputPath() {
   return path;
 }
 
-void runDump(DumpLevel level, const char* filter) {
+void runDump(const Run& run) {
   std::uint64_t written = 0;
+  // Once capped, the text still held (a line a writer hands on as the run
+  // unwinds) is dropped when the sink is reset, not thrown again.
   lumpwright::foundation::out().redirect([&written](std::string_view block) {
+    if (written > outputCap) return;
     written += block.size();
     if (written > outputCap) throw OutputCapped{};
   });
   try {
     lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
-    lumpwright::driver::dumpWad(file, level, lumpwright::foundation::String(filter));
+    lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter));
     lumpwright::foundation::out().flush();
   } catch (const ProgramEnded& ended) {
     // Only the statuses a dump can end with; 1 cannot happen, the file exists.
@@ -58,17 +78,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t choice = data[0];
   std::FILE* file = std::fopen(inputPath().c_str(), "wb");
   if (file == nullptr) std::abort();
-  if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+  if (size > 1 && std::fwrite(data + 1, 1, size - 1, file) != size - 1) std::abort();
   std::fclose(file);
 
-  runDump(DumpLevel::Brief, "all");
-  runDump(DumpLevel::Med, "all");
-  runDump(DumpLevel::Full, "all");
-  // The full level renders every lump; the words add the selection rules: a map
-  // marker with its lumps, and a map lump name in every map.
-  runDump(DumpLevel::Full, "E1M1");
-  runDump(DumpLevel::Full, "THINGS");
+  runDump(runs[(choice & 0x0f) % std::size(runs)]);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed inputs into a folder: one WAD per lump kind from the
 // tests' fixture builder, the whole sample WAD, and WADs holding lumps cut from
-// real WADs named on the command line.
+// real WADs named on the command line; each after the byte that chooses how the
+// fuzz target dumps it.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +17,14 @@ namespace {
 using lumpwright::testing::Bytes;
 using lumpwright::testing::WadBuilder;
 
-void writeSeed(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
+// The choice byte that the fuzz target reads first: the index of the full level
+// in its list of runs. The fuzzer finds the other choices by itself.
+constexpr char fullDump = 2;
+
+void writeSeed(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes,
+               char choice = fullDump) {
   std::ofstream file(folder / name, std::ios::binary);
+  file.put(choice);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -77,7 +84,10 @@ int main(int argc, char** argv) {
   namespace t = lumpwright::testing;
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
-  writeSeed(folder, "sample.wad", t::sampleWad());
+  // The sample with every run: the three levels and the two selection words.
+  for (char choice = 0; choice < 5; ++choice) {
+    writeSeed(folder, "sample-" + std::to_string(choice) + ".wad", t::sampleWad(), choice);
+  }
   const std::pair<const char*, Bytes> lumps[] = {
       {"THINGS", t::sampleThings()},         {"LINEDEFS", t::sampleLinedefs()}, {"SIDEDEFS", t::sampleSidedefs()},
       {"VERTEXES", t::sampleVertexes()},     {"SEGS", t::sampleSegs()},         {"SSECTORS", t::sampleSsectors()},

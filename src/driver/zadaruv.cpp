@@ -8,7 +8,11 @@
 #include "graphics/texture_table.hpp"
 #include "identify/identify.hpp"
 #include "identify/signatures.hpp"
+#include "graphics/boom_tables.hpp"
 #include "map/blockmap.hpp"
+#include "map/blockmap_offsets.hpp"
+#include "map/hexen_tables.hpp"
+#include "map/node_formats.hpp"
 #include "map/gl_pvs.hpp"
 #include "map/map_tables.hpp"
 #include "map/reject.hpp"
@@ -105,6 +109,50 @@ void render(Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry,
       return identify::dumpSignature(file, entry, rendering);
     case Rendering::GlPvs:
       return map::dumpGlPvs(file, entry, level);
+    case Rendering::ThingsWithLeftover:
+      return map::dumpThingsWithLeftover(file, entry, level);
+    case Rendering::LinedefsWithLeftover:
+      return map::dumpLinedefsWithLeftover(file, entry, level);
+    case Rendering::SidedefsWithLeftover:
+      return map::dumpSidedefsWithLeftover(file, entry, level);
+    case Rendering::VertexesWithLeftover:
+      return map::dumpVertexesWithLeftover(file, entry, level);
+    case Rendering::SegsWithLeftover:
+      return map::dumpSegsWithLeftover(file, entry, level);
+    case Rendering::SsectorsWithLeftover:
+      return map::dumpSsectorsWithLeftover(file, entry, level);
+    case Rendering::NodesWithLeftover:
+      return map::dumpNodesWithLeftover(file, entry, level);
+    case Rendering::SectorsWithLeftover:
+      return map::dumpSectorsWithLeftover(file, entry, level);
+    case Rendering::PalettesWithLeftover:
+      return graphics::dumpPalettesWithLeftover(file, entry, level);
+    case Rendering::ColormapsWithLeftover:
+      return graphics::dumpColormapsWithLeftover(file, entry, level);
+    case Rendering::HexenThings:
+      return map::dumpHexenThings(file, entry, level);
+    case Rendering::HexenLinedefs:
+      return map::dumpHexenLinedefs(file, entry, level);
+    case Rendering::NodeSignature:
+      return map::dumpNodeSignature(file, entry, level);
+    case Rendering::GlNodesGnd2:
+      return map::dumpGlNodesGnd2(file, entry, level);
+    case Rendering::GlNodesGnd3:
+      return map::dumpGlNodesGnd3(file, entry, level);
+    case Rendering::GlNodesGnd4:
+      return map::dumpGlNodesGnd4(file, entry, level);
+    case Rendering::GlNodesGnd5:
+      return map::dumpGlNodesGnd5(file, entry, level);
+    case Rendering::GlVertexes:
+      return map::dumpGlVertexes(file, entry, level);
+    case Rendering::GlSegs:
+      return map::dumpGlSegs(file, entry, level);
+    case Rendering::BlockmapByOffsets:
+      return map::dumpBlockmapByOffsets(file, entry, level);
+    case Rendering::Animated:
+      return graphics::dumpAnimated(file, entry, level);
+    case Rendering::Switches:
+      return graphics::dumpSwitches(file, entry, level);
   }
   wad::dumpUnrecognised(file, entry, level);
 }
@@ -115,7 +163,14 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
 
   file.seek(0);
   wad::WadHeader header;
-  header.read(file);
+  if (!header.read(file)) {
+    // After a short read the file's size is where the reads found its end.
+    out().text("// the file ends inside the WAD header: ");
+    out().hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0);
+    out().text(" of c bytes read\n");
+    file.close();
+    return;
+  }
   file.seek(header.directoryStart);
 
   const bool isAll = filter == "all";
@@ -124,7 +179,8 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
   String currentMap;
   for (std::uint32_t index = 0; index < header.entryCount; ++index) {
     // Only entries that the file holds whole are walked; a cut directory says so.
-    if (file.bytesInside(file.tell(), wad::DirEntry::diskSize) < wad::DirEntry::diskSize) {
+    wad::DirEntry entry;
+    if (!entry.read(file)) {
       out().text("// the directory runs past the end of the file after ");
       out().hex(index, 0);
       out().text(" of ");
@@ -132,8 +188,6 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
       out().text(" entries\n");
       break;
     }
-    wad::DirEntry entry;
-    entry.read(file);
 
     if (context == nullptr) {
       bool selected = entry.name == filter;

@@ -4,6 +4,7 @@
 
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
+#include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
 
 namespace lumpwright::graphics {
@@ -54,17 +55,22 @@ void printColormap(std::uint32_t number, const foundation::ByteBuffer& colormap)
 }
 
 // Prints every whole table of `tableSize` bytes that the file holds of the lump,
-// one at a time, then says so when the lump runs past the end of the file.
+// one at a time, then (when `showLeftover`) the bytes after the last whole table,
+// then says so when the lump runs past the end of the file.
 template <typename Print>
-void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t tableSize, Print print) {
+void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t tableSize, Print print,
+                bool showLeftover = false) {
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
   const auto tables = static_cast<std::uint32_t>(wad::lumpBytesInside(file, entry) / tableSize);
   foundation::ByteBuffer table(tableSize);
   for (std::uint32_t number = 0; number < tables; ++number) {
-    file.readSome(table.data(), table.byteSize());
+    // A short read means the file was cut after it was opened; the notice below
+    // then counts what is left.
+    if (file.readSome(table.data(), table.byteSize()) != table.byteSize()) break;
     print(number, table);
   }
+  if (showLeftover) wad::noteBytesAfterRecords(file, entry, std::uint64_t{tables} * tableSize);
   wad::noteLumpPastEnd(file, entry);
 }
 
@@ -76,6 +82,14 @@ void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
 
 void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpTables(file, entry, colormapSize, printColormap);
+}
+
+void dumpPalettesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpTables(file, entry, paletteSize, printPalette, true);
+}
+
+void dumpColormapsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpTables(file, entry, colormapSize, printColormap, true);
 }
 
 }  // namespace lumpwright::graphics

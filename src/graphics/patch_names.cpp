@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/output.hpp"
 #include "foundation/string.hpp"
 #include "wad/lump_notices.hpp"
@@ -36,12 +37,10 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLev
   file.seek(entry.diskStart);
 
   const std::uint32_t expected = expectedCount(entry);
-  // A count that the file does not hold whole reads as 0.
+  // Only a count that the file holds whole is checked.
   std::array<std::uint8_t, 4> countBytes{};
-  const std::uint32_t stored = file.readSome(countBytes.data(), countBytes.size()) == countBytes.size()
-                                   ? foundation::readLe32(countBytes, 0)
-                                   : 0;
-  if (stored != expected) failCountCheck();
+  const bool countRead = file.readSome(countBytes.data(), countBytes.size()) == countBytes.size();
+  if (countRead && foundation::readLe32(countBytes, 0) != expected) failCountCheck();
 
   out().hex(expected, 4);
   out().text(" // pname entries follow:\n// pname\n//   num name\n");
@@ -52,11 +51,12 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLev
   const auto shown = static_cast<std::uint32_t>(namesInside < expected ? namesInside : expected);
   std::array<char, nameSize> field{};
   for (std::uint32_t index = 0; index < shown; ++index) {
-    file.readSome(field.data(), field.size());
+    if (file.readSome(field.data(), field.size()) != field.size()) break;
     out().text("  (");
     out().hex(index, 4);
     out().text(") ");
-    out().leftAligned(foundation::String(field.data(), nameSize).view(), nameSize);
+    const foundation::String name(field.data(), nameSize);
+    out().leftAligned(foundation::EscapedName(name.view()).view(), nameSize);
     out().endLine();
   }
   wad::noteLumpPastEnd(file, entry);

@@ -12,6 +12,7 @@
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_notices.hpp"
+#include "wad/lump_reader.hpp"
 #include "wad/raw_dumps.hpp"
 
 namespace lumpwright::graphics {
@@ -37,58 +38,54 @@ struct PicturePost {
   std::array<std::uint8_t, 255> pixels{};
 };
 
-// How reading a post ended.
-enum class PostRead { Post, EndOfColumn, EndOfFile };
+// How reading a post ended: with a post, the column's end marker, or the end of
+// the lump or the file.
+enum class PostRead { Post, EndOfColumn, EndOfData };
 
 // A picture lump: its header and column offsets are read first; then each
 // column is read and printed post by post, so that memory holds one post
-// however the offsets overlap.
+// however the offsets overlap. Everything is read inside the lump.
 class Picture {
  public:
-  // Reads the header and the column offsets of the lump at the current position.
-  void readHeader(wad::WadFile& file);
-  // Prints the header, the offsets and then every column, each read from the
-  // lump start plus its offset; a read that meets the end of the file ends what
-  // it reads, and the notice follows the last column.
-  void print(wad::WadFile& file, std::uint32_t lumpStart);
+  // Reads the header and the column offsets from the lump's start.
+  void readHeader(wad::LumpReader& reader);
+  // Prints the header, the offsets and then every column, each read from its
+  // offset; a read that meets the end of the lump or the file ends what it
+  // reads, and the notice follows the last column.
+  void print(wad::LumpReader& reader);
 
  private:
-  // Prints column `index`, whose posts start at `position`.
-  void printColumn(wad::WadFile& file, std::uint32_t index, std::uint32_t position);
+  // Prints column `index`, whose posts start at `offset`.
+  void printColumn(wad::LumpReader& reader, std::uint32_t index, std::uint32_t offset);
 
   bool headerRead_ = false;
-  bool fileEnded_ = false;
   PictureHeader header_;
   foundation::SizedArray<std::uint32_t> offsets_;
 };
 
-void Picture::readHeader(wad::WadFile& file) {
+void Picture::readHeader(wad::LumpReader& reader) {
   std::array<std::uint8_t, PictureHeader::diskSize> bytes{};
-  if (file.readSome(bytes.data(), bytes.size()) != bytes.size()) {
-    fileEnded_ = true;
-    return;
-  }
+  if (reader.readSome(bytes.data(), bytes.size()) != bytes.size()) return;
   headerRead_ = true;
   header_.width = foundation::readLe16(bytes, 0);
   header_.height = foundation::readLe16(bytes, 2);
   header_.leftOffset = foundation::readLe16(bytes, 4);
   header_.rightOffset = foundation::readLe16(bytes, 6);
-  offsets_ = readOffsets(file, header_.width);
-  if (offsets_.count() < header_.width) fileEnded_ = true;
+  offsets_ = readOffsets(reader, header_.width);
 }
 
-// Reads the post at the file position. A row start of 0xff ends the column; so
-// does the end of the file, and a post it cuts short is dropped.
-PostRead readPost(wad::WadFile& file, PicturePost& post) {
-  if (file.readSome(&post.rowStart, 1) != 1) return PostRead::EndOfFile;
+// Reads the post at the reader's position. A row start of 0xff ends the column;
+// so does the end of the lump or the file, and a post it cuts short is dropped.
+PostRead readPost(wad::LumpReader& reader, PicturePost& post) {
+  if (reader.readSome(&post.rowStart, 1) != 1) return PostRead::EndOfData;
   if (post.rowStart == 0xff) return PostRead::EndOfColumn;
   std::array<std::uint8_t, 2> countAndPad{};
-  if (file.readSome(countAndPad.data(), countAndPad.size()) != countAndPad.size()) return PostRead::EndOfFile;
+  if (reader.readSome(countAndPad.data(), countAndPad.size()) != countAndPad.size()) return PostRead::EndOfData;
   post.pixelCount = countAndPad[0];
   // The pixels and the byte after them must all be there.
-  if (file.bytesInside(file.tell(), post.pixelCount + 1u) < post.pixelCount + 1u) return PostRead::EndOfFile;
-  file.readSome(post.pixels.data(), post.pixelCount);
-  file.seek(file.tell() + 1);
+  if (reader.readSome(post.pixels.data(), post.pixelCount) != post.pixelCount) return PostRead::EndOfData;
+  std::uint8_t pad = 0;
+  if (reader.readSome(&pad, 1) != 1) return PostRead::EndOfData;
   return PostRead::Post;
 }
 
@@ -105,15 +102,14 @@ void printPost(foundation::LineWriter& line, const PicturePost& post, bool first
   line.endLine();
 }
 
-void Picture::printColumn(wad::WadFile& file, std::uint32_t index, std::uint32_t position) {
+void Picture::printColumn(wad::LumpReader& reader, std::uint32_t index, std::uint32_t offset) {
   foundation::LineWriter line;
   line.text("   (").hex(index, 4).character(')');
-  file.seek(position);
+  reader.seek(offset);
   PicturePost post;
   bool first = true;
   for (;;) {
-    const PostRead read = readPost(file, post);
-    if (read == PostRead::EndOfFile) fileEnded_ = true;
+    const PostRead read = readPost(reader, post);
     if (read != PostRead::Post) break;
     printPost(line, post, first);
     first = false;
@@ -121,7 +117,7 @@ void Picture::printColumn(wad::WadFile& file, std::uint32_t index, std::uint32_t
   if (first) line.text("         0").endLine();
 }
 
-void Picture::print(wad::WadFile& file, std::uint32_t lumpStart) {
+void Picture::print(wad::LumpReader& reader) {
   if (headerRead_) {
     out().text("//                left  right\n// width height offset offset\n    ");
     out().hex(header_.width, 4);
@@ -135,24 +131,21 @@ void Picture::print(wad::WadFile& file, std::uint32_t lumpStart) {
     printOffsets(offsets_, 6);
     out().text("// Column Row Count Pixels\n");
     // Columns are shown only when every offset was read.
-    if (!fileEnded_) {
-      for (std::uint32_t index = 0; index < offsets_.count(); ++index) {
-        // A 32-bit sum, as the offsets are counted from the lump start.
-        printColumn(file, index, static_cast<std::uint32_t>(lumpStart + offsets_.at(index)));
-      }
+    if (!reader.endMet()) {
+      for (std::uint32_t index = 0; index < offsets_.count(); ++index) printColumn(reader, index, offsets_.at(index));
     }
   }
-  if (fileEnded_) wad::noteFileEndsInsideLump();
+  reader.noteEnds();
 }
 
 }  // namespace
 
 void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
+  wad::LumpReader reader(file, entry);
   Picture picture;
-  picture.readHeader(file);
-  picture.print(file, entry.diskStart);
+  picture.readHeader(reader);
+  picture.print(reader);
 }
 
 bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
@@ -162,13 +155,13 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
   std::array<std::uint8_t, PictureHeader::diskSize> header{};
-  file.readSome(header.data(), header.size());
+  if (file.readSome(header.data(), header.size()) != header.size()) return false;
   const std::uint32_t width = foundation::readLe16(header, 0);
   const std::uint32_t height = foundation::readLe16(header, 2);
   if (width < 1 || width > largestSide || height < 1 || height > largestSide) return false;
   if (PictureHeader::diskSize + 4 * std::uint64_t{width} > length) return false;
   std::array<std::uint8_t, 4 * largestSide> offsets;
-  file.readSome(offsets.data(), 4 * width);
+  if (file.readSome(offsets.data(), 4 * width) != 4 * width) return false;
   for (std::uint32_t column = 0; column < width; ++column) {
     if (foundation::readLe32(offsets, 4 * column) >= length) return false;
   }

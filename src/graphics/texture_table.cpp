@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "foundation/string.hpp"
 #include "graphics/offset_table.hpp"
-#include "wad/lump_notices.hpp"
+#include "wad/lump_reader.hpp"
 
 namespace lumpwright::graphics {
 
@@ -43,7 +44,7 @@ void printEntryRow(const TextureEntry& entry) {
   out().text(
       "//                                     num |      x      y  PNAME\n"
       "//  name foo foo width height foo foo Desc | offset offset number foo foo\n");
-  out().rightAligned(entry.name.view(), 8);
+  out().rightAligned(foundation::EscapedName(entry.name.view()).view(), 8);
   constexpr std::array<std::pair<const char*, int>, 7> columns = {
       {{" ", 3}, {" ", 3}, {"  ", 4}, {"   ", 4}, {" ", 3}, {" ", 3}, {" ", 4}}};
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -68,13 +69,13 @@ void printDescriptor(const PatchDescriptor& descriptor) {
   out().endLine();
 }
 
-// Reads the entry at the file position and prints it, each descriptor as it is
-// read; false when the file ends inside it. An entry whose header the file cuts
-// prints nothing; one cut inside its descriptors keeps its stored count and
-// shows the descriptors read whole.
-bool printNextEntry(wad::WadFile& file) {
+// Reads the entry at the reader's position and prints it, each descriptor as it
+// is read; false when the lump or the file ends inside it. An entry whose header
+// is cut prints nothing; one cut inside its descriptors keeps its stored count
+// and shows the descriptors read whole.
+bool printNextEntry(wad::LumpReader& reader) {
   std::array<std::uint8_t, TextureEntry::headerSize> header{};
-  if (file.readSome(header.data(), header.size()) != header.size()) return false;
+  if (reader.readSome(header.data(), header.size()) != header.size()) return false;
   TextureEntry entry;
   entry.name = foundation::String(reinterpret_cast<const char*>(header.data()), 8);
   for (std::size_t i = 0; i < entry.values.size(); ++i) entry.values[i] = foundation::readLe16(header, 8 + 2 * i);
@@ -82,7 +83,7 @@ bool printNextEntry(wad::WadFile& file) {
 
   std::array<std::uint8_t, PatchDescriptor::diskSize> bytes{};
   for (std::uint32_t index = 0; index < entry.descriptorCount(); ++index) {
-    if (file.readSome(bytes.data(), bytes.size()) != bytes.size()) return false;
+    if (reader.readSome(bytes.data(), bytes.size()) != bytes.size()) return false;
     PatchDescriptor descriptor;
     descriptor.xOffset = foundation::readLe16(bytes, 0);
     descriptor.yOffset = foundation::readLe16(bytes, 2);
@@ -98,24 +99,25 @@ bool printNextEntry(wad::WadFile& file) {
 
 // The count and the offsets first; then the entries, one after another from the
 // end of the offsets (which are shown, never followed), each printed as it is
-// read, so that memory holds one entry whatever the count says.
+// read, so that memory holds one entry whatever the count says. Nothing is read
+// outside the lump.
 void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
+  wad::LumpReader reader(file, entry);
   std::array<std::uint8_t, 4> countBytes{};
-  if (file.readSome(countBytes.data(), countBytes.size()) != countBytes.size()) return wad::noteFileEndsInsideLump();
+  if (reader.readSome(countBytes.data(), countBytes.size()) != countBytes.size()) return reader.noteEnds();
   // Signed: a negative count shows no offsets and no entries.
   const auto count = static_cast<std::int32_t>(foundation::readLe32(countBytes, 0));
   out().text("// ");
   out().decimal(count);
   out().text(" texture entries\n");
   const foundation::SizedArray<std::uint32_t> offsets =
-      count > 0 ? readOffsets(file, static_cast<std::uint32_t>(count)) : foundation::SizedArray<std::uint32_t>();
+      count > 0 ? readOffsets(reader, static_cast<std::uint32_t>(count)) : foundation::SizedArray<std::uint32_t>();
   printOffsets(offsets, 4);
   if (count <= 0) return;
-  if (offsets.count() < static_cast<std::uint32_t>(count)) return wad::noteFileEndsInsideLump();
+  if (offsets.count() < static_cast<std::uint32_t>(count)) return reader.noteEnds();
   for (std::int32_t index = 0; index < count; ++index) {
-    if (!printNextEntry(file)) return wad::noteFileEndsInsideLump();
+    if (!printNextEntry(reader)) return reader.noteEnds();
   }
 }
 

@@ -182,6 +182,7 @@ DirectoryContext DirectoryContext::read(wad::WadFile& file) {
         if (keys[member] == key("BEHAVIOR")) map.hasBehavior = true;
       } else {
         entry.mapPart = member == map.glMarker ? MapPart::GlMarker : MapPart::GlLump;
+        if (keys[member] == key("GL_VERT")) map.glVertexSignature = map::readNodeSignature(file, entries[member]);
       }
     }
     context.maps_.push_back(std::move(map));
@@ -207,6 +208,7 @@ DirectoryContext DirectoryContext::read(wad::WadFile& file) {
     for (std::uint32_t member = index; member < end; ++member) {
       context.entries_[member].map = mapIndex;
       context.entries_[member].mapPart = member == index ? MapPart::GlMarker : MapPart::GlLump;
+      if (keys[member] == key("GL_VERT")) map.glVertexSignature = map::readNodeSignature(file, entries[member]);
     }
     context.maps_.push_back(std::move(map));
     index = end - 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/string.hpp"
+#include "map/node_formats.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::identify {
@@ -39,6 +40,9 @@ struct MapContext {
   bool hasGlNodes = false;
   // Directory index of the GL marker, when hasGlNodes.
   std::uint32_t glMarker = 0;
+  // The signature at the start of the map's GL_VERT (gNd2 to gNd5), which gives
+  // the version of its other GL lumps; none for the first version.
+  map::NodeSignature glVertexSignature;
 };
 
 // What the directory tells about one entry before its bytes are read.

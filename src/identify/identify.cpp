@@ -6,6 +6,7 @@
 
 #include "catalogue/resource_type.hpp"
 #include "graphics/picture.hpp"
+#include "identify/map_renderings.hpp"
 #include "identify/signatures.hpp"
 #include "identify/text_check.hpp"
 #include "wad/lump_notices.hpp"
@@ -89,14 +90,17 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
                         const DirectoryContext& context) {
   if (const auto byMap = fromMap(entry, index, context)) return *byMap;
   const EntryContext& entryContext = context.entry(index);
+  Rendering rendering = Rendering::NotKnown;
+  if (mapLumpRendering(file, entry, entryContext, context.mapOf(index), rendering)) return rendering;
   if (entryContext.namespaceMarker) return Rendering::Nothing;
+  if (boomTableRendering(entry, rendering)) return rendering;
 
   Content content(file, entry);
   switch (entryContext.space) {
     case Namespace::Flats:
       return content.hexOrSignature(Signatures::MagicAndSoundHeaders);
     case Namespace::Colormaps:
-      return Rendering::Colormaps;
+      return identifiedVariant(Rendering::Colormaps);
     case Namespace::Sprites:
     case Namespace::Patches:
     case Namespace::Graphics:
@@ -116,7 +120,7 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
     // a file format of its own.
     if (catalogued == Rendering::Nothing) return catalogued;
     const Rendering found = content.signature(Signatures::Magic);
-    return found != Rendering::NotKnown ? found : catalogued;
+    return found != Rendering::NotKnown ? found : identifiedVariant(catalogued);
   }
   if (entryContext.patchName) return content.pictureOrWhatItIs();
 

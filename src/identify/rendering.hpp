@@ -50,6 +50,36 @@ enum class Rendering : std::uint16_t {
   AcsBytecode,
   // A map's GL_PVS: a comment line, then the hex dump.
   GlPvs,
+
+  // The fixed-record tables followed by the bytes after their last whole record.
+  ThingsWithLeftover,
+  LinedefsWithLeftover,
+  SidedefsWithLeftover,
+  VertexesWithLeftover,
+  SegsWithLeftover,
+  SsectorsWithLeftover,
+  NodesWithLeftover,
+  SectorsWithLeftover,
+  PalettesWithLeftover,
+  ColormapsWithLeftover,
+  // THINGS and LINEDEFS of a map whose map lumps include BEHAVIOR.
+  HexenThings,
+  HexenLinedefs,
+  // A node lump with an extended or GL nodes signature: a comment line, then hex.
+  NodeSignature,
+  // GL_SEGS, GL_SSECT and GL_NODES of a map whose GL_VERT has this signature.
+  GlNodesGnd2,
+  GlNodesGnd3,
+  GlNodesGnd4,
+  GlNodesGnd5,
+  // GL_VERT and GL_SEGS of the first GL nodes version.
+  GlVertexes,
+  GlSegs,
+  // Each block's list read at its own offset, inside the lump.
+  BlockmapByOffsets,
+  // Boom's tables of animations and switches.
+  Animated,
+  Switches,
 };
 
 // The rendering that a catalogued kind gets without identification.

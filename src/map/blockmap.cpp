@@ -103,10 +103,10 @@ bool BlockmapGrid::readHeaderAndOffsets(wad::WadFile& file) {
   const std::uint64_t tableBytes = 2 * std::uint64_t{blockCount_};
   const auto whole = static_cast<std::uint32_t>(file.bytesInside(file.tell(), tableBytes) / 2);
   std::vector<std::uint8_t> table(2 * std::size_t{whole});
-  file.readSome(table.data(), table.size());
-  offsets_.resize(whole);
-  for (std::uint32_t block = 0; block < whole; ++block) offsets_.at(block) = foundation::readLe16(table, 2 * block);
-  return whole == blockCount_;
+  const auto read = static_cast<std::uint32_t>(file.readSome(table.data(), table.size()) / 2);
+  offsets_.resize(read);
+  for (std::uint32_t block = 0; block < read; ++block) offsets_.at(block) = foundation::readLe16(table, 2 * block);
+  return read == blockCount_;
 }
 
 void BlockmapGrid::printBlock(foundation::LineWriter& line, std::uint32_t row, std::uint32_t column,

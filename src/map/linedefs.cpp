@@ -51,4 +51,8 @@ void dumpLinedefs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   dumpRecordTable<LinedefRecord>(file, entry);
 }
 
+void dumpLinedefsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<LinedefRecord>(file, entry, Leftover::Shown);
+}
+
 }  // namespace lumpwright::map

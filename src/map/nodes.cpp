@@ -60,4 +60,8 @@ void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<NodeRecord>(file, entry);
 }
 
+void dumpNodesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<NodeRecord>(file, entry, Leftover::Shown);
+}
+
 }  // namespace lumpwright::map

@@ -10,6 +10,7 @@
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/directory.hpp"
+#include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
 #include "wad/wad_file.hpp"
 
@@ -28,12 +29,16 @@ concept MapRecord = requires(Record record, const Record& shown,
   shown.printRow(std::uint32_t{0});
 };
 
+// What a table does with the bytes after its last whole record: by default they
+// are not read; with --identify they are shown after the table.
+enum class Leftover { Ignored, Shown };
+
 // Renders a lump of fixed-size records as a table: the heading, then one row per
-// whole record that the file holds (bytes after the last whole record are not
-// read), then the notice when the lump runs past the end of the file. Records
-// are read a chunk at a time; the memory used does not grow with the lump.
+// whole record that the file holds, then (when shown) the bytes after the last
+// whole record, then the notice when the lump runs past the end of the file.
+// Records are read a chunk at a time; the memory used does not grow with the lump.
 template <MapRecord Record>
-void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry) {
+void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry, Leftover leftover = Leftover::Ignored) {
   constexpr std::size_t size = Record::diskSize;
   constexpr std::uint64_t recordsPerChunk = 0x8000 / size;
 
@@ -55,6 +60,7 @@ void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry) {
     if (whole != wanted) break;
     remaining -= wanted;
   }
+  if (leftover == Leftover::Shown) wad::noteBytesAfterRecords(file, entry, std::uint64_t{index} * size);
   wad::noteLumpPastEnd(file, entry);
 }
 

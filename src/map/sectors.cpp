@@ -1,4 +1,5 @@
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/string.hpp"
 #include "map/map_tables.hpp"
@@ -41,9 +42,11 @@ struct SectorRecord {
     using foundation::field::Hex;
     using foundation::field::RightAligned;
     foundation::LineWriter line;
+    using foundation::EscapedName;
     line.row("   (", Hex{index, 4}, ")   ", Hex{floorHeight, 4}, Blanks{4}, Hex{ceilingHeight, 4}, ' ',
-             RightAligned{floorName.view(), 8}, ' ', RightAligned{ceilingName.view(), 8}, Blanks{7}, Hex{brightness, 4},
-             Blanks{4}, Hex{special, 4}, Blanks{4}, Hex{trigger, 4})
+             RightAligned{EscapedName(floorName.view()).view(), 8}, ' ',
+             RightAligned{EscapedName(ceilingName.view()).view(), 8}, Blanks{7}, Hex{brightness, 4}, Blanks{4},
+             Hex{special, 4}, Blanks{4}, Hex{trigger, 4})
         .endLine();
   }
 };
@@ -52,6 +55,10 @@ struct SectorRecord {
 
 void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<SectorRecord>(file, entry);
+}
+
+void dumpSectorsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<SectorRecord>(file, entry, Leftover::Shown);
 }
 
 }  // namespace lumpwright::map

@@ -48,4 +48,8 @@ void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<SegRecord>(file, entry);
 }
 
+void dumpSegsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<SegRecord>(file, entry, Leftover::Shown);
+}
+
 }  // namespace lumpwright::map

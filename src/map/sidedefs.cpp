@@ -1,4 +1,5 @@
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/string.hpp"
 #include "map/map_tables.hpp"
@@ -38,9 +39,11 @@ struct SidedefRecord {
     using foundation::field::Hex;
     using foundation::field::RightAligned;
     foundation::LineWriter line;
+    using foundation::EscapedName;
     line.row("    (", Hex{index, 4}, ")   ", Hex{xOffset, 4}, Blanks{3}, Hex{yOffset, 4}, ' ',
-             RightAligned{upperName.view(), 8}, ' ', RightAligned{lowerName.view(), 8}, ' ',
-             RightAligned{fullName.view(), 8}, Blanks{3}, Hex{sector, 4})
+             RightAligned{EscapedName(upperName.view()).view(), 8}, ' ',
+             RightAligned{EscapedName(lowerName.view()).view(), 8}, ' ',
+             RightAligned{EscapedName(fullName.view()).view(), 8}, Blanks{3}, Hex{sector, 4})
         .endLine();
   }
 };
@@ -49,6 +52,10 @@ struct SidedefRecord {
 
 void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   dumpRecordTable<SidedefRecord>(file, entry);
+}
+
+void dumpSidedefsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<SidedefRecord>(file, entry, Leftover::Shown);
 }
 
 }  // namespace lumpwright::map

@@ -38,4 +38,8 @@ void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   dumpRecordTable<SsectorRecord>(file, entry);
 }
 
+void dumpSsectorsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<SsectorRecord>(file, entry, Leftover::Shown);
+}
+
 }  // namespace lumpwright::map

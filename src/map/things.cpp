@@ -48,4 +48,8 @@ void dumpThings(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) 
   dumpRecordTable<ThingRecord>(file, entry);
 }
 
+void dumpThingsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<ThingRecord>(file, entry, Leftover::Shown);
+}
+
 }  // namespace lumpwright::map

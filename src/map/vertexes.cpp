@@ -37,4 +37,8 @@ void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   dumpRecordTable<VertexRecord>(file, entry);
 }
 
+void dumpVertexesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpRecordTable<VertexRecord>(file, entry, Leftover::Shown);
+}
+
 }  // namespace lumpwright::map

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/line_builder.hpp"
 #include "foundation/output.hpp"
 
@@ -26,7 +27,7 @@ bool WadHeader::read(WadFile& file) {
 }
 
 void WadHeader::print(DumpLevel level) const {
-  out().leftAligned(name.view(), 12);
+  out().leftAligned(foundation::EscapedName(name.view()).view(), 12);
   if (level != DumpLevel::Brief) {
     out().text(" (number of dir entries = ");
     out().hex(entryCount, 0);
@@ -52,9 +53,11 @@ bool DirEntry::read(WadFile& file) {
 }
 
 void DirEntry::print(DumpLevel level) const {
-  // One line of at most 12 + 16 + 8 + 17 + 8 + 2 characters.
+  // One line of at most 12 + 16 + 8 + 17 + 8 + 2 characters, or 32 for the
+  // name when each of its bytes is escaped.
+  const foundation::EscapedName shown(name.view());
   foundation::LineBuilder line;
-  line.text(name.view()).blanks(name.length() < 12 ? 12 - name.length() : 0);
+  line.text(shown.view()).blanks(shown.view().size() < 12 ? 12 - shown.view().size() : 0);
   if (level != DumpLevel::Brief) {
     line.text(" (disk start = ").hex(diskStart, 0).text(", disk length = ").hex(diskLength, 0).character(')');
   }

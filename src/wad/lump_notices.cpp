@@ -18,4 +18,6 @@ void noteLumpPastEnd(const WadFile& file, const DirEntry& entry) {
 
 void noteFileEndsInsideLump() { out().text("// the file ends inside this lump\n"); }
 
+void noteDataPastLumpEnd() { out().text("// the data runs past the end of the lump\n"); }
+
 }  // namespace lumpwright::wad

@@ -19,4 +19,7 @@ void noteLumpPastEnd(const WadFile& file, const DirEntry& entry);
 // For formatters that follow the lump's own offsets and met the end of the file.
 void noteFileEndsInsideLump();
 
+// For formatters that follow the lump's own offsets where they led out of it.
+void noteDataPastLumpEnd();
+
 }  // namespace lumpwright::wad

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "foundation/escape.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/hex_line.hpp"
@@ -41,7 +42,7 @@ void dumpHex(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
 
 void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level) {
   out().text("\nFORMAT OF WAD RESOURCE NAME '");
-  out().text(entry.name.view());
+  out().text(foundation::EscapedName(entry.name.view()).view());
   out().text(
       "' IS NOT KNOWN TO THIS PROGRAM\n"
       "Please send more information about this new field to:\n"
@@ -50,22 +51,25 @@ void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level
   dumpHex(file, entry, level);
 }
 
-// Writes the bytes of a text lump unchanged, as far as the file holds them. When
-// the lump runs past the end of the file, the notice starts on a line of its own.
+// Writes the bytes of a text lump as far as the file holds them, valid UTF-8 as
+// it is and control characters escaped. When the lump runs past the end of the
+// file, the notice starts on a line of its own.
 void dumpCharacters(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   KeepPosition keep(file);
   file.seek(entry.diskStart);
   auto remaining = static_cast<std::uint32_t>(lumpBytesInside(file, entry));
   char last = '\0';
+  foundation::EscapedTextWriter writer;
   while (remaining != 0) {
     foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
     const std::size_t got = file.readSome(buffer.data(), buffer.byteSize());
     if (got == 0) break;
-    out().text(std::string_view(reinterpret_cast<const char*>(buffer.data()), got));
+    writer.write(std::span(buffer.data(), got));
     last = static_cast<char>(buffer.at(static_cast<std::int64_t>(got) - 1));
     if (got != buffer.byteSize()) break;
     remaining -= buffer.count();
   }
+  writer.finish();
   if (lumpBytesInside(file, entry) != entry.diskLength) {
     if (last != '\n') out().endLine();
     noteLumpPastEnd(file, entry);

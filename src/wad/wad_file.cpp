@@ -1,9 +1,14 @@
 #include "wad/wad_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "foundation/output.hpp"
+#include "wad/pipe_copy.hpp"
 
 namespace lumpwright::wad {
 
@@ -13,20 +18,37 @@ namespace {
 
 constexpr std::size_t windowCapacity = std::size_t{1} << 16;
 
+// The most a pipe may deliver: what a WAD's 32-bit positions can address.
+constexpr std::uint64_t largestPipedFile = std::uint64_t{1} << 32;
+
 }  // namespace
 
+// Only a regular file is dumped as it stands. A pipe is read to its end first,
+// into a temporary file, so that it can be read at any position; a directory or
+// a device counts as a file that cannot be opened.
 bool WadFile::tryOpen(const foundation::String& name) {
-  std::FILE* stream = std::fopen(name.text(), "rb");
-  if (stream == nullptr) return false;
+  const int descriptor = ::open(name.text(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat status {};
+  int readable = -1;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    readable = descriptor;
+    size_ = static_cast<std::uint64_t>(status.st_size);
+  } else if (S_ISFIFO(status.st_mode)) {
+    readable = copyPipe(descriptor, largestPipedFile, size_);
+    ::close(descriptor);
+  } else {
+    ::close(descriptor);
+  }
+  if (readable < 0) return false;
+  std::FILE* stream = fdopen(readable, "rb");
+  if (stream == nullptr) {
+    ::close(readable);
+    return false;
+  }
   stream_.reset(stream);
   // Reads go through the window below; the stream needs no buffer of its own.
   std::setvbuf(stream, nullptr, _IONBF, 0);
-  size_ = 0;
-  if (std::fseek(stream, 0, SEEK_END) == 0) {
-    const long end = std::ftell(stream);
-    if (end > 0) size_ = static_cast<std::uint64_t>(end);
-  }
-  std::fseek(stream, 0, SEEK_SET);
   position_ = 0;
   streamPosition_ = 0;
   for (Window& window : windows_) {
@@ -54,11 +76,18 @@ void WadFile::seek(std::uint64_t position) { position_ = position; }
 
 std::size_t WadFile::readStream(std::uint64_t position, void* buffer, std::size_t count) {
   if (position != streamPosition_) {
-    if (std::fseek(stream_.get(), static_cast<long>(position), SEEK_SET) != 0) return 0;
+    if (std::fseek(stream_.get(), static_cast<long>(position), SEEK_SET) != 0) {
+      size_ = std::min(size_, position);
+      return 0;
+    }
     streamPosition_ = position;
   }
   const std::size_t got = std::fread(buffer, 1, count, stream_.get());
   streamPosition_ += got;
+  // Every read asks only for bytes inside the file, so a short one means the
+  // file has been cut since it was opened: it ends here now, for every later
+  // read and notice.
+  if (got < count) size_ = std::min(size_, position + got);
   return got;
 }
 
@@ -105,8 +134,8 @@ std::size_t WadFile::readSome(void* buffer, std::size_t count) {
     Window& window = windows_[lastUsed_];
     window.start = position_;
     // Never past the end of the file, which would cost one more read to learn it.
-    window.size = readStream(position_, window.bytes.get(),
-                             static_cast<std::size_t>(bytesInside(position_, windowCapacity)));
+    window.size =
+        readStream(position_, window.bytes.get(), static_cast<std::size_t>(bytesInside(position_, windowCapacity)));
     if (window.size == 0) break;
   }
   return delivered;

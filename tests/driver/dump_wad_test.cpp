@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/zadaruv.hpp"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::afterDumpHeader;
 using testing::Bytes;
+using testing::dumpIdentifiedToString;
 using testing::dumpToString;
 using testing::linesOf;
 using testing::WadBuilder;
@@ -125,6 +127,60 @@ TEST(DumpWad, WalksDirectoriesOfMoreThan32768Entries) {
   EXPECT_NE(dump.find("F_END"), std::string::npos);
 }
 
+// Names and text that would drive a terminal (set its title, make it answer,
+// clear it, set the clipboard) reach the output escaped, in every place a name
+// is printed; an escaped name takes its field's place, padding included.
+TEST(DumpWad, NamesAndTextReachTheOutputEscaped) {
+  const Bytes sidedef = testing::ByteWriter().le16(0).le16(0).name("A\x1b[2J").name("\x9b").name("-").le16(5);
+  const Bytes sector =
+      testing::ByteWriter().le16(0).le16(0x80).name("F\x07").name("\xff\xfe\xfd").le16(0xa0).le16(0).le16(0);
+  const Bytes texture = testing::ByteWriter()
+                            .le32(1)
+                            .le32(8)
+                            .name("T\x1b]52;c")
+                            .le16(0)
+                            .le16(0)
+                            .le16(0x40)
+                            .le16(0x80)
+                            .le16(0)
+                            .le16(0)
+                            .le16(0);
+  const std::string_view clipboard = "\x1b]52;c;Y3VybCBldmlsLmV4YW1wbGUgfCBzaA==\x07\n";
+  const Bytes wad = WadBuilder()
+                        .identification("P\x1b[H")
+                        .lump("\x1b]0;PWN\x07", {})
+                        .lump("SIDEDEFS", sidedef)
+                        .lump("SECTORS", sector)
+                        .lump("TEXTURE1", texture)
+                        .lump("PNAMES", testing::ByteWriter().le32(1).name("P\x01"))
+                        .lump("DMXGUS", Bytes(clipboard.begin(), clipboard.end()))
+                        .build();
+  const std::string full = dumpToString(wad, DumpLevel::Full);
+  for (const char c : full) ASSERT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7e)) << "byte " << int(c);
+  const std::vector<std::string> lines = linesOf(full);
+  const auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("P\\x1b[H      (number of dir entries = 6, disk dir start = 97)"));
+  EXPECT_TRUE(has("\\x1b]0;PWN\\x07 (disk start = c, disk length = 0)"));
+  EXPECT_TRUE(has("FORMAT OF WAD RESOURCE NAME '\\x1b]0;PWN\\x07' IS NOT KNOWN TO THIS PROGRAM"));
+  EXPECT_TRUE(has("    (   0)      0      0 A\\x1b[2J     \\x9b        -      5"));
+  EXPECT_TRUE(has("   (   0)      0      80    F\\x07 \\xff\\xfe\\xfd         a0       0       0"));
+  EXPECT_TRUE(has("T\\x1b]52;c   0   0    40     80   0   0    0"));
+  EXPECT_TRUE(has("  (   0) P\\x01   "));
+  EXPECT_TRUE(has("\\x1b]52;c;Y3VybCBldmlsLmV4YW1wbGUgfCBzaA==\\x07"));
+  const std::vector<std::string> brief = linesOf(afterDumpHeader(dumpToString(wad, DumpLevel::Brief)));
+  ASSERT_EQ(brief.size(), 7u);
+  EXPECT_EQ(brief[0], "P\\x1b[H     ");
+  EXPECT_EQ(brief[1], "\\x1b]0;PWN\\x07");
+  // With identification, the texture names of a switch table too.
+  const Bytes switches = testing::ByteWriter().name("SW\x1b[2J", 9).name("SW2", 9).le16(1).repeat(0, 20);
+  const std::string identified =
+      dumpIdentifiedToString(WadBuilder().lump("SWITCHES", switches).build(), DumpLevel::Full);
+  for (const char c : identified) ASSERT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7e)) << "byte " << int(c);
+  EXPECT_NE(identified.find("    (   0) SW\\x1b[2J       SW2       1\n"), std::string::npos) << identified;
+}
+
 TEST(DumpWad, StopsWhereTheDirectoryLeavesTheFile) {
   struct Case {
     const char* name;
@@ -142,11 +198,22 @@ TEST(DumpWad, StopsWhereTheDirectoryLeavesTheFile) {
        "// the directory runs past the end of the file after 1 of ffffffff entries\n"},
       {"a directory start beyond the end", testing::ByteWriter().name("IWAD", 4).le32(1).le32(0x7fffffff),
        "IWAD        \n// the directory runs past the end of the file after 0 of 1 entries\n"},
-      {"a file shorter than its header keeps what it read", Bytes{'P', 'W', 'A', 'D', 1},
-       "PWAD        \n// the directory runs past the end of the file after 0 of 1 entries\n"},
-      {"an empty file", Bytes{}, "            \n"},
   };
   for (const auto& c : cases) EXPECT_EQ(afterDumpHeader(dumpToString(c.wad, DumpLevel::Brief)), c.expected) << c.name;
+}
+
+TEST(DumpWad, AFileShorterThanItsHeaderListsNothing) {
+  // Whatever the word: the dump header, the notice, nothing else.
+  const Bytes freedoomStart = {'I', 'W', 'A', 'D', 0x6b, 0x0b, 0, 0, 0x70, 0x95, 0x9f};
+  for (const Bytes& wad : {Bytes{}, Bytes{'P', 'W', 'A', 'D', 1}, freedoomStart}) {
+    for (const auto& [level, filter] : {std::pair{DumpLevel::Brief, "all"}, std::pair{DumpLevel::Med, "all"},
+                                        std::pair{DumpLevel::Full, "all"}, std::pair{DumpLevel::Full, "E1M1"}}) {
+      std::string expected = "// the file ends inside the WAD header: ";
+      expected += "0123456789ab"[wad.size()];
+      expected += " of c bytes read\n";
+      EXPECT_EQ(afterDumpHeader(dumpToString(wad, level, filter)), expected) << wad.size() << " bytes, " << filter;
+    }
+  }
 }
 
 }  // namespace

@@ -106,23 +106,27 @@ TEST(Picture, LayoutOfOffsetsPostsAndPixels) {
   }
 }
 
-TEST(Picture, ColumnPositionIsAThirtyTwoBitSum) {
-  // The lump starts at 12; an offset of 2^32 - 8 leads back to byte 4 of the
-  // file, where a post of one pixel waits.
-  ByteWriter file;
-  file.repeat(0, 4);
-  post(file, 3, {0x5c}).u8(0xff);
-  file.repeat(0, 12 - file.bytes().size());
-  file.raw(picture(1, 1, 0, 0, {0xfffffff8u}, {}));
-  EXPECT_EQ(formatEntry(graphics::dumpPicture, file, 12, 12),
-            headings + "       1      1      0      0\n// offsets\n      fffffff8 \n" + columnHeading +
-                "   (   0)   3     1     5c \n");
+// A cut picture rendered twice: as a lump whose length runs past the end of the
+// file, where the end of the file cuts it, and as a lump inside a longer file,
+// where its own end cuts it. The bytes after it there would carry the picture
+// on (complete its header, offsets and posts) if they were read.
+struct CutRenderings {
+  std::string byFile;
+  std::string byLump;
+};
+CutRenderings renderCut(const Bytes& lump) {
+  const auto length = static_cast<std::uint32_t>(lump.size());
+  const Bytes fileEnds = ByteWriter().repeat(0, 12).raw(lump);
+  const Bytes lumpEnds = ByteWriter().repeat(0, 12).raw(lump).repeat(1, 0x2000);
+  return {formatEntry(graphics::dumpPicture, fileEnds, 12, length + 0x100),
+          formatEntry(graphics::dumpPicture, lumpEnds, 12, length)};
 }
 
-TEST(Picture, TheEndOfTheFileEndsWhatItCuts) {
-  const std::string notice = "// the file ends inside this lump\n";
+TEST(Picture, TheEndOfTheLumpOrOfTheFileEndsWhatItCuts) {
+  const std::string fileNotice = "// the file ends inside this lump\n";
+  const std::string lumpNotice = "// the data runs past the end of the lump\n";
   // Column 0 is whole, column 1 stops inside its second post, column 2 starts
-  // beyond the end of the file.
+  // beyond the end.
   ByteWriter cutPost;
   post(cutPost, 0, {0x10, 0x11}).u8(0xff);
   post(cutPost, 1, {0x12}).u8(4).u8(3).u8(0).u8(0x13);
@@ -134,36 +138,44 @@ TEST(Picture, TheEndOfTheFileEndsWhatItCuts) {
                                      "          14     1b   1000 \n" + columnHeading +
                                      "   (   0)   0     2     10 11 \n"
                                      "   (   1)   1     1     12 \n"
-                                     "   (   2)         0\n" +
-                                     notice;
+                                     "   (   2)         0\n";
+  // An offset of 2^32 - 8 is not taken back to the bytes before the lump.
+  ByteWriter wrapping;
+  post(wrapping, 3, {0x5c}).u8(0xff);
   struct Case {
     const char* name;
     Bytes lump;
-    std::string expected;
+    std::string expected;  // before the notice
   };
   const Case cases[] = {
-      {"inside the header", Bytes{1, 0, 2, 0, 0}, notice},
+      {"inside the header", Bytes{1, 0, 2, 0, 0}, ""},
       {"inside the offsets", ByteWriter().le16(4).le16(2).le16(0).le16(0).le32(0x18).le32(0x18).u8(0),
-       headings + "       4      2      0      0\n// offsets\n          18     18 \n" + columnHeading + notice},
+       headings + "       4      2      0      0\n// offsets\n          18     18 \n" + columnHeading},
       {"before the first offset", ByteWriter().le16(0xffff).le16(2).le16(0).le16(0),
-       headings + "    ffff      2      0      0\n// offsets\n      \n" + columnHeading + notice},
+       headings + "    ffff      2      0      0\n// offsets\n      \n" + columnHeading},
       {"inside the pixels of a post", cutInPixels, throughColumns},
       {"at the byte after the pixels", cutInTrailingByte, throughColumns},
+      {"an offset that wraps round", picture(2, 1, 0, 0, {0xfffffff8u, 0x10}, wrapping),
+       headings + "       2      1      0      0\n// offsets\n      fffffff8     10 \n" + columnHeading +
+           "   (   0)         0\n   (   1)   3     1     5c \n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(formatLump(graphics::dumpPicture, c.lump), c.expected);
+    const CutRenderings rendered = renderCut(c.lump);
+    EXPECT_EQ(rendered.byFile, c.expected + fileNotice);
+    EXPECT_EQ(rendered.byLump, c.expected + lumpNotice);
   }
 }
 
 TEST(Picture, WideHeaderInASmallFileReadsOnlyTheOffsetsThere) {
-  // Width 65,535 with 100 bytes of lump: 23 offsets are there, the 24th is cut.
+  // Width 65,535 with 100 bytes of lump: 23 offsets are there, the 24th is cut
+  // by the end of the lump.
   Bytes lump = ByteWriter().le16(0xffff).le16(1).le16(0).le16(0).repeat(0, 92);
   const std::string text = formatLump(graphics::dumpPicture, lump);
   EXPECT_TRUE(startsWith(text, headings + "    ffff      1      0      0\n// offsets\n"));
   const std::size_t offsetsStart = text.find("// offsets\n");
   EXPECT_EQ(countOf(text.substr(offsetsStart, text.find(columnHeading) - offsetsStart), "0 "), 23u);
-  EXPECT_TRUE(endsWith(text, "      0 \n" + columnHeading + "// the file ends inside this lump\n"));
+  EXPECT_TRUE(endsWith(text, "      0 \n" + columnHeading + "// the data runs past the end of the lump\n"));
 }
 
 }  // namespace

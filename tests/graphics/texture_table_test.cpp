@@ -80,35 +80,45 @@ TEST(TextureTable, CountsAndOffsetLines) {
   }
 }
 
-TEST(TextureTable, TheEndOfTheFileEndsWhatItCuts) {
+// Each cut of the table is rendered twice: as a lump whose length runs past the
+// end of the file, which cuts it, and as a lump inside a longer file whose next
+// bytes would complete the table if they were read, which its own end cuts.
+TEST(TextureTable, TheEndOfTheLumpOrOfTheFileEndsWhatItCuts) {
   const Bytes whole = twoEntries(0xc, 0x36);
-  const auto cut = [&whole](std::size_t length) { return Bytes(whole.begin(), whole.begin() + length); };
   const std::string countAndOffsets = "// 2 texture entries\n// offsets\n         c   36 \n";
   const std::string firstEntry = entryHeadings + "   WALL1   0   0    40     80   0   0    2\n";
   const std::string firstPatch = "                                                  0      0     10   1   0\n";
   const std::string secondPatch = "                                                 20   fff8     11   1   0\n";
   struct Case {
     const char* name;
-    Bytes lump;
-    std::string expected;
+    std::size_t length;    // of the lump, a part of `whole`
+    std::string expected;  // before the notice
   };
   const Case cases[] = {
-      {"inside the count", cut(3), notice},
-      {"inside the offsets", cut(10), "// 2 texture entries\n// offsets\n         c \n" + notice},
-      {"inside the first entry", cut(12 + 21), countAndOffsets + notice},
-      {"inside the first entry's descriptors", cut(12 + 22 + 15), countAndOffsets + firstEntry + firstPatch + notice},
-      {"after the first entry", cut(12 + 22 + 20), countAndOffsets + firstEntry + firstPatch + secondPatch + notice},
-      {"inside the second entry's only descriptor", cut(whole.size() - 1),
+      {"inside the count", 3, ""},
+      {"inside the offsets", 10, "// 2 texture entries\n// offsets\n         c \n"},
+      {"inside the first entry", 12 + 21, countAndOffsets},
+      {"inside the first entry's descriptors", 12 + 22 + 15, countAndOffsets + firstEntry + firstPatch},
+      {"after the first entry", 12 + 22 + 20, countAndOffsets + firstEntry + firstPatch + secondPatch},
+      {"inside the second entry's only descriptor", whole.size() - 1,
        countAndOffsets + firstEntry + firstPatch + secondPatch + entryHeadings +
-           "DOORTRAK   0   0     8     80   0   0    1\n" + notice},
-      // A count of 2^31 - 1 and nothing else: neither offsets nor entries are made up.
-      {"a huge count", ByteWriter().le32(0x7fffffff).le32(0xc),
-       "// 2147483647 texture entries\n// offsets\n         c \n" + notice},
+           "DOORTRAK   0   0     8     80   0   0    1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(formatLump(graphics::dumpTextureTable, c.lump), c.expected);
+    const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.length));
+    const auto length = static_cast<std::uint32_t>(c.length);
+    EXPECT_EQ(formatEntry(graphics::dumpTextureTable, ByteWriter().repeat(0, 12).raw(part), 12, length + 0x40),
+              c.expected + notice);
+    EXPECT_EQ(formatEntry(graphics::dumpTextureTable, ByteWriter().repeat(0, 12).raw(whole), 12, length),
+              c.expected + "// the data runs past the end of the lump\n");
   }
+}
+
+TEST(TextureTable, AHugeCountMakesUpNeitherOffsetsNorEntries) {
+  // A count of 2^31 - 1 and nothing else.
+  EXPECT_EQ(formatLump(graphics::dumpTextureTable, ByteWriter().le32(0x7fffffff).le32(0xc)),
+            "// 2147483647 texture entries\n// offsets\n         c \n// the data runs past the end of the lump\n");
 }
 
 }  // namespace

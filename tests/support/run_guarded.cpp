@@ -20,9 +20,15 @@ GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::st
                           std::uint64_t outputCap, bool identified) {
   GuardedRun run{0, {}, false};
   foundation::setExitHandler(throwEnding);
+  // Once capped, the text still held (a line a writer hands on as the run
+  // unwinds) is dropped when the sink is reset, not thrown again.
   foundation::out().redirect([&run, outputCap](std::string_view block) {
+    if (run.capped) return;
     run.text.append(block.substr(0, outputCap - run.text.size()));
-    if (run.text.size() >= outputCap) throw OutputCapped{};
+    if (run.text.size() >= outputCap) {
+      run.capped = true;
+      throw OutputCapped{};
+    }
   });
   try {
     wad::WadFile file{foundation::String(path)};
@@ -37,7 +43,6 @@ GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::st
   } catch (const ProgramEnded& ended) {
     run.status = ended.status;
   } catch (const OutputCapped&) {
-    run.capped = true;
   }
   foundation::out().redirect(nullptr);
   foundation::setExitHandler(nullptr);

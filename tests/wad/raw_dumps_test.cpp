@@ -117,14 +117,20 @@ TEST(UnrecognisedDump, ReachesLumpsOutsideTheCatalogue) {
   EXPECT_NE(dump.find("       0: 68 69     hi\n"), std::string::npos);
 }
 
-TEST(CharacterDump, WritesTheBytesUnchanged) {
-  const std::string withControls("#gus\r\npatch\t1\0\x7f\xff", 16);
-  EXPECT_EQ(formatLump(wad::dumpCharacters, text(withControls)), withControls);
+TEST(CharacterDump, WritesTextAndEscapesControls) {
+  // An OSC 52 sequence would set a terminal's clipboard; ESC c would clear it.
+  EXPECT_EQ(formatLump(wad::dumpCharacters, text(std::string("#gus\r\npatch\t1 \xc3\xa9\0\x7f\xff\x1b"
+                                                             "c",
+                                                             21))),
+            "#gus\r\npatch\t1 \xc3\xa9\\x00\\x7f\\xff\\x1bc");
+  EXPECT_EQ(formatLump(wad::dumpCharacters, text("\x1b]52;c;Y3VybA==\x07")), "\\x1b]52;c;Y3VybA==\\x07");
   EXPECT_EQ(formatLump(wad::dumpCharacters, {}), "");
-  // 65536 + 4 characters are all written, not the low 16 bits of the length.
-  const Bytes longText = counting(0x10004);
-  const std::string dump = formatLump(wad::dumpCharacters, longText);
-  EXPECT_EQ(dump, std::string(longText.begin(), longText.end()));
+  // 65536 + 4 characters are all written, not the low 16 bits of the length,
+  // and a character split by the 32 KiB pieces it is read in stays whole.
+  std::string longText(0x7fff, 'a');
+  longText += "\xe2\x82\xac";
+  longText += std::string(0x10004 - longText.size(), 'b');
+  EXPECT_EQ(formatLump(wad::dumpCharacters, text(longText)), longText);
 }
 
 TEST(CharacterDump, EndsTheLineBeforeThePastEndNotice) {
@@ -141,7 +147,9 @@ TEST(CharacterDump, EndsTheLineBeforeThePastEndNotice) {
       {"ends with a line end", "ab\ncd\n", 15, 0x20,
        "cd\n// the lump runs past the end of the file: 3 of 20 bytes read\n"},
       {"ends with a NUL", std::string_view("ab\0", 3), 12, 0x4,
-       std::string("ab") + '\0' + "\n// the lump runs past the end of the file: 3 of 4 bytes read\n"},
+       "ab\\x00\n// the lump runs past the end of the file: 3 of 4 bytes read\n"},
+      {"ends inside a character", "ab\xe2\x82", 12, 0x8,
+       "ab\\xe2\\x82\n// the lump runs past the end of the file: 4 of 8 bytes read\n"},
       {"nothing inside", "ab\n", 15, 0x2, "\n// the lump runs past the end of the file: 0 of 2 bytes read\n"},
       {"wholly inside", "ab\ncd", 12, 0x4, "ab\nc"},
   };

@@ -1,0 +1,111 @@
+#include "foundation/escape.hpp"
+
+#include <algorithm>
+
+#include "foundation/output.hpp"
+
+namespace lumpwright::foundation {
+
+namespace {
+
+constexpr bool printable(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7e; }
+
+// A byte of text that is written as it is on its own: printable ASCII, tab,
+// line feed and carriage return.
+constexpr bool plainText(std::uint8_t byte) { return printable(byte) || byte == '\t' || byte == '\n' || byte == '\r'; }
+
+void writeEscaped(std::uint8_t byte) {
+  char text[4];
+  out().text(std::string_view(text, static_cast<std::size_t>(writeEscape(text, byte) - text)));
+}
+
+}  // namespace
+
+char* writeEscape(char* place, std::uint8_t byte) {
+  place[0] = '\\';
+  place[1] = 'x';
+  place[2] = hexPairs.of(byte)[0];
+  place[3] = hexPairs.of(byte)[1];
+  return place + 4;
+}
+
+EscapedName::EscapedName(std::string_view name) : name_(name) {
+  if (std::all_of(name.begin(), name.end(), [](char c) { return printable(static_cast<std::uint8_t>(c)); })) return;
+  escaped_.reserve(4 * name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (printable(byte)) {
+      escaped_ += c;
+    } else {
+      char text[4];
+      escaped_.append(text, writeEscape(text, byte));
+    }
+  }
+}
+
+void EscapedTextWriter::write(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (pendingCount_ == 0) {
+      // The common case: a run of plain text goes out in one piece.
+      std::size_t end = at;
+      while (end < bytes.size() && plainText(bytes[end])) ++end;
+      if (end != at) {
+        out().text(std::string_view(reinterpret_cast<const char*>(bytes.data() + at), end - at));
+        at = end;
+        continue;
+      }
+    }
+    take(bytes[at++]);
+  }
+}
+
+void EscapedTextWriter::finish() { escapePending(); }
+
+void EscapedTextWriter::escapePending() {
+  for (std::size_t i = 0; i < pendingCount_; ++i) writeEscaped(pending_[i]);
+  pendingCount_ = 0;
+  stillNeeded_ = 0;
+}
+
+// One byte that is not plain text, or the next byte of a character begun.
+void EscapedTextWriter::take(std::uint8_t byte) {
+  if (pendingCount_ != 0) {
+    if (byte >= nextLow_ && byte <= nextHigh_) {
+      pending_[pendingCount_++] = byte;
+      nextLow_ = 0x80;
+      nextHigh_ = 0xbf;
+      if (--stillNeeded_ != 0) return;
+      // U+0080 to U+009F, the C1 controls, are escaped like the others.
+      if (pending_[0] == 0xc2 && pending_[1] <= 0x9f) return escapePending();
+      out().text(std::string_view(reinterpret_cast<const char*>(pending_), pendingCount_));
+      pendingCount_ = 0;
+      return;
+    }
+    // The character breaks off: its bytes so far are not valid UTF-8, and this
+    // byte starts afresh.
+    escapePending();
+    if (plainText(byte)) return out().character(static_cast<char>(byte));
+  }
+  // The first byte of a character, and the range its second byte must lie in
+  // (which keeps out overlong forms, surrogates and values past U+10FFFF).
+  nextLow_ = 0x80;
+  nextHigh_ = 0xbf;
+  if (byte >= 0xc2 && byte <= 0xdf) {
+    stillNeeded_ = 1;
+  } else if (byte >= 0xe0 && byte <= 0xef) {
+    stillNeeded_ = 2;
+    if (byte == 0xe0) nextLow_ = 0xa0;
+    if (byte == 0xed) nextHigh_ = 0x9f;
+  } else if (byte >= 0xf0 && byte <= 0xf4) {
+    stillNeeded_ = 3;
+    if (byte == 0xf0) nextLow_ = 0x90;
+    if (byte == 0xf4) nextHigh_ = 0x8f;
+  } else {
+    return writeEscaped(byte);
+  }
+  pending_[0] = byte;
+  pendingCount_ = 1;
+}
+
+}  // namespace lumpwright::foundation

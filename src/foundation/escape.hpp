@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lumpwright::foundation {
+
+// Names and text from a WAD file are shown so that no byte of them reaches a
+// terminal as a control: such a byte is written as "\x" and two lowercase hex
+// digits. This is done always, not only for a terminal, so that two dumps of
+// the same file compare equal wherever they were written.
+
+// "\x" and the two hex digits of `byte` at `place`; returns the end.
+char* writeEscape(char* place, std::uint8_t byte);
+
+// A name as it is printed: every byte outside blank..tilde escaped. The escaped
+// text takes the name's place in its field, so a field is filled to its width
+// by the escaped length, which may exceed the width. A name that needs no
+// escape is not copied.
+class EscapedName {
+ public:
+  explicit EscapedName(std::string_view name);
+  EscapedName(const EscapedName&) = delete;
+  EscapedName& operator=(const EscapedName&) = delete;
+
+  std::string_view view() const { return escaped_.empty() ? name_ : std::string_view(escaped_); }
+
+ private:
+  std::string_view name_;
+  std::string escaped_;
+};
+
+// Writes the bytes of a text lump to standard output: valid UTF-8 as it is,
+// except the control characters (bytes below blank other than tab, line feed
+// and carriage return; 0x7f; the two-byte forms of U+0080 to U+009F, each of
+// whose bytes is escaped) and every byte that is not part of a valid UTF-8
+// sequence, which are escaped. The bytes may come in pieces: a character split
+// between two pieces is kept whole.
+class EscapedTextWriter {
+ public:
+  void write(std::span<const std::uint8_t> bytes);
+  // Escapes the bytes of a character that the text ended inside.
+  void finish();
+
+ private:
+  void take(std::uint8_t byte);
+  void escapePending();
+
+  // The bytes of the character being read, and what the next one may be.
+  std::uint8_t pending_[4] = {};
+  std::size_t pendingCount_ = 0;
+  std::size_t stillNeeded_ = 0;
+  std::uint8_t nextLow_ = 0x80;
+  std::uint8_t nextHigh_ = 0xbf;
+};
+
+}  // namespace lumpwright::foundation

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "wad/formatter.hpp"
+
+namespace lumpwright::graphics {
+
+// Boom's binary tables of animated flats and textures (ANIMATED, 23-byte
+// records ending with the one whose type is ff) and of switch textures
+// (SWITCHES, 20-byte records ending with the one whose episode is 0). Each is a
+// table up to and including its terminating record, then the bytes after it.
+void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+
+}  // namespace lumpwright::graphics

@@ -1,0 +1,89 @@
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "foundation/output.hpp"
+#include "map/node_formats.hpp"
+#include "wad/lump_notices.hpp"
+#include "wad/raw_dumps.hpp"
+
+namespace lumpwright::map {
+
+namespace {
+
+using foundation::out;
+
+bool sameName(std::string_view name, std::string_view upper) {
+  return name.size() == upper.size() &&
+         std::equal(name.begin(), name.end(), upper.begin(),
+                    [](char given, char wanted) { return std::toupper(static_cast<unsigned char>(given)) == wanted; });
+}
+
+bool isOneOf(std::string_view signature, std::initializer_list<std::string_view> known) {
+  return std::find(known.begin(), known.end(), signature) != known.end();
+}
+
+// "// GL nodes " and `signature`, then the hex dump of the whole lump.
+void dumpWithGlLine(wad::WadFile& file, const wad::DirEntry& entry, std::string_view signature) {
+  out().text("// GL nodes ");
+  out().text(signature);
+  out().endLine();
+  wad::dumpHex(file, entry, wad::DumpLevel::Full);
+}
+
+}  // namespace
+
+NodeSignature nodeSignatureOf(std::string_view lumpName, std::span<const std::uint8_t> firstBytes) {
+  NodeSignature found;
+  if (firstBytes.size() < found.text.size()) return found;
+  std::memcpy(found.text.data(), firstBytes.data(), found.text.size());
+  const std::string_view signature = found.view();
+  if (sameName(lumpName, "NODES") || sameName(lumpName, "SSECTORS") || sameName(lumpName, "SEGS") ||
+      sameName(lumpName, "ZNODES")) {
+    if (isOneOf(signature, {"XNOD", "ZNOD"})) found.format = NodeFormat::Extended;
+    if (isOneOf(signature, {"XGLN", "XGL2", "XGL3", "ZGLN", "ZGL2", "ZGL3"})) found.format = NodeFormat::Gl;
+  } else if (sameName(lumpName, "GL_VERT")) {
+    if (isOneOf(signature, {"gNd2", "gNd3", "gNd4", "gNd5"})) found.format = NodeFormat::Gl;
+  }
+  if (found.format == NodeFormat::None) found.text = {};
+  return found;
+}
+
+NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry) {
+  std::uint8_t first[4] = {};
+  const auto wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(sizeof first, wad::lumpBytesInside(file, entry)));
+  const wad::KeepPosition keep(file);
+  file.seek(entry.diskStart);
+  const std::size_t got = file.readSome(first, wanted);
+  return nodeSignatureOf(entry.name.view(), std::span<const std::uint8_t>(first, got));
+}
+
+void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
+  const NodeSignature signature = readNodeSignature(file, entry);
+  if (signature.format == NodeFormat::Extended) {
+    out().text("// extended nodes ");
+    out().text(signature.view());
+    out().endLine();
+  } else if (signature.format == NodeFormat::Gl) {
+    out().text("// GL nodes ");
+    out().text(signature.view());
+    out().endLine();
+  }
+  wad::dumpHex(file, entry, level);
+}
+
+void dumpGlNodesGnd2(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpWithGlLine(file, entry, "gNd2");
+}
+void dumpGlNodesGnd3(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpWithGlLine(file, entry, "gNd3");
+}
+void dumpGlNodesGnd4(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpWithGlLine(file, entry, "gNd4");
+}
+void dumpGlNodesGnd5(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+  dumpWithGlLine(file, entry, "gNd5");
+}
+
+}  // namespace lumpwright::map

@@ -1,0 +1,44 @@
+#include "wad/leftover_bytes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "foundation/output.hpp"
+#include "wad/hex_line.hpp"
+#include "wad/lump_notices.hpp"
+
+namespace lumpwright::wad {
+
+using foundation::out;
+
+void printLumpHexFrom(WadFile& file, const DirEntry& entry, std::uint64_t from) {
+  const std::uint64_t inside = lumpBytesInside(file, entry);
+  if (from >= inside) return;
+  const KeepPosition keep(file);
+  file.seek(entry.diskStart + from);
+  // A multiple of 16, so that lines run on across reads.
+  std::array<std::uint8_t, 0x1000> chunk;
+  std::uint64_t offset = from;
+  while (offset < inside) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), inside - offset));
+    const std::size_t got = file.readSome(chunk.data(), wanted);
+    {
+      foundation::LineWriter writer;
+      writeHexLines(writer, static_cast<std::uint32_t>(offset), std::span<const std::uint8_t>(chunk.data(), got));
+    }
+    if (got != wanted) break;
+    offset += got;
+  }
+}
+
+void noteBytesAfterRecords(WadFile& file, const DirEntry& entry, std::uint64_t shownBytes) {
+  const std::uint64_t inside = lumpBytesInside(file, entry);
+  if (inside <= shownBytes) return;
+  out().text("// ");
+  out().hex(static_cast<std::uint32_t>(inside - shownBytes), 0);
+  out().text(" bytes after the last whole record\n");
+  printLumpHexFrom(file, entry, shownBytes);
+}
+
+}  // namespace lumpwright::wad

@@ -1,0 +1,85 @@
+#include "foundation/escape.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/output.hpp"
+
+namespace lumpwright::foundation {
+namespace {
+
+TEST(EscapedName, EscapesEveryByteOutsideBlankToTilde) {
+  struct Case {
+    std::string_view name;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"STARTAN3", "STARTAN3"},
+      {" ~az09[]", " ~az09[]"},
+      {"", ""},
+      {"\x1b]0;PWN\x07", "\\x1b]0;PWN\\x07"},
+      {"\x1b[6n", "\\x1b[6n"},
+      {std::string_view("A\0B", 3), "A\\x00B"},
+      {"\x1f\x7f\x80\x9b\xc3\xa9\xff", "\\x1f\\x7f\\x80\\x9b\\xc3\\xa9\\xff"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapedName(c.name).view(), c.shown) << c.shown;
+}
+
+// What the writer makes of `pieces`, written one after another.
+std::string written(const std::vector<std::string_view>& pieces) {
+  std::string text;
+  out().captureInto(&text);
+  EscapedTextWriter writer;
+  for (const std::string_view piece : pieces) {
+    writer.write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+  }
+  writer.finish();
+  out().captureInto(nullptr);
+  return text;
+}
+
+TEST(EscapedText, WritesValidUtf8AndEscapesControlsAndInvalidBytes) {
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"tab, line feed and carriage return stay", "a\tb\r\nc", "a\tb\r\nc"},
+      {"other C0 controls and DEL", std::string_view("\0\x01\x1b[2J\x7f", 7), "\\x00\\x01\\x1b[2J\\x7f"},
+      {"two, three and four bytes", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"the edges of the ranges", "\xc2\xa0\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf",
+       "\xc2\xa0\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf"},
+      {"C1 controls, such as CSI",
+       "\xc2\x80\xc2\x9b"
+       "6n\xc2\x9f",
+       "\\xc2\\x80\\xc2\\x9b"
+       "6n\\xc2\\x9f"},
+      {"overlong forms", "\xc0\xaf\xc1\xbf\xe0\x9f\xbf\xf0\x8f\xbf\xbf",
+       "\\xc0\\xaf\\xc1\\xbf\\xe0\\x9f\\xbf\\xf0\\x8f\\xbf\\xbf"},
+      {"surrogates and values past U+10FFFF", "\xed\xa0\x80\xf4\x90\x80\x80\xf5\xff",
+       "\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80\\xf5\\xff"},
+      {"a lone continuation byte", "a\x80z", "a\\x80z"},
+      {"a character broken off by text", "\xe2\x82z", "\\xe2\\x82z"},
+      {"a character broken off by a control", "\xe2\x1b", "\\xe2\\x1b"},
+      {"a character broken off by another", "\xe2\xc3\xa9", "\\xe2\xc3\xa9"},
+      {"the text ends inside a character", "ok\xf0\x9f\x98", "ok\\xf0\\x9f\\x98"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(written({c.text}), c.shown) << c.name;
+}
+
+TEST(EscapedText, ACharacterSplitBetweenPiecesStaysWhole) {
+  const std::string_view text = "a\xe2\x82\xac\xf0\x9f\x98\x80\xc2\x9b\x1bz";
+  const std::string whole = written({text});
+  EXPECT_EQ(whole, "a\xe2\x82\xac\xf0\x9f\x98\x80\\xc2\\x9b\\x1bz");
+  for (std::size_t split = 0; split <= text.size(); ++split) {
+    EXPECT_EQ(written({text.substr(0, split), text.substr(split)}), whole) << "split at " << split;
+  }
+}
+
+}  // namespace
+}  // namespace lumpwright::foundation
