@@ -1,7 +1,5 @@
 #include "foundation/escape.hpp"
 
-#include <algorithm>
-
 #include "foundation/output.hpp"
 
 namespace lumpwright::foundation {
@@ -29,8 +27,7 @@ char* writeEscape(char* place, std::uint8_t byte) {
   return place + 4;
 }
 
-EscapedName::EscapedName(std::string_view name) : name_(name) {
-  if (std::all_of(name.begin(), name.end(), [](char c) { return printable(static_cast<std::uint8_t>(c)); })) return;
+void EscapedName::escape(std::string_view name) {
   escaped_.reserve(4 * name.size());
   for (const char c : name) {
     const auto byte = static_cast<std::uint8_t>(c);
@@ -41,6 +38,7 @@ EscapedName::EscapedName(std::string_view name) : name_(name) {
       escaped_.append(text, writeEscape(text, byte));
     }
   }
+  view_ = escaped_;
 }
 
 void EscapedTextWriter::write(std::span<const std::uint8_t> bytes) {

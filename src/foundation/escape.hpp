@@ -22,14 +22,25 @@ char* writeEscape(char* place, std::uint8_t byte);
 // escape is not copied.
 class EscapedName {
  public:
-  explicit EscapedName(std::string_view name);
+  // Inline, as the tables print a few names on every row and nearly all of them
+  // need nothing.
+  explicit EscapedName(std::string_view name) : view_(name) {
+    for (const char c : name) {
+      if (static_cast<unsigned char>(c) - 0x20u > 0x7eu - 0x20u) {
+        escape(name);
+        return;
+      }
+    }
+  }
   EscapedName(const EscapedName&) = delete;
   EscapedName& operator=(const EscapedName&) = delete;
 
-  std::string_view view() const { return escaped_.empty() ? name_ : std::string_view(escaped_); }
+  std::string_view view() const { return view_; }
 
  private:
-  std::string_view name_;
+  void escape(std::string_view name);
+
+  std::string_view view_;
   std::string escaped_;
 };
 
