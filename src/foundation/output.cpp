@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/line_writer.hpp"
-
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #define LUMPWRIGHT_HAS_ISATTY 1
