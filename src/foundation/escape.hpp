@@ -44,6 +44,26 @@ class EscapedName {
   std::string escaped_;
 };
 
+// What a UTF-8 lead byte begins: how many continuation bytes follow it, and
+// the range that the first of them must lie in, which keeps out overlong forms,
+// surrogates and values past U+10FFFF (the others lie in 80..bf). No
+// continuations for a byte that begins no multi-byte character.
+struct Utf8Lead {
+  std::size_t continuations = 0;
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xbf;
+};
+constexpr Utf8Lead utf8Lead(std::uint8_t byte) {
+  if (byte >= 0xc2 && byte <= 0xdf) return {1, 0x80, 0xbf};
+  if (byte >= 0xe0 && byte <= 0xef)
+    return {2, byte == 0xe0 ? std::uint8_t{0xa0} : std::uint8_t{0x80},
+            byte == 0xed ? std::uint8_t{0x9f} : std::uint8_t{0xbf}};
+  if (byte >= 0xf0 && byte <= 0xf4)
+    return {3, byte == 0xf0 ? std::uint8_t{0x90} : std::uint8_t{0x80},
+            byte == 0xf4 ? std::uint8_t{0x8f} : std::uint8_t{0xbf}};
+  return {};
+}
+
 // Writes the bytes of a text lump to standard output: valid UTF-8 as it is,
 // except the control characters (bytes below blank other than tab, line feed
 // and carriage return; 0x7f; the two-byte forms of U+0080 to U+009F, each of
