@@ -10,6 +10,7 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/output.hpp"
+#include "map/reject_merge.hpp"
 #include "map/reject_reference.hpp"
 #include "support/run_binary.hpp"
 #include "support/run_dump.hpp"
@@ -46,17 +47,30 @@ Bytes rejectWith(std::uint32_t sectors, const std::vector<std::pair<std::uint32_
   return lump;
 }
 
-map::RejectArea area(std::uint32_t monstersFrom, std::uint32_t monstersTo, std::uint32_t playersFrom,
-                     std::uint32_t playersTo) {
-  map::RejectArea result;
-  result.monsterSectors.setRange(monstersFrom, monstersTo);
-  result.playerSectors.setRange(playersFrom, playersTo);
+map::RejectRectangle rectangle(std::uint32_t firstMonster, std::uint32_t lastMonster, std::uint32_t firstPlayer,
+                               std::uint32_t lastPlayer) {
+  return {firstMonster, lastMonster, firstPlayer, lastPlayer};
+}
+
+std::vector<std::uint32_t> members(const std::vector<map::SectorRun>& runs) {
+  std::vector<std::uint32_t> result;
+  for (const map::SectorRun run : runs) {
+    for (std::uint32_t member = run.first; member <= run.last; ++member) result.push_back(member);
+  }
   return result;
 }
 
-std::vector<std::string> texts(const map::RejectAreaList& list) {
+// The areas the shipped merge leaves of the rectangles, as texts.
+std::vector<std::string> merged(map::RejectMerge& merge, std::uint32_t sectors,
+                                const std::vector<map::RejectRectangle>& rectangles) {
+  merge.reset(sectors);
+  for (const map::RejectRectangle& each : rectangles) merge.add(each);
+  merge.merge();
   std::vector<std::string> result;
-  for (const map::RejectArea& each : list) result.emplace_back(each.toText().view());
+  for (std::size_t area = 0; area < merge.count(); ++area) {
+    const std::string monsters = referenceSetText(members(merge.runs(area, map::RejectMerge::monsters)));
+    result.push_back(monsters + " : " + referenceSetText(members(merge.runs(area, map::RejectMerge::players))));
+  }
   return result;
 }
 
@@ -122,64 +136,71 @@ TEST(RejectAnalysis, SectorCountIsTheLargestSquareWithinTheBits) {
 TEST(RejectMerge, FollowsTheOrderOfComparisons) {
   struct Case {
     const char* name;
-    std::vector<map::RejectArea> areas;
+    std::vector<map::RejectRectangle> areas;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
       // The first pass merges the second area and passes over the third.
-      {"three equal monster sets", {area(0, 0, 1, 1), area(0, 0, 2, 2), area(0, 0, 3, 3)}, {"{0} : {1..3}"}},
+      {"three equal monster sets",
+       {rectangle(0, 0, 1, 1), rectangle(0, 0, 2, 2), rectangle(0, 0, 3, 3)},
+       {"{0} : {1..3}"}},
       {"grown area no longer equal",
-       {area(0, 0, 1, 1), area(5, 5, 1, 1), area(0, 0, 2, 2)},
+       {rectangle(0, 0, 1, 1), rectangle(5, 5, 1, 1), rectangle(0, 0, 2, 2)},
        {"{0,5} : {1}", "{0} : {2}"}},
       {"merged area keeps the first place",
-       {area(1, 1, 0, 0), area(4, 4, 7, 7), area(1, 1, 3, 3)},
+       {rectangle(1, 1, 0, 0), rectangle(4, 4, 7, 7), rectangle(1, 1, 3, 3)},
        {"{1} : {0,3}", "{4} : {7}"}},
-      {"nothing equal", {area(0, 0, 0, 0), area(1, 1, 1, 1)}, {"{0} : {0}", "{1} : {1}"}},
+      {"nothing equal", {rectangle(0, 0, 0, 0), rectangle(1, 1, 1, 1)}, {"{0} : {0}", "{1} : {1}"}},
+      // The nearest later area with either set equal is taken, and the one after
+      // it is passed over although its monster set is equal.
+      {"nearest equal area first",
+       {rectangle(0, 0, 0, 0), rectangle(1, 1, 0, 0), rectangle(0, 0, 1, 1)},
+       {"{0,1} : {0}", "{0} : {1}"}},
+      {"united sets that touch are one run",
+       {rectangle(0, 1, 4, 4), rectangle(2, 3, 4, 4), rectangle(0, 3, 5, 6)},
+       {"{0..3} : {4..6}"}},
   };
-  for (const Case& c : cases) {
-    map::RejectAreaList list;
-    for (const map::RejectArea& each : c.areas) list.append(each);
-    map::mergeAreas(list);
-    EXPECT_EQ(texts(list), c.expected) << c.name;
-  }
+  map::RejectMerge merge;
+  for (const Case& c : cases) EXPECT_EQ(merged(merge, 12, c.areas), c.expected) << c.name;
 }
 
-// Random lists drawn from a small pool of sets, so that equal sets, chains of
-// merges and passed-over areas are common.
+// Random lists of disjoint rectangles drawn from a small pool of runs, in any
+// order, so that equal sets, chains of merges and passed-over areas are common.
+// One merge serves all rounds, as it serves all lumps of a run.
 TEST(RejectMerge, MatchesTheReferenceOnRandomLists) {
   std::mt19937 random(4);
+  map::RejectMerge merge;
   for (int round = 0; round < 3000; ++round) {
+    const std::uint32_t sectors = 4 + static_cast<std::uint32_t>(random() % 16);
     const int poolSize = 1 + static_cast<int>(random() % 6);
-    const int count = static_cast<int>(random() % 40);
-    std::vector<std::vector<std::uint32_t>> pool;
+    std::vector<map::SectorRun> pool;
     for (int i = 0; i < poolSize; ++i) {
-      std::vector<std::uint32_t> members;
-      for (std::uint32_t member = 0; member < 12; ++member) {
-        if (random() % 3 == 0) members.push_back(member);
-      }
-      if (members.empty()) members.push_back(static_cast<std::uint32_t>(random() % 12));
-      pool.push_back(members);
+      const std::uint32_t first = random() % sectors;
+      pool.push_back(
+          {first, first + static_cast<std::uint32_t>(random() % std::min<std::uint32_t>(3, sectors - first))});
     }
+    const int count = static_cast<int>(random() % 60);
+    std::vector<map::RejectRectangle> rectangles;
     std::vector<ReferenceArea> reference;
-    map::RejectAreaList list;
+    auto overlap = [](map::SectorRun x, std::uint32_t first, std::uint32_t last) {
+      return x.first <= last && first <= x.last;
+    };
     for (int i = 0; i < count; ++i) {
-      ReferenceArea drawn{pool[random() % pool.size()], pool[random() % pool.size()]};
-      map::RejectArea fast;
-      // Sizes vary on purpose: equality must not depend on them.
-      fast.monsterSectors.ensureSize(static_cast<std::uint32_t>(random() % 40));
-      fast.playerSectors.ensureSize(static_cast<std::uint32_t>(random() % 40));
-      for (const std::uint32_t member : drawn.monsters) fast.monsterSectors.setRange(member, member);
-      for (const std::uint32_t member : drawn.players) fast.playerSectors.setRange(member, member);
-      reference.push_back(drawn);
-      list.append(fast);
+      const map::SectorRun monsters = pool[random() % pool.size()];
+      const map::SectorRun players = pool[random() % pool.size()];
+      const bool taken = std::any_of(rectangles.begin(), rectangles.end(), [&](const map::RejectRectangle& r) {
+        return overlap(monsters, r.firstMonster, r.lastMonster) && overlap(players, r.firstPlayer, r.lastPlayer);
+      });
+      if (taken) continue;
+      rectangles.push_back({monsters.first, monsters.last, players.first, players.last});
+      reference.push_back({members({monsters}), members({players})});
     }
     referenceMergeAreas(reference);
-    map::mergeAreas(list);
     std::vector<std::string> expected;
     for (const ReferenceArea& each : reference) {
       expected.push_back(referenceSetText(each.monsters) + " : " + referenceSetText(each.players));
     }
-    ASSERT_EQ(texts(list), expected) << "round " << round;
+    ASSERT_EQ(merged(merge, sectors, rectangles), expected) << "round " << round;
   }
 }
 
@@ -346,26 +367,26 @@ TEST(RejectAnalysis, LeavesTheLumpUnchanged) {
   EXPECT_EQ(Bytes(table.bits().begin(), table.bits().end()), lump);
 }
 
-// The lump runs past the end of the file: the strict read ends the program before
-// any analysis, also when the length claims 4 GiB (nothing of that size is
-// allocated first).
+// The lump runs past the end of the file: the program stops with the strict
+// read's error before any analysis, also when the length claims 4 GiB (room is
+// made only for the bytes the file holds) and when the lump starts past the end.
 TEST(RejectAnalysis, LumpPastTheEndStopsTheProgram) {
-  for (const std::uint32_t length : {3u, 40u, 0xffffffffu}) {
-    // The lump starts two bytes before the end of the file (the directory's size
-    // does not depend on where the entry points).
-    const std::uint32_t size = static_cast<std::uint32_t>(WadBuilder().rawEntry("REJECT", 0, 0).build().size());
-    const Bytes wad = WadBuilder().rawEntry("REJECT", size - 2, length).build();
-    const std::string path = writeTempFile(wad);
+  // The directory's size does not depend on where the entry points.
+  const auto size = static_cast<std::uint32_t>(WadBuilder().rawEntry("REJECT", 0, 0).build().size());
+  const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+      {size - 2, 3}, {size - 2, 40}, {size - 2, 0xffffffffu}, {size + 100, 40}};
+  for (const auto& [start, length] : cases) {
+    const std::string path = writeTempFile(WadBuilder().rawEntry("REJECT", start, length).build());
     std::string prefix;
 #if !defined(__SANITIZE_ADDRESS__)
     prefix = "ulimit -v 400000;";  // the sanitizers reserve more address space than this
 #endif
     const RunResult result = runLumpwright({path, "REJECT"}, prefix);
-    EXPECT_EQ(result.status, 255) << length;
-    EXPECT_EQ(result.out.find("numberOfSectors"), std::string::npos) << length;
+    EXPECT_EQ(result.status, 255) << start << " " << length;
+    EXPECT_EQ(result.out.find("numberOfSectors"), std::string::npos) << start << " " << length;
     const std::string error = "error reading file " + path + "\n";
     ASSERT_GE(result.out.size(), error.size());
-    EXPECT_EQ(result.out.substr(result.out.size() - error.size()), error) << length;
+    EXPECT_EQ(result.out.substr(result.out.size() - error.size()), error) << start << " " << length;
   }
 }
 

@@ -45,19 +45,39 @@ TEST(MemoryBound, ClaimsTheFileCannotBackNeedLittleMemory) {
   }
 }
 
-// A REJECT matrix of 4,000 sectors whose bits alternate leaves 8 million areas to
-// merge, more than 200 MB hold: the program says so and keeps what it wrote.
+// A REJECT lump of 8,191 sectors whose every byte is 0x55: its bits alternate
+// along the rows and down the columns, so the scan finds 33.5 million areas of
+// one pair each, and the merge leaves the even and the odd sectors. The REJECT
+// analysis needs at most 24 bytes for each area found.
+Bytes alternatingReject() { return Bytes((std::uint64_t{8191} * 8191 + 7) / 8, 0x55); }
+
+TEST(MemoryBound, RejectAnalysisNeedsLittleMemoryForEachArea) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  const RunResult run = runLumpwright(
+      {writeTempFile(WadBuilder().lump("REJECT", alternatingReject()).build()), "reject"}, "ulimit -v 900000;");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string evens = "{0";
+  std::string odds = "{1";
+  for (int sector = 2; sector < 8191; ++sector) {
+    std::string& set = sector % 2 == 0 ? evens : odds;
+    set += ',';
+    set += std::to_string(sector);
+  }
+  const std::string areas = "// 33546241 total areas\n// 2 total areas after merging\n//\n" + evens + "} : " + evens +
+                            "}\n" + odds + "} : " + odds + "}\n";
+  EXPECT_NE(run.out.find(areas), std::string::npos);
+}
+
+// The same lump in a quarter of that: the program says that memory ran out and
+// keeps what it wrote.
 TEST(MemoryBound, RunningOutOfMemoryEndsWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
-  constexpr std::uint64_t sectors = 4000;
-  Bytes reject((sectors * sectors + 7) / 8, 0);
-  for (std::uint64_t bit = 0; bit < sectors * sectors; ++bit) {
-    if ((bit / sectors + bit % sectors) % 2 == 0) reject[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
-  }
-  const RunResult run =
-      runLumpwright({writeTempFile(WadBuilder().lump("REJECT", reject).build()), "reject"}, "ulimit -v 200000;");
+  const RunResult run = runLumpwright(
+      {writeTempFile(WadBuilder().lump("REJECT", alternatingReject()).build()), "reject"}, "ulimit -v 200000;");
   EXPECT_EQ(run.status, 5);
   EXPECT_EQ(run.err, "out of memory\n");
   EXPECT_NE(run.out.find("REJECT "), std::string::npos) << "the listing line is written before the analysis";
