@@ -1,5 +1,6 @@
-# Wraps CMake: `make` builds build/lumpwright (Release), `make test` runs every
-# test in a Release build and again under AddressSanitizer and
+# Wraps CMake, on a machine that has the tools (./setup installs them first on a
+# fresh Debian machine): `make` builds build/lumpwright (Release), `make test`
+# runs every test in a Release build and again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, `make run` dumps the bundled sample WAD.
 # `make install` puts the program, its manual page and its bash completion under
 # $(DESTDIR)$(PREFIX), `make uninstall` removes them again, and `make package`
@@ -18,15 +19,16 @@ PACKAGE_DIR ?= $(BUILD)
 
 all: build
 
+# Says in one line what is missing, from the list that ./setup installs.
 check-tools:
-	@tools/check-tools
+	@./setup check build
 
 build: check-tools
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@tools/check-tools test
+	@./setup check test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMPWRIGHT_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -47,9 +49,11 @@ golden: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The files that the install rules of CMakeLists.txt put under the prefix.
+# The files that the install rules of CMakeLists.txt put under the prefix (and
+# the uncompressed manual page that earlier versions installed).
 uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/lumpwright" \
+	      "$(DESTDIR)$(PREFIX)/share/man/man1/lumpwright.1.gz" \
 	      "$(DESTDIR)$(PREFIX)/share/man/man1/lumpwright.1" \
 	      "$(DESTDIR)$(PREFIX)/share/bash-completion/completions/lumpwright"
 

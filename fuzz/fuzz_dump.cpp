@@ -13,6 +13,7 @@
 
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
+#include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr std::uint64_t outputCap = std::uint64_t{1} << 20;
 // length): the three levels, and the words that add the selection rules, a map
 // marker with its lumps and a map lump name in every map. Bits 4 to 7 are
 // flags, one option each, read below where the dump is called; bit 4 (0x10) is
-// kept for --identify.
+// --identify.
 struct Run {
   DumpLevel level;
   const char* filter;
@@ -41,6 +42,8 @@ constexpr Run runs[] = {
     {DumpLevel::Full, "E1M1"}, {DumpLevel::Full, "THINGS"},
 };
 
+constexpr std::uint8_t identifyFlag = 0x10;
+
 [[noreturn]] void endProgram(int status) { throw ProgramEnded{status}; }
 
 const std::string& inputPath() {
@@ -48,7 +51,9 @@ const std::string& inputPath() {
   return path;
 }
 
-void runDump(const Run& run) {
+// With `identified` (--identify) the directory's context is read first, as the
+// command line does, and every entry is rendered as its identification says.
+void runDump(const Run& run, bool identified) {
   std::uint64_t written = 0;
   // Once capped, the text still held (a line a writer hands on as the run
   // unwinds) is dropped when the sink is reset, not thrown again.
@@ -59,7 +64,13 @@ void runDump(const Run& run) {
   });
   try {
     lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
-    lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter));
+    if (identified) {
+      file.open();
+      const auto context = lumpwright::identify::DirectoryContext::read(file);
+      lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter), &context);
+    } else {
+      lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter));
+    }
     lumpwright::foundation::out().flush();
   } catch (const ProgramEnded& ended) {
     // Only the statuses a dump can end with; 1 cannot happen, the file exists.
@@ -85,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 1 && std::fwrite(data + 1, 1, size - 1, file) != size - 1) std::abort();
   std::fclose(file);
 
-  runDump(runs[(choice & 0x0f) % std::size(runs)]);
+  runDump(runs[(choice & 0x0f) % std::size(runs)], (choice & identifyFlag) != 0);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/sample_lumps.hpp"
@@ -20,6 +21,8 @@ using lumpwright::testing::WadBuilder;
 // The choice byte that the fuzz target reads first: the index of the full level
 // in its list of runs. The fuzzer finds the other choices by itself.
 constexpr char fullDump = 2;
+// The flag of the choice byte that adds --identify.
+constexpr char identify = 0x10;
 
 void writeSeed(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes,
                char choice = fullDump) {
@@ -101,6 +104,36 @@ int main(int argc, char** argv) {
   for (const auto& [name, bytes] : lumps) {
     writeSeed(folder, std::string(name) + ".wad", WadBuilder().marker("E1M1").lump(name, bytes).build());
   }
+  // What --identify reads by context and content: a map found by structure
+  // with BEHAVIOR and GL nodes, a text map, namespaces, a PNAMES name, a PNG,
+  // music, a sound and a text lump; dumped whole and with its map selected.
+  using namespace std::string_view_literals;
+  const auto text = [](std::string_view characters) { return Bytes(characters.begin(), characters.end()); };
+  const Bytes identified = WadBuilder()
+                               .lump("PNAMES", t::ByteWriter().le32(1).name("MYWALL"))
+                               .marker("E1M1")
+                               .lump("THINGS", t::sampleThings())
+                               .lump("BEHAVIOR", t::ByteWriter().raw(text("ACS\0"sv)).le32(8).le32(0))
+                               .marker("GL_E1M1")
+                               .lump("GL_VERT", {1, 2, 3, 4})
+                               .lump("GL_PVS", {0xff})
+                               .marker("ARENA")
+                               .lump("TEXTMAP", text("thing { x = 1; }\n"))
+                               .marker("ENDMAP")
+                               .marker("SS_START")
+                               .lump("IMPXA1", t::samplePicture())
+                               .lump("IMPXB1", text("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10"sv))
+                               .marker("SS_END")
+                               .marker("FF_START")
+                               .lump("MUD1", t::sampleFlat())
+                               .marker("FF_END")
+                               .lump("MYWALL", t::samplePicture())
+                               .lump("D_RUNNIN", text("MThd\0\0\0\x06\0\x01\0\x02\x01\xe0"sv))
+                               .lump("DSNEW", t::ByteWriter().le16(3).le16(11025).le32(4).repeat(0x80, 4))
+                               .lump("DEHACKED", text("Patch File\n"))
+                               .build();
+  writeSeed(folder, "identify-full.wad", identified, fullDump | identify);
+  writeSeed(folder, "identify-map.wad", identified, 3 | identify);
   for (int i = 2; i < argc; ++i) cutRealLumps(folder, argv[i], 16384);
   return 0;
 }

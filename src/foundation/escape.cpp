@@ -1,7 +1,5 @@
 #include "foundation/escape.hpp"
 
-#include <algorithm>
-
 #include "foundation/output.hpp"
 
 namespace lumpwright::foundation {
@@ -29,8 +27,7 @@ char* writeEscape(char* place, std::uint8_t byte) {
   return place + 4;
 }
 
-EscapedName::EscapedName(std::string_view name) : name_(name) {
-  if (std::all_of(name.begin(), name.end(), [](char c) { return printable(static_cast<std::uint8_t>(c)); })) return;
+void EscapedName::escape(std::string_view name) {
   escaped_.reserve(4 * name.size());
   for (const char c : name) {
     const auto byte = static_cast<std::uint8_t>(c);
@@ -41,6 +38,7 @@ EscapedName::EscapedName(std::string_view name) : name_(name) {
       escaped_.append(text, writeEscape(text, byte));
     }
   }
+  view_ = escaped_;
 }
 
 void EscapedTextWriter::write(std::span<const std::uint8_t> bytes) {
@@ -87,23 +85,11 @@ void EscapedTextWriter::take(std::uint8_t byte) {
     escapePending();
     if (plainText(byte)) return out().character(static_cast<char>(byte));
   }
-  // The first byte of a character, and the range its second byte must lie in
-  // (which keeps out overlong forms, surrogates and values past U+10FFFF).
-  nextLow_ = 0x80;
-  nextHigh_ = 0xbf;
-  if (byte >= 0xc2 && byte <= 0xdf) {
-    stillNeeded_ = 1;
-  } else if (byte >= 0xe0 && byte <= 0xef) {
-    stillNeeded_ = 2;
-    if (byte == 0xe0) nextLow_ = 0xa0;
-    if (byte == 0xed) nextHigh_ = 0x9f;
-  } else if (byte >= 0xf0 && byte <= 0xf4) {
-    stillNeeded_ = 3;
-    if (byte == 0xf0) nextLow_ = 0x90;
-    if (byte == 0xf4) nextHigh_ = 0x8f;
-  } else {
-    return writeEscaped(byte);
-  }
+  const Utf8Lead lead = utf8Lead(byte);
+  if (lead.continuations == 0) return writeEscaped(byte);
+  stillNeeded_ = lead.continuations;
+  nextLow_ = lead.low;
+  nextHigh_ = lead.high;
   pending_[0] = byte;
   pendingCount_ = 1;
 }

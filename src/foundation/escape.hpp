@@ -22,16 +22,47 @@ char* writeEscape(char* place, std::uint8_t byte);
 // escape is not copied.
 class EscapedName {
  public:
-  explicit EscapedName(std::string_view name);
+  // Inline, as the tables print a few names on every row and nearly all of them
+  // need nothing.
+  explicit EscapedName(std::string_view name) : view_(name) {
+    for (const char c : name) {
+      if (static_cast<unsigned char>(c) - 0x20u > 0x7eu - 0x20u) {
+        escape(name);
+        return;
+      }
+    }
+  }
   EscapedName(const EscapedName&) = delete;
   EscapedName& operator=(const EscapedName&) = delete;
 
-  std::string_view view() const { return escaped_.empty() ? name_ : std::string_view(escaped_); }
+  std::string_view view() const { return view_; }
 
  private:
-  std::string_view name_;
+  void escape(std::string_view name);
+
+  std::string_view view_;
   std::string escaped_;
 };
+
+// What a UTF-8 lead byte begins: how many continuation bytes follow it, and
+// the range that the first of them must lie in, which keeps out overlong forms,
+// surrogates and values past U+10FFFF (the others lie in 80..bf). No
+// continuations for a byte that begins no multi-byte character.
+struct Utf8Lead {
+  std::size_t continuations = 0;
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xbf;
+};
+constexpr Utf8Lead utf8Lead(std::uint8_t byte) {
+  if (byte >= 0xc2 && byte <= 0xdf) return {1, 0x80, 0xbf};
+  if (byte >= 0xe0 && byte <= 0xef)
+    return {2, byte == 0xe0 ? std::uint8_t{0xa0} : std::uint8_t{0x80},
+            byte == 0xed ? std::uint8_t{0x9f} : std::uint8_t{0xbf}};
+  if (byte >= 0xf0 && byte <= 0xf4)
+    return {3, byte == 0xf0 ? std::uint8_t{0x90} : std::uint8_t{0x80},
+            byte == 0xf4 ? std::uint8_t{0x8f} : std::uint8_t{0xbf}};
+  return {};
+}
 
 // Writes the bytes of a text lump to standard output: valid UTF-8 as it is,
 // except the control characters (bytes below blank other than tab, line feed

@@ -26,6 +26,11 @@ struct Decimal {
 struct Blanks {
   std::size_t count;
 };
+// Text filled with blanks on the left to `width` ("%8s").
+struct RightAligned {
+  std::string_view text;
+  std::size_t width;
+};
 
 // The most bytes each field writes, and the writing of it at `place`.
 inline std::size_t most(std::string_view text) { return text.size(); }
@@ -33,6 +38,9 @@ inline std::size_t most(char) { return 1; }
 inline std::size_t most(Hex hex) { return hex.width > 8 ? hex.width : 8; }
 inline std::size_t most(Decimal decimal) { return decimal.width > 20 ? decimal.width : 20; }
 inline std::size_t most(Blanks blanks) { return blanks.count; }
+inline std::size_t most(RightAligned field) {
+  return field.text.size() > field.width ? field.text.size() : field.width;
+}
 inline char* put(char* place, std::string_view text) {
   std::memcpy(place, text.data(), text.size());
   return place + text.size();
@@ -47,17 +55,40 @@ inline char* put(char* place, Blanks blanks) {
   std::memset(place, ' ', blanks.count);
   return place + blanks.count;
 }
+inline char* put(char* place, RightAligned field) {
+  if (field.text.size() < field.width) place = put(place, Blanks{field.width - field.text.size()});
+  return put(place, field.text);
+}
 }  // namespace field
+
+// For each byte, "%2x " and one more blank, from the pairs of hex digits: the
+// pixels of pictures are written as one four-byte copy each.
+struct PaddedHexBytes {
+  char texts[256][4];
+  constexpr PaddedHexBytes() : texts() {
+    for (int byte = 0; byte < 256; ++byte) {
+      const char* pair = hexPairs.of(static_cast<std::uint8_t>(byte));
+      texts[byte][0] = byte < 16 ? ' ' : pair[0];
+      texts[byte][1] = pair[1];
+      texts[byte][2] = ' ';
+      texts[byte][3] = ' ';
+    }
+  }
+  constexpr const char* of(std::uint8_t byte) const { return texts[byte]; }
+};
+inline constexpr PaddedHexBytes paddedHexBytes;
 
 // Writes lines of fields straight into the output buffer, so that a table row
 // with many fixed-width fields costs no call into the writer per field. Each
 // field makes sure of its own room first, in every build: when the free part of
 // the buffer is too small, what is written so far goes to the writer and the
-// line goes on in fresh room, so a line may be of any length. Each line end
-// hands the line to the writer, which on a terminal sends it out at once.
+// line goes on in fresh room, so a line may be of any length. On a terminal
+// each line goes out as it ends; otherwise the lines gather in the buffer.
 //
-// While a LineWriter is alive, nothing else writes to the same Output; what it
-// holds of an unfinished line goes to the writer when it ends.
+// While a LineWriter is alive, nothing else writes to the same Output, and the
+// program does not end through exitProgram (a strict read that fails, say):
+// what it holds goes to the writer only when it ends, also by an exception.
+// Kept out of sight of the writer this way, its place stays in registers.
 class LineWriter {
  public:
   explicit LineWriter(Output& output = out()) : output_(output), lineByLine_(output.lineByLine()) { open(0); }
@@ -92,16 +123,11 @@ class LineWriter {
   }
   // Each byte as "%2x " (a blank before a single digit, then a blank).
   LineWriter& hexBytes(std::span<const std::uint8_t> bytes) {
-    makeRoom(3 * bytes.size());
+    // One four-byte copy a byte, whose last byte the next copy writes over.
+    makeRoom(3 * bytes.size() + 1);
     char* place = cursor_;
     for (const std::uint8_t byte : bytes) {
-      // Without a branch, which bytes of pictures would mispredict: all ones
-      // for a single digit.
-      const char* pair = hexPairs.of(byte);
-      const auto single = static_cast<char>(0 - static_cast<unsigned>(byte < 16));
-      place[0] = static_cast<char>((pair[0] & ~single) | (' ' & single));
-      place[1] = pair[1];
-      place[2] = ' ';
+      std::memcpy(place, paddedHexBytes.of(byte), 4);
       place += 3;
     }
     cursor_ = place;

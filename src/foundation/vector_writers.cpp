@@ -6,7 +6,7 @@
 //   eightHexWords: `lumpwright freedoom2.wad blockmap` 34 against 43 ms (26%
 //   faster), freedoom1.wad 45 against 57 ms, bench/run's 256 MiB WAD 155
 //   against 236 ms.
-//   hexDumpBytes: `lumpwright freedm.wad full` 98 against 113 ms (16% faster;
+//   hexDumpLine: `lumpwright freedm.wad full` 98 against 113 ms (16% faster;
 //   freedoom1 and freedoom2 7%), a 64 MiB hex dump 114 against 179 ms.
 
 #include <cstring>
@@ -49,12 +49,9 @@ __attribute__((target("ssse3"))) __m128i fourValues(__m128i byteDigits) {
 
 }  // namespace
 
-bool available() {
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") != 0;
-  }();
-  return have;
+bool detect() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
 }
 
 // All 32 digits at once, then spread out to leave a blank after each value; a
@@ -90,7 +87,11 @@ __attribute__((target("ssse3"))) char* eightHexWords(char* place, const std::uin
 // The digits of all sixteen bytes at once, spread over the 48 characters of the
 // hex part with a blank after each pair; a shuffle index of -1 leaves a zero
 // there, which the blanks fill.
-__attribute__((target("ssse3"))) char* hexDumpBytes(char* place, const std::uint8_t* bytes) {
+// The offset is written here too, where the compiler may use SSSE3 for it.
+__attribute__((target("ssse3"))) char* hexDumpLine(char* place, std::uint32_t offset, const std::uint8_t* bytes) {
+  place = writeHex(place, offset, 8);
+  *place++ = ':';
+  *place++ = ' ';
   const __m128i line = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   __m128i first;   // the digits of bytes 0 to 7
   __m128i second;  // and of bytes 8 to 15
@@ -119,7 +120,8 @@ __attribute__((target("ssse3"))) char* hexDumpBytes(char* place, const std::uint
   const __m128i characters =
       _mm_or_si128(_mm_and_si128(printable, line), _mm_andnot_si128(printable, _mm_set1_epi8('.')));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(place + 52), characters);
-  return place + 68;
+  place[68] = '\n';
+  return place + 69;
 }
 
 }  // namespace lumpwright::foundation::vectors
@@ -128,9 +130,9 @@ __attribute__((target("ssse3"))) char* hexDumpBytes(char* place, const std::uint
 
 namespace lumpwright::foundation::vectors {
 
-bool available() { return false; }
+bool detect() { return false; }
 char* eightHexWords(char* place, const std::uint8_t*) { return place; }
-char* hexDumpBytes(char* place, const std::uint8_t*) { return place; }
+char* hexDumpLine(char* place, std::uint32_t, const std::uint8_t*) { return place; }
 
 }  // namespace lumpwright::foundation::vectors
 

@@ -35,7 +35,8 @@ struct PictureHeader {
 struct PicturePost {
   std::uint8_t rowStart = 0xff;
   std::uint8_t pixelCount = 0;
-  std::array<std::uint8_t, 255> pixels{};
+  // The pixels, and room for the byte after them, which is read with them.
+  std::array<std::uint8_t, 256> pixels{};
 };
 
 // How reading a post ended: with a post, the column's end marker, or the end of
@@ -83,9 +84,8 @@ PostRead readPost(wad::LumpReader& reader, PicturePost& post) {
   if (reader.readSome(countAndPad.data(), countAndPad.size()) != countAndPad.size()) return PostRead::EndOfData;
   post.pixelCount = countAndPad[0];
   // The pixels and the byte after them must all be there.
-  if (reader.readSome(post.pixels.data(), post.pixelCount) != post.pixelCount) return PostRead::EndOfData;
-  std::uint8_t pad = 0;
-  if (reader.readSome(&pad, 1) != 1) return PostRead::EndOfData;
+  const std::size_t withPad = post.pixelCount + std::size_t{1};
+  if (reader.readSome(post.pixels.data(), withPad) != withPad) return PostRead::EndOfData;
   return PostRead::Post;
 }
 

@@ -82,16 +82,18 @@ void addPatchNames(wad::WadFile& file, const wad::DirEntry& entry, std::vector<s
   if (inside < 4) return;
   file.seek(entry.diskStart);
   std::array<std::uint8_t, 4> countBytes{};
-  file.readSome(countBytes.data(), countBytes.size());
+  if (file.readSome(countBytes.data(), countBytes.size()) != countBytes.size()) return;
   const std::uint64_t count = std::min<std::uint64_t>(foundation::readLe32(countBytes, 0), (inside - 4) / 8);
   std::array<std::uint8_t, 8 * 512> names{};
   for (std::uint64_t done = 0; done < count;) {
     const std::uint64_t batch = std::min<std::uint64_t>(count - done, 512);
-    file.readSome(names.data(), batch * 8);
-    for (std::uint64_t name = 0; name < batch; ++name) {
+    // A file that shrinks under the read ends the list where it ends.
+    const std::uint64_t read = file.readSome(names.data(), batch * 8) / 8;
+    for (std::uint64_t name = 0; name < read; ++name) {
       const foundation::String text(reinterpret_cast<const char*>(names.data() + 8 * name), 8);
       keys.push_back(key(text.view()));
     }
+    if (read != batch) return;
     done += batch;
   }
 }
@@ -103,14 +105,14 @@ std::uint64_t caselessKey(std::string_view name) { return name.size() <= 8 ? key
 DirectoryContext DirectoryContext::read(wad::WadFile& file) {
   file.seek(0);
   wad::WadHeader header;
-  header.read(file);
+  if (!header.read(file)) return DirectoryContext();
   file.seek(header.directoryStart);
 
   std::vector<wad::DirEntry> entries;
   for (std::uint32_t index = 0; index < header.entryCount; ++index) {
     if (file.bytesInside(file.tell(), wad::DirEntry::diskSize) < wad::DirEntry::diskSize) break;
     wad::DirEntry entry;
-    entry.read(file);
+    if (!entry.read(file)) break;
     entries.push_back(std::move(entry));
   }
   const auto count = static_cast<std::uint32_t>(entries.size());

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/escape.hpp"
+
 namespace lumpwright::identify {
 
 namespace {
@@ -25,29 +27,17 @@ class TextChecker {
       return true;
     }
     if (byte == '\t' || (byte >= 0x20 && byte < 0x7f)) return true;
-    // The lead byte of a UTF-8 sequence; the bounds of the next byte rule out
-    // overlong forms, surrogates and values past U+10FFFF.
-    lowest_ = 0x80;
-    highest_ = 0xbf;
-    if (byte >= 0xc2 && byte <= 0xdf) {
-      continuation_ = 1;
-    } else if (byte >= 0xe0 && byte <= 0xef) {
-      continuation_ = 2;
-      if (byte == 0xe0) lowest_ = 0xa0;
-      if (byte == 0xed) highest_ = 0x9f;
-    } else if (byte >= 0xf0 && byte <= 0xf4) {
-      continuation_ = 3;
-      if (byte == 0xf0) lowest_ = 0x90;
-      if (byte == 0xf4) highest_ = 0x8f;
-    } else {
-      return false;
-    }
+    const foundation::Utf8Lead lead = foundation::utf8Lead(byte);
+    if (lead.continuations == 0) return false;
+    continuation_ = lead.continuations;
+    lowest_ = lead.low;
+    highest_ = lead.high;
     return true;
   }
   bool complete() const { return continuation_ == 0 && lineEnded_; }
 
  private:
-  int continuation_ = 0;
+  std::size_t continuation_ = 0;
   std::uint8_t lowest_ = 0x80;
   std::uint8_t highest_ = 0xbf;
   bool lineEnded_ = false;

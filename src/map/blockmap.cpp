@@ -120,8 +120,7 @@ void BlockmapGrid::printBlock(foundation::LineWriter& line, std::uint32_t row, s
   for (std::size_t index = 0; index < values; index += 8) {
     if (index > 0) line.endLine().row(Blanks{21});
     if (values - index >= 8) {
-      line.field(foundation::eightHexWordsRoom,
-                 [&](char* place) { return foundation::writeEightHexWords(place, list.data() + 2 * index); });
+      foundation::writeEightHexWords(line, list.data() + 2 * index);
       continue;
     }
     for (std::size_t i = index; i < values; ++i) line.row(Hex{foundation::readLe16(list, 2 * i), 4}, ' ');

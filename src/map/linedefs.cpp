@@ -35,10 +35,13 @@ struct LinedefRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Hex;
     foundation::LineWriter line;
-    line.text("    (").hex(index, 4).text(")   ");
-    line.hex(fromVertex, 4).blanks(3).hex(toVertex, 4).blanks(3).hex(attrib, 4).character(' ').hex(type, 4);
-    line.blanks(4).hex(trigger, 4).blanks(4).hex(rightSidedef, 4).blanks(4).hex(leftSidedef, 4).endLine();
+    line.row("    (", Hex{index, 4}, ")   ", Hex{fromVertex, 4}, Blanks{3}, Hex{toVertex, 4}, Blanks{3}, Hex{attrib, 4},
+             ' ', Hex{type, 4}, Blanks{4}, Hex{trigger, 4}, Blanks{4}, Hex{rightSidedef, 4}, Blanks{4},
+             Hex{leftSidedef, 4})
+        .endLine();
   }
 };
 

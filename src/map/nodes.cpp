@@ -44,12 +44,13 @@ struct NodeRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Hex;
     foundation::LineWriter line;
-    line.character('(').hex(index, 4).text(") ");
-    line.hex(x, 4).character(' ').hex(y, 4).character(' ').hex(dx, 4).character(' ').hex(dy, 4);
-    for (const std::uint16_t bound : rightBox) line.character(' ').hex(bound, 4);
-    for (const std::uint16_t bound : leftBox) line.character(' ').hex(bound, 4);
-    line.blanks(2).hex(rightChild, 4).blanks(2).hex(leftChild, 4).endLine();
+    line.row('(', Hex{index, 4}, ") ", Hex{x, 4}, ' ', Hex{y, 4}, ' ', Hex{dx, 4}, ' ', Hex{dy, 4});
+    for (const std::uint16_t bound : rightBox) line.row(' ', Hex{bound, 4});
+    for (const std::uint16_t bound : leftBox) line.row(' ', Hex{bound, 4});
+    line.row(Blanks{2}, Hex{rightChild, 4}, Blanks{2}, Hex{leftChild, 4}).endLine();
   }
 };
 

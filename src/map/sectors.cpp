@@ -38,13 +38,16 @@ struct SectorRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Hex;
+    using foundation::field::RightAligned;
     foundation::LineWriter line;
-    line.text("   (").hex(index, 4).text(")   ");
     using foundation::EscapedName;
-    line.hex(floorHeight, 4).blanks(4).hex(ceilingHeight, 4).character(' ');
-    line.rightAligned(EscapedName(floorName.view()).view(), 8).character(' ');
-    line.rightAligned(EscapedName(ceilingName.view()).view(), 8).blanks(7).hex(brightness, 4);
-    line.blanks(4).hex(special, 4).blanks(4).hex(trigger, 4).endLine();
+    line.row("   (", Hex{index, 4}, ")   ", Hex{floorHeight, 4}, Blanks{4}, Hex{ceilingHeight, 4}, ' ',
+             RightAligned{EscapedName(floorName.view()).view(), 8}, ' ',
+             RightAligned{EscapedName(ceilingName.view()).view(), 8}, Blanks{7}, Hex{brightness, 4}, Blanks{4},
+             Hex{special, 4}, Blanks{4}, Hex{trigger, 4})
+        .endLine();
   }
 };
 

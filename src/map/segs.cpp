@@ -33,10 +33,12 @@ struct SegRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Hex;
     foundation::LineWriter line;
-    line.text("   (").hex(index, 4).text(")   ");
-    line.hex(fromVertex, 4).blanks(3).hex(toVertex, 4).blanks(2).hex(angle, 4).blanks(4).hex(linedef, 4);
-    line.character(' ').hex(left, 4).blanks(5).hex(distance, 4).endLine();
+    line.row("   (", Hex{index, 4}, ")   ", Hex{fromVertex, 4}, Blanks{3}, Hex{toVertex, 4}, Blanks{2}, Hex{angle, 4},
+             Blanks{4}, Hex{linedef, 4}, ' ', Hex{left, 4}, Blanks{5}, Hex{distance, 4})
+        .endLine();
   }
 };
 

@@ -35,13 +35,16 @@ struct SidedefRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Hex;
+    using foundation::field::RightAligned;
     foundation::LineWriter line;
-    line.text("    (").hex(index, 4).text(")   ");
     using foundation::EscapedName;
-    line.hex(xOffset, 4).blanks(3).hex(yOffset, 4).character(' ').rightAligned(EscapedName(upperName.view()).view(), 8);
-    line.character(' ').rightAligned(EscapedName(lowerName.view()).view(), 8);
-    line.character(' ').rightAligned(EscapedName(fullName.view()).view(), 8);
-    line.blanks(3).hex(sector, 4).endLine();
+    line.row("    (", Hex{index, 4}, ")   ", Hex{xOffset, 4}, Blanks{3}, Hex{yOffset, 4}, ' ',
+             RightAligned{EscapedName(upperName.view()).view(), 8}, ' ',
+             RightAligned{EscapedName(lowerName.view()).view(), 8}, ' ',
+             RightAligned{EscapedName(fullName.view()).view(), 8}, Blanks{3}, Hex{sector, 4})
+        .endLine();
   }
 };
 

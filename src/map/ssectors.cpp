@@ -25,8 +25,10 @@ struct SsectorRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Hex;
     foundation::LineWriter line;
-    line.text("    (").hex(index, 4).text(")  ").hex(segCount, 4).blanks(5).hex(firstSeg, 4).endLine();
+    line.row("    (", Hex{index, 4}, ")  ", Hex{segCount, 4}, Blanks{5}, Hex{firstSeg, 4}).endLine();
   }
 };
 

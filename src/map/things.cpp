@@ -32,10 +32,13 @@ struct ThingRecord {
 
   // The angle is the one decimal column of the map tables, with its period.
   void printRow(std::uint32_t index) const {
+    using foundation::field::Blanks;
+    using foundation::field::Decimal;
+    using foundation::field::Hex;
     foundation::LineWriter line;
-    line.text("   (").hex(index, 4).text(") ");
-    line.hex(x, 4).character(' ').hex(y, 4).blanks(2).decimal(angle, 3).text(". ");
-    line.hex(type, 4).blanks(3).hex(attrib, 4).endLine();
+    line.row("   (", Hex{index, 4}, ") ", Hex{x, 4}, ' ', Hex{y, 4}, Blanks{2}, Decimal{angle, 3}, ". ", Hex{type, 4},
+             Blanks{3}, Hex{attrib, 4})
+        .endLine();
   }
 };
 

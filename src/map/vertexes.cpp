@@ -25,8 +25,9 @@ struct VertexRecord {
   }
 
   void printRow(std::uint32_t index) const {
+    using foundation::field::Hex;
     foundation::LineWriter line;
-    line.text("   (").hex(index, 4).text(") ").hex(x, 4).character(' ').hex(y, 4).endLine();
+    line.row("   (", Hex{index, 4}, ") ", Hex{x, 4}, ' ', Hex{y, 4}).endLine();
   }
 };
 

@@ -1,5 +1,6 @@
 #include "wad/hex_line.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -74,15 +75,17 @@ char* writeHexLinePortable(char* place, std::uint32_t offset, std::span<const st
   return place;
 }
 
-void writeHexLine(foundation::LineWriter& writer, std::uint32_t offset, std::span<const std::uint8_t> line) {
-  writer.field(hexLineRoom, [&](char* place) { return writeHexLine(place, offset, line); }).lineEnded();
+void writeHexLines(foundation::LineWriter& writer, std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+  for (std::size_t first = 0; first < bytes.size(); first += hexLineBytes) {
+    const auto line = bytes.subspan(first, std::min(hexLineBytes, bytes.size() - first));
+    const auto lineOffset = offset + static_cast<std::uint32_t>(first);
+    writer.field(hexLineRoom, [&](char* place) { return writeHexLine(place, lineOffset, line); }).lineEnded();
+  }
 }
 
 char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8_t> line) {
   if (line.size() == hexLineBytes && foundation::vectors::available()) {
-    place = foundation::vectors::hexDumpBytes(writeOffset(place, offset), line.data());
-    *place++ = '\n';
-    return place;
+    return foundation::vectors::hexDumpLine(place, offset, line.data());
   }
   return writeHexLinePortable(place, offset, line);
 }

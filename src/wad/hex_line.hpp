@@ -14,9 +14,10 @@ constexpr std::size_t hexLineBytes = 16;
 // whole-word stores write past it.
 constexpr std::size_t hexLineRoom = 10 + 3 * hexLineBytes + 4 + hexLineBytes + 1 + 8;
 
-// Writes one hex dump line of 1 to 16 bytes, as writeHexLine below does, with
-// `writer`.
-void writeHexLine(foundation::LineWriter& writer, std::uint32_t offset, std::span<const std::uint8_t> line);
+// Writes `bytes` as hex dump lines with `writer`, each as writeHexLine below
+// writes it, numbering them from `offset` (a 32-bit sum); a last line of fewer
+// than 16 bytes is not filled out.
+void writeHexLines(foundation::LineWriter& writer, std::uint32_t offset, std::span<const std::uint8_t> bytes);
 
 // Writes one hex dump line of 1 to 16 bytes at `place`: the offset as "%8lx: ",
 // each byte as "%02x ", four blanks, each byte as itself from blank to tilde and

@@ -23,11 +23,9 @@ void printLumpHexFrom(WadFile& file, const DirEntry& entry, std::uint64_t from) 
   while (offset < inside) {
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), inside - offset));
     const std::size_t got = file.readSome(chunk.data(), wanted);
-    for (std::size_t first = 0; first < got; first += hexLineBytes) {
-      const std::span<const std::uint8_t> line(chunk.data() + first, std::min(hexLineBytes, got - first));
-      char* const start = out().reserve(hexLineRoom);
-      const auto lineOffset = static_cast<std::uint32_t>(offset + first);
-      out().commit(static_cast<std::size_t>(writeHexLine(start, lineOffset, line) - start));
+    {
+      foundation::LineWriter writer;
+      writeHexLines(writer, static_cast<std::uint32_t>(offset), std::span<const std::uint8_t>(chunk.data(), got));
     }
     if (got != wanted) break;
     offset += got;

@@ -11,15 +11,6 @@ std::uint64_t LumpReader::bytesInside(std::uint64_t count) const {
   return file_.bytesInside(start_ + offset_, std::min(count, length_ - offset_));
 }
 
-std::size_t LumpReader::readSome(void* buffer, std::size_t count) {
-  const auto inside = static_cast<std::size_t>(bytesInside(count));
-  file_.seek(start_ + offset_);
-  const std::size_t got = inside == 0 ? 0 : file_.readSome(buffer, inside);
-  offset_ += got;
-  if (got < count) meetEnd();
-  return got;
-}
-
 void LumpReader::meetEnd() {
   // Asked after the read, which learns of a file cut since it was opened.
   if (file_.bytesInside(start_, length_) < length_) {

@@ -26,8 +26,17 @@ class LumpReader {
   // the file.
   std::uint64_t bytesInside(std::uint64_t count) const;
   // Up to `count` bytes from the position; returns how many arrived. A read cut
-  // short meets an end.
-  std::size_t readSome(void* buffer, std::size_t count);
+  // short meets an end. Inline, as pictures read each post in a few small reads.
+  std::size_t readSome(void* buffer, std::size_t count) {
+    const std::uint64_t left = offset_ < length_ ? length_ - offset_ : 0;
+    // The lump bounds the read here, the file in WadFile::readSome.
+    const std::size_t wanted = count < left ? count : static_cast<std::size_t>(left);
+    file_.seek(start_ + offset_);
+    const std::size_t got = wanted == 0 ? 0 : file_.readSome(buffer, wanted);
+    offset_ += got;
+    if (got < count) meetEnd();
+    return got;
+  }
   // Records that data the lump was to hold from the position is not there.
   void meetEnd();
 

@@ -19,16 +19,6 @@ namespace {
 // the hex lines run on across chunks as if the lump were one buffer.
 constexpr std::uint32_t chunkSize = 0x8000;
 
-// Writes `bytes` as hex dump lines, numbering them from `offset` (a 32-bit sum);
-// a last line of fewer than 16 bytes is not filled out.
-void printHexLines(std::span<const std::uint8_t> bytes, std::uint32_t offset) {
-  foundation::LineWriter writer;
-  for (std::size_t first = 0; first < bytes.size(); first += hexLineBytes) {
-    const auto line = bytes.subspan(first, std::min(hexLineBytes, bytes.size() - first));
-    writeHexLine(writer, offset + static_cast<std::uint32_t>(first), line);
-  }
-}
-
 }  // namespace
 
 // Hex-dumps the bytes of the lump that lie inside the file, a chunk at a time,
@@ -41,7 +31,8 @@ void dumpHex(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   while (remaining != 0) {
     foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
     const std::size_t got = file.readSome(buffer.data(), buffer.byteSize());
-    printHexLines(std::span(buffer.data(), got), offset);
+    foundation::LineWriter writer;
+    writeHexLines(writer, offset, std::span(buffer.data(), got));
     if (got != buffer.byteSize()) break;
     remaining -= buffer.count();
     offset += buffer.count();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/run_binary.hpp"
+#include "support/text_checks.hpp"
 
 namespace lumpwright::testing {
 namespace {
@@ -33,6 +34,9 @@ std::vector<std::string> regularFilesUnder(const fs::path& root) {
   }
   return found;
 }
+
+// The content of a gzip file, empty when it cannot be read.
+std::string gunzipped(const fs::path& path) { return runShell("gzip -dc " + shellQuote(path.string())).out; }
 
 // Checks that the program under `root` runs and reads a WAD as the built one does.
 void expectWorkingProgram(const fs::path& program) {
@@ -69,7 +73,7 @@ TEST_F(MakeInstall, PutsProgramManualPageAndCompletionUnderThePrefixAndUninstall
     ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
     const fs::path root = destdir.string() + testCase.prefix;
     const fs::path program = root / "bin/lumpwright";
-    const fs::path manualPage = root / "share/man/man1/lumpwright.1";
+    const fs::path manualPage = root / "share/man/man1/lumpwright.1.gz";
     const fs::path completion = root / "share/bash-completion/completions/lumpwright";
     std::vector<std::string> files = regularFilesUnder(destdir);
     std::sort(files.begin(), files.end());
@@ -77,7 +81,7 @@ TEST_F(MakeInstall, PutsProgramManualPageAndCompletionUnderThePrefixAndUninstall
                                                fs::relative(completion, destdir).string(),
                                                fs::relative(manualPage, destdir).string()}));
     expectWorkingProgram(program);
-    EXPECT_EQ(readFile(manualPage.string()), readFile(sourceDir + "/dist/lumpwright.1"));
+    EXPECT_EQ(gunzipped(manualPage), readFile(sourceDir + "/dist/lumpwright.1"));
     EXPECT_EQ(readFile(completion.string()), readFile(LUMPWRIGHT_COMPLETION));
 
     const RunResult removed = runShell(makeCommand("uninstall " + settings));
@@ -105,6 +109,18 @@ TEST_F(DebianPackage, BuildsADebianPackageThatInstallsAndRuns) {
   EXPECT_EQ(regularFilesUnder(packageDir), std::vector<std::string>{packageName});
   const std::string deb = shellQuote((packageDir / packageName).string());
 
+  // Debian's package checker finds no error in it (warnings and notes are
+  // allowed).
+  if (haveProgram("lintian")) {
+    const RunResult checked = runShell("lintian --fail-on error " + deb);
+    std::vector<std::string> errors;
+    for (const std::string& line : linesOf(checked.out)) {
+      if (line.rfind("E: ", 0) == 0) errors.push_back(line);
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  }
+
   struct Field {
     std::string name;
     std::string value;
@@ -113,7 +129,7 @@ TEST_F(DebianPackage, BuildsADebianPackageThatInstallsAndRuns) {
       {"Package", "lumpwright"},
       {"Version", "1.0"},
       {"Architecture", architecture.substr(0, architecture.size() - 1)},
-      {"Section", "games"},
+      {"Section", "utils"},
   };
   for (const auto& field : fields) {
     EXPECT_EQ(runShell("dpkg-deb -f " + deb + " " + field.name).out, field.value + "\n") << field.name;
@@ -131,14 +147,19 @@ TEST_F(DebianPackage, BuildsADebianPackageThatInstallsAndRuns) {
   const RunResult installed = runShell(dpkg + " --install " + deb);
   ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
   expectWorkingProgram(root / "usr/bin/lumpwright");
-  EXPECT_TRUE(fs::exists(root / "usr/share/man/man1/lumpwright.1"));
+  EXPECT_EQ(gunzipped(root / "usr/share/man/man1/lumpwright.1.gz"), readFile(sourceDir + "/dist/lumpwright.1"));
   EXPECT_EQ(readFile((root / "usr/share/bash-completion/completions/lumpwright").string()),
             readFile(LUMPWRIGHT_COMPLETION));
+  // The copyright file carries the licence, the changelog names this version.
+  const std::string licence = readFile(sourceDir + "/LICENSE");
+  ASSERT_FALSE(licence.empty());
+  EXPECT_NE(readFile((root / "usr/share/doc/lumpwright/copyright").string()).find(licence), std::string::npos);
+  EXPECT_EQ(gunzipped(root / "usr/share/doc/lumpwright/changelog.gz").rfind("lumpwright (1.0) ", 0), 0u);
 
   const RunResult removed = runShell(dpkg + " --remove lumpwright");
   ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
   EXPECT_FALSE(fs::exists(root / "usr/bin/lumpwright"));
-  EXPECT_FALSE(fs::exists(root / "usr/share/man/man1/lumpwright.1"));
+  EXPECT_FALSE(fs::exists(root / "usr/share/man/man1/lumpwright.1.gz"));
 }
 
 }  // namespace

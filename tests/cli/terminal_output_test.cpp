@@ -19,6 +19,7 @@ namespace lumpwright::testing {
 namespace {
 
 struct Outcome {
+  bool started = false;  // false when no terminal or pipe could be made
   std::string out;
   long writes = -1;  // write calls of the binary
   int status = -1;
@@ -51,6 +52,7 @@ Outcome runOnto(bool terminal, const std::vector<std::string>& args) {
     _exit(127);
   }
   Outcome run;
+  run.started = true;
   char block[4096];
   // A terminal whose other side has closed answers EIO rather than 0.
   for (ssize_t got; (got = read(output, block, sizeof block)) > 0;)
@@ -73,6 +75,8 @@ TEST(TerminalOutput, LinesReachATerminalAsTheyEndAndAPipeInBlocks) {
     SCOPED_TRACE(level);
     const Outcome piped = runOnto(false, {sample, level});
     const Outcome shown = runOnto(true, {sample, level});
+    // A chroot without /dev/pts mounted has no pseudo-terminals to give.
+    if (!shown.started) GTEST_SKIP() << "no pseudo-terminal can be opened here";
     ASSERT_EQ(piped.status, 0);
     ASSERT_EQ(shown.status, 0);
     const auto lines = static_cast<long>(countOf(piped.out, "\n"));

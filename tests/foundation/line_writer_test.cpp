@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace lumpwright::foundation {
@@ -58,6 +59,22 @@ TEST(LineWriter, LinesOfAnyLengthKeepTheirOrder) {
   });
   ASSERT_EQ(text.size(), expected.size());
   EXPECT_EQ(text, expected);
+}
+
+// An exception that leaves a LineWriter (memory running out while a BLOCKMAP
+// list is read, say) still hands on the lines it holds, before whatever the
+// handler writes.
+TEST(LineWriter, AnExceptionHandsOnItsLines) {
+  const std::string text = captured([] {
+    try {
+      LineWriter line;
+      line.text("first").endLine().hex(0xab, 4).endLine();
+      throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+      out().text("out of memory\n");
+    }
+  });
+  EXPECT_EQ(text, "first\n  ab\nout of memory\n");
 }
 
 }  // namespace

@@ -46,13 +46,6 @@ Bytes identifiedWad() {
       .build();
 }
 
-bool isProgramStatus(int status) { return status == 0 || status == 3 || status == 255; }
-
-void expectSound(const GuardedRun& run, const std::string& what) {
-  EXPECT_TRUE(isProgramStatus(run.status)) << what << ": status " << run.status;
-  EXPECT_FALSE(run.capped) << what << ": printed more than " << outputCap << " bytes";
-}
-
 TEST(IdentifySweep, EveryPrefixEndsSoundly) {
   const Bytes wad = identifiedWad();
   for (std::size_t size = 0; size < wad.size(); ++size) {
@@ -63,15 +56,7 @@ TEST(IdentifySweep, EveryPrefixEndsSoundly) {
 
 TEST(IdentifySweep, EverySingleByteChangeOfTheHeadersEndsSoundly) {
   const Bytes wad = identifiedWad();
-  const std::size_t entries = wad[4] | wad[5] << 8;
-  std::vector<std::size_t> places;
-  for (std::size_t at = 0; at < 12 + 16 * entries; ++at) places.push_back(at);
-  for (std::size_t i = 0; i < entries; ++i) {
-    const std::size_t at = 12 + 16 * i;
-    const std::size_t start = wad[at] | wad[at + 1] << 8;
-    const std::size_t length = wad[at + 4] | wad[at + 5] << 8;
-    for (std::size_t k = 0; k < 16 && k < length; ++k) places.push_back(start + k);
-  }
+  const std::vector<std::size_t> places = headerPlaces(wad, 0, 16);
   for (const std::size_t at : places) {
     for (const std::uint8_t value : std::array<std::uint8_t, 4>{0x00, 0x01, 0x80, 0xff}) {
       if (value == wad[at]) continue;

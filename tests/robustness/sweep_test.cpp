@@ -21,17 +21,10 @@ using wad::DumpLevel;
 // length of 2^32 - 1 taken at its word would print.
 constexpr std::uint64_t outputCap = 8 << 20;
 
-bool isProgramStatus(int status) { return status == 0 || status == 3 || status == 255; }
-
 bool saysTheFileEnds(const std::string& text) {
   return text.find("// the lump runs past the end of the file") != std::string::npos ||
          text.find("// the file ends inside this lump") != std::string::npos ||
          text.find("// the directory runs past the end of the file") != std::string::npos;
-}
-
-void expectSound(const GuardedRun& run, const std::string& what) {
-  EXPECT_TRUE(isProgramStatus(run.status)) << what << ": status " << run.status;
-  EXPECT_FALSE(run.capped) << what << ": printed more than " << outputCap << " bytes";
 }
 
 // Entry i of a directory that starts at 12 lies at 12 + 16 i.
@@ -54,16 +47,8 @@ TEST(Sweep, EveryPrefixOfAWadEndsSoundlyAndSaysWhereItWasCut) {
 
 TEST(Sweep, EverySingleByteChangeOfTheHeadersEndsSoundly) {
   const Bytes wad = sampleWadBuilder().directoryFirst().build();
-  const std::size_t entries = wad[4] | wad[5] << 8;
   // The file header, the directory, and the first 16 bytes of every lump.
-  std::vector<std::size_t> places;
-  for (std::size_t at = 0; at < entryAt(entries); ++at) places.push_back(at);
-  for (std::size_t i = 0; i < entries; ++i) {
-    const std::size_t at = entryAt(i);
-    const std::size_t start = wad[at] | wad[at + 1] << 8;
-    const std::size_t length = wad[at + 4] | wad[at + 5] << 8;
-    for (std::size_t k = 0; k < 16 && k < length; ++k) places.push_back(start + k);
-  }
+  const std::vector<std::size_t> places = headerPlaces(wad, 0, 16);
   for (const std::size_t at : places) {
     const std::uint8_t original = wad[at];
     for (const std::uint8_t value :

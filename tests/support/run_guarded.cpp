@@ -1,5 +1,7 @@
 #include "support/run_guarded.hpp"
 
+#include <gtest/gtest.h>
+
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
 #include "identify/context.hpp"
@@ -63,6 +65,26 @@ GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, std::str
 
 GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view filter, std::uint64_t outputCap) {
   return runGuardedOnFile(writeTempFile(wad), level, filter, outputCap);
+}
+
+bool isProgramStatus(int status) { return status == 0 || status == 3 || status == 255; }
+
+void expectSound(const GuardedRun& run, const std::string& what) {
+  EXPECT_TRUE(isProgramStatus(run.status)) << what << ": status " << run.status;
+  EXPECT_FALSE(run.capped) << what << ": printed more than its cap";
+}
+
+std::vector<std::size_t> headerPlaces(const Bytes& wad, std::size_t from, std::size_t lumpBytes) {
+  const std::size_t entries = wad[4] | wad[5] << 8;
+  std::vector<std::size_t> places;
+  for (std::size_t at = from; at < 12 + 16 * entries; ++at) places.push_back(at);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t at = 12 + 16 * i;
+    const std::size_t start = wad[at] | wad[at + 1] << 8;
+    const std::size_t length = wad[at + 4] | wad[at + 5] << 8;
+    for (std::size_t k = 0; k < lumpBytes && k < length; ++k) places.push_back(start + k);
+  }
+  return places;
 }
 
 }  // namespace lumpwright::testing

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/wad_builder.hpp"
 #include "wad/dump_level.hpp"
@@ -27,5 +28,17 @@ GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::
 // The same with --identify: the directory's context is read before the dump.
 GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, std::string_view filter,
                                 std::uint64_t outputCap);
+
+// The statuses a dump of a damaged file may end with: 0, 3 (a PNAMES count that
+// disagrees with its lump) and 255 (a failed strict read).
+bool isProgramStatus(int status);
+
+// Expects the run to have ended with one of those statuses within its output cap.
+void expectSound(const GuardedRun& run, const std::string& what);
+
+// The bytes of a WAD whose directory stands first where a changed byte tells
+// the most: from `from` to the end of the directory, and the first `lumpBytes`
+// bytes of every lump.
+std::vector<std::size_t> headerPlaces(const Bytes& wad, std::size_t from, std::size_t lumpBytes);
 
 }  // namespace lumpwright::testing
