@@ -101,8 +101,8 @@ inline bool allSet(const std::uint64_t* row, std::size_t from, std::uint64_t cou
 // Pairs taken by earlier rectangles are never looked at again. Below row m0, no
 // pair of the rectangle's columns can have been taken (a rectangle taking one
 // would reach up through row m0 and would have taken the pair of row m0 too), so
-// the growth downwards reads the matrix as it was read, through its transposed
-// copy. Rectangles are disjoint: the pairs of the current row taken from above
+// the growth downwards reads the matrix as it was read: the rows below, and for
+// taller rectangles its transposed copy. Rectangles are disjoint: the pairs of the current row taken from above
 // are one mask, updated as rectangles begin and end.
 template <typename Emit>
 void scanRectangles(const RejectMatrix& matrix, Emit&& emit) {
