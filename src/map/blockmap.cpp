@@ -1,5 +1,6 @@
 #include "map/blockmap.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -112,20 +113,41 @@ bool BlockmapGrid::readHeaderAndOffsets(wad::WadFile& file) {
 void BlockmapGrid::printBlock(foundation::LineWriter& line, std::uint32_t row, std::uint32_t column,
                               std::uint32_t block, std::span<const std::uint8_t> list) const {
   // Lines of at most 8 values; continuation lines start under the first value,
-  // past the 21-wide prefix.
-  using foundation::field::Blanks;
-  using foundation::field::Hex;
-  line.row(" (", Hex{row, 4}, Blanks{3}, Hex{column, 4}, Blanks{2}, Hex{offsets_.at(block), 4}, ") ");
+  // past the 21-wide prefix. Each line is one field of the writer, so its room
+  // is checked once: BLOCKMAP lists are most of a map's lines.
+  constexpr std::size_t prefixWidth = 21;
+  constexpr std::size_t lineRoom = prefixWidth + foundation::eightHexWordsRoom + 1;
   const std::size_t values = list.size() / 2;
-  for (std::size_t index = 0; index < values; index += 8) {
-    if (index > 0) line.endLine().row(Blanks{21});
-    if (values - index >= 8) {
-      foundation::writeEightHexWords(line, list.data() + 2 * index);
-      continue;
-    }
-    for (std::size_t i = index; i < values; ++i) line.row(Hex{foundation::readLe16(list, 2 * i), 4}, ' ');
-  }
-  line.endLine();
+  std::size_t index = 0;
+  do {
+    line.field(lineRoom, [&](char* place) {
+      if (index == 0) {
+        *place++ = ' ';
+        *place++ = '(';
+        place = foundation::writeHex(place, row, 4);
+        place = std::fill_n(place, 3, ' ');
+        place = foundation::writeHex(place, column, 4);
+        place = std::fill_n(place, 2, ' ');
+        place = foundation::writeHex(place, offsets_.at(block), 4);
+        *place++ = ')';
+        *place++ = ' ';
+      } else {
+        place = std::fill_n(place, prefixWidth, ' ');
+      }
+      if (values - index >= 8) {
+        place = foundation::writeEightHexWords(place, list.data() + 2 * index);
+        index += 8;
+      } else {
+        for (; index < values; ++index) {
+          place = foundation::writeHex(place, foundation::readLe16(list, 2 * index), 4);
+          *place++ = ' ';
+        }
+      }
+      *place++ = '\n';
+      return place;
+    });
+    line.lineEnded();
+  } while (index < values);
 }
 
 void BlockmapGrid::print(wad::WadFile& file) const {
