@@ -1,7 +1,6 @@
 #include "map/blockmap.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <vector>
 
