@@ -1,6 +1,7 @@
 #include "graphics/boom_tables.hpp"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "foundation/bytes.hpp"
@@ -27,7 +28,35 @@ std::string_view nameAt(std::span<const std::uint8_t> record, std::size_t at) {
   return {start, length};
 }
 
-void noteNoTerminator() { out().text("// the table ends without its terminating record\n"); }
+// How far a table of records that ends with a terminating record was shown.
+struct TableShown {
+  std::uint64_t bytes = 0;
+  std::uint32_t records = 0;
+  bool ended = false;
+};
+
+// Writes `heading`, then a row for each whole record inside the lump, up to and
+// including the one that `printRow(record, index)` says ends the table.
+template <std::size_t recordSize, typename PrintRow>
+TableShown printRecords(wad::WadFile& file, const wad::DirEntry& entry, std::string_view heading, PrintRow printRow) {
+  out().text(heading);
+  const std::uint64_t inside = wad::lumpBytesInside(file, entry);
+  std::array<std::uint8_t, recordSize> record{};
+  TableShown shown;
+  while (!shown.ended && shown.bytes + recordSize <= inside && file.readSome(record.data(), recordSize) == recordSize) {
+    shown.ended = printRow(std::span<const std::uint8_t>(record), shown.records++);
+    shown.bytes += recordSize;
+  }
+  return shown;
+}
+
+// The notices after such a table: a missing terminator, the bytes after the
+// last whole record, a lump that runs past the end of the file.
+void finishTable(wad::WadFile& file, const wad::DirEntry& entry, const TableShown& shown) {
+  if (!shown.ended) out().text("// the table ends without its terminating record\n");
+  wad::noteBytesAfterRecords(file, entry, shown.bytes);
+  wad::noteLumpPastEnd(file, entry);
+}
 
 }  // namespace
 
@@ -35,68 +64,51 @@ void noteNoTerminator() { out().text("// the table ends without its terminating 
 // in tics (32-bit). Boom reads only the type of the terminating record, so a
 // lone ff as the lump's last byte, after the last whole record, ends it too.
 void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  constexpr std::size_t recordSize = 23;
   constexpr std::uint8_t endType = 0xff;
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
-  out().text(
-      "// animated           last     first\n"
-      "//  number type      name      name    speed\n");
-  const std::uint64_t inside = wad::lumpBytesInside(file, entry);
-  std::array<std::uint8_t, recordSize> record{};
-  std::uint64_t shown = 0;
-  std::uint32_t index = 0;
-  bool ended = false;
-  while (!ended && shown + recordSize <= inside && file.readSome(record.data(), recordSize) == recordSize) {
-    foundation::LineWriter line;
-    line.text("    (").hex(index++, 4).text(") ").hex(record[0], 4);
-    line.character(' ')
-        .rightAligned(EscapedName(nameAt(record, 1)).view(), nameWidth)
-        .character(' ')
-        .rightAligned(EscapedName(nameAt(record, 10)).view(), nameWidth);
-    line.character(' ').hex(foundation::readLe32(record, 19), 8).endLine();
-    shown += recordSize;
-    ended = record[0] == endType;
+  TableShown shown = printRecords<23>(file, entry,
+                                      "// animated           last     first\n"
+                                      "//  number type      name      name    speed\n",
+                                      [](std::span<const std::uint8_t> record, std::uint32_t index) {
+                                        foundation::LineWriter line;
+                                        line.text("    (").hex(index, 4).text(") ").hex(record[0], 4);
+                                        line.character(' ')
+                                            .rightAligned(EscapedName(nameAt(record, 1)).view(), nameWidth)
+                                            .character(' ')
+                                            .rightAligned(EscapedName(nameAt(record, 10)).view(), nameWidth);
+                                        line.character(' ').hex(foundation::readLe32(record, 19), 8).endLine();
+                                        return record[0] == endType;
+                                      });
+  std::uint8_t last = 0;
+  if (!shown.ended && entry.diskLength - shown.bytes == 1 && wad::lumpBytesInside(file, entry) > shown.bytes &&
+      file.readSome(&last, 1) == 1 && last == endType) {
+    foundation::LineWriter().text("    (").hex(shown.records, 4).text(") ").hex(last, 4).endLine();
+    shown.bytes += 1;
+    shown.ended = true;
   }
-  if (!ended && entry.diskLength - shown == 1 && inside > shown && file.readSome(record.data(), 1) == 1 &&
-      record[0] == endType) {
-    foundation::LineWriter().text("    (").hex(index, 4).text(") ").hex(record[0], 4).endLine();
-    shown += 1;
-    ended = true;
-  }
-  if (!ended) noteNoTerminator();
-  wad::noteBytesAfterRecords(file, entry, shown);
-  wad::noteLumpPastEnd(file, entry);
+  finishTable(file, entry, shown);
 }
 
 // off name, on name (9 bytes each), episode (16-bit, 0 ends the table).
 void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  constexpr std::size_t recordSize = 20;
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
-  out().text(
-      "//  switch       off        on\n"
-      "//  number   texture   texture episode\n");
-  const std::uint64_t inside = wad::lumpBytesInside(file, entry);
-  std::array<std::uint8_t, recordSize> record{};
-  std::uint64_t shown = 0;
-  std::uint32_t index = 0;
-  bool ended = false;
-  while (!ended && shown + recordSize <= inside && file.readSome(record.data(), recordSize) == recordSize) {
-    const std::uint16_t episode = foundation::readLe16(record, 18);
-    foundation::LineWriter line;
-    line.text("    (").hex(index++, 4).character(')');
-    line.character(' ')
-        .rightAligned(EscapedName(nameAt(record, 0)).view(), nameWidth)
-        .character(' ')
-        .rightAligned(EscapedName(nameAt(record, 9)).view(), nameWidth);
-    line.character(' ').hex(episode, 7).endLine();
-    shown += recordSize;
-    ended = episode == 0;
-  }
-  if (!ended) noteNoTerminator();
-  wad::noteBytesAfterRecords(file, entry, shown);
-  wad::noteLumpPastEnd(file, entry);
+  const TableShown shown = printRecords<20>(file, entry,
+                                            "//  switch       off        on\n"
+                                            "//  number   texture   texture episode\n",
+                                            [](std::span<const std::uint8_t> record, std::uint32_t index) {
+                                              const std::uint16_t episode = foundation::readLe16(record, 18);
+                                              foundation::LineWriter line;
+                                              line.text("    (").hex(index, 4).character(')');
+                                              line.character(' ')
+                                                  .rightAligned(EscapedName(nameAt(record, 0)).view(), nameWidth)
+                                                  .character(' ')
+                                                  .rightAligned(EscapedName(nameAt(record, 9)).view(), nameWidth);
+                                              line.character(' ').hex(episode, 7).endLine();
+                                              return episode == 0;
+                                            });
+  finishTable(file, entry, shown);
 }
 
 }  // namespace lumpwright::graphics
