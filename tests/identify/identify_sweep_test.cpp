@@ -47,26 +47,18 @@ Bytes identifiedWad() {
 }
 
 TEST(IdentifySweep, EveryPrefixEndsSoundly) {
-  const Bytes wad = identifiedWad();
-  for (std::size_t size = 0; size < wad.size(); ++size) {
-    const Bytes cut(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(size));
-    expectSound(runGuardedIdentified(cut, DumpLevel::Full, "all", outputCap), "cut at " + std::to_string(size));
-  }
+  forEachPrefix(identifiedWad(), [](const Bytes& cut, const std::string& what) {
+    expectSound(runGuardedIdentified(cut, DumpLevel::Full, "all", outputCap), what);
+  });
 }
 
 TEST(IdentifySweep, EverySingleByteChangeOfTheHeadersEndsSoundly) {
   const Bytes wad = identifiedWad();
-  const std::vector<std::size_t> places = headerPlaces(wad, 0, 16);
-  for (const std::size_t at : places) {
-    for (const std::uint8_t value : std::array<std::uint8_t, 4>{0x00, 0x01, 0x80, 0xff}) {
-      if (value == wad[at]) continue;
-      Bytes changed = wad;
-      changed[at] = value;
-      const std::string what = "byte " + std::to_string(at) + " set to " + std::to_string(value);
-      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "all", outputCap), what);
-      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "MAP01", outputCap), what + ", MAP01");
-    }
-  }
+  forEachByteChange(wad, headerPlaces(wad, 0, 16), std::array<std::uint8_t, 4>{0x00, 0x01, 0x80, 0xff},
+                    [](const Bytes& changed, const std::string& what) {
+                      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "all", outputCap), what);
+                      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "MAP01", outputCap), what + ", MAP01");
+                    });
 }
 
 }  // namespace

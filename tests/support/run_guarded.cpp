@@ -87,4 +87,22 @@ std::vector<std::size_t> headerPlaces(const Bytes& wad, std::size_t from, std::s
   return places;
 }
 
+void forEachPrefix(const Bytes& wad, const std::function<void(const Bytes&, const std::string&)>& check) {
+  for (std::size_t size = 0; size < wad.size(); ++size) {
+    check(Bytes(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(size)), "cut at " + std::to_string(size));
+  }
+}
+
+void forEachByteChange(const Bytes& wad, const std::vector<std::size_t>& places, std::span<const std::uint8_t> values,
+                       const std::function<void(const Bytes&, const std::string&)>& check) {
+  for (const std::size_t at : places) {
+    for (const std::uint8_t value : values) {
+      if (value == wad[at]) continue;
+      Bytes changed = wad;
+      changed[at] = value;
+      check(changed, "byte " + std::to_string(at) + " set to " + std::to_string(value));
+    }
+  }
+}
+
 }  // namespace lumpwright::testing

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +42,14 @@ void expectSound(const GuardedRun& run, const std::string& what);
 // the most: from `from` to the end of the directory, and the first `lumpBytes`
 // bytes of every lump.
 std::vector<std::size_t> headerPlaces(const Bytes& wad, std::size_t from, std::size_t lumpBytes);
+
+// Calls `check` with every proper prefix of `wad`, the shortest first, and the
+// words that say where it was cut.
+void forEachPrefix(const Bytes& wad, const std::function<void(const Bytes&, const std::string&)>& check);
+
+// Calls `check` with `wad` changed at each of `places` to each of `values` that
+// differs from the byte there, and the words that say what was changed.
+void forEachByteChange(const Bytes& wad, const std::vector<std::size_t>& places, std::span<const std::uint8_t> values,
+                       const std::function<void(const Bytes&, const std::string&)>& check);
 
 }  // namespace lumpwright::testing
