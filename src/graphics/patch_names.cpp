@@ -18,6 +18,9 @@ using foundation::out;
 
 constexpr std::uint32_t nameSize = 8;
 
+// Worded as a failed C assert at line 457 of the driver's source file, zadaruv, as scripts that watch for it expect.
+constexpr const char* countAssertion = "Assertion failed: size == count, file zadaruv, line 457\n";
+
 // The count the lump's length allows; a length below 4 wraps to a huge count.
 std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLength - 4) / nameSize; }
 
@@ -25,7 +28,7 @@ std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLeng
 // what was printed so far reaches standard output first.
 [[noreturn]] void failCountCheck() {
   out().flush();
-  std::fputs("Assertion failed: size == count, file zadaruv, line 457\n", stderr);
+  std::fputs(countAssertion, stderr);
   std::fputs("Abnormal program termination\n", stderr);
   foundation::exitProgram(3);
 }
