@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/output.hpp"
+#include "support/capture_output.hpp"
 
 namespace lumpwright::foundation {
 namespace {
@@ -31,15 +31,13 @@ TEST(EscapedName, EscapesEveryByteOutsideBlankToTilde) {
 
 // What the writer makes of `pieces`, written one after another.
 std::string written(const std::vector<std::string_view>& pieces) {
-  std::string text;
-  out().captureInto(&text);
-  EscapedTextWriter writer;
-  for (const std::string_view piece : pieces) {
-    writer.write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
-  }
-  writer.finish();
-  out().captureInto(nullptr);
-  return text;
+  return lumpwright::testing::captureOutput([&] {
+    EscapedTextWriter writer;
+    for (const std::string_view piece : pieces) {
+      writer.write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+    }
+    writer.finish();
+  });
 }
 
 TEST(EscapedText, WritesValidUtf8AndEscapesControlsAndInvalidBytes) {

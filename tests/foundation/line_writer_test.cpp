@@ -6,21 +6,15 @@
 #include <new>
 #include <string>
 
+#include "support/capture_output.hpp"
+
 namespace lumpwright::foundation {
 namespace {
 
-// Runs `write` with the output captured and returns the text.
-template <typename Write>
-std::string captured(Write write) {
-  std::string text;
-  out().captureInto(&text);
-  write();
-  out().captureInto(nullptr);
-  return text;
-}
+using lumpwright::testing::captureOutput;
 
 TEST(LineWriter, FieldsGiveTheirPrintfText) {
-  const std::string text = captured([] {
+  const std::string text = captureOutput([] {
     LineWriter line;
     line.text("   (").hex(0x1f, 4).text(") ").hex(7, 2).character(' ').hex(0xab, 2).blanks(2);
     line.decimal(-90, 3).character('.').rightAligned("WALL1", 8).hex(0x12345, 0).endLine();
@@ -41,7 +35,7 @@ TEST(LineWriter, FieldsGiveTheirPrintfText) {
 // almost full: every field finds its room and the text keeps its order.
 TEST(LineWriter, LinesOfAnyLengthKeepTheirOrder) {
   std::string expected;
-  const std::string text = captured([&] {
+  const std::string text = captureOutput([&] {
     const std::string filler((1 << 18) - 3, '-');
     out().text(filler);
     expected += filler;
@@ -65,7 +59,7 @@ TEST(LineWriter, LinesOfAnyLengthKeepTheirOrder) {
 // list is read, say) still hands on the lines it holds, before whatever the
 // handler writes.
 TEST(LineWriter, AnExceptionHandsOnItsLines) {
-  const std::string text = captured([] {
+  const std::string text = captureOutput([] {
     try {
       LineWriter line;
       line.text("first").endLine().hex(0xab, 4).endLine();

@@ -11,8 +11,8 @@
 
 #include "catalogue/resource_type.hpp"
 #include "driver/zadaruv.hpp"
-#include "foundation/output.hpp"
 #include "identify/rendering.hpp"
+#include "support/capture_output.hpp"
 #include "support/run_binary.hpp"
 #include "support/text_checks.hpp"
 #include "support/wad_builder.hpp"
@@ -94,11 +94,9 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
 
     SCOPED_TRACE(entry.name.text());
     wad.seek(3);
-    std::string text;
-    foundation::out().captureInto(&text);
     // Rendered as the dump renders it: through the driver's choice for the type.
-    driver::render(identify::catalogueRendering(type), wad, entry, wad::DumpLevel::Full);
-    foundation::out().captureInto(nullptr);
+    const std::string text = captureOutput(
+        [&] { driver::render(identify::catalogueRendering(type), wad, entry, wad::DumpLevel::Full); });
     EXPECT_EQ(wad.tell(), 3u);
     EXPECT_EQ(text.find("end of the file"), std::string::npos);
     EXPECT_EQ(text.find("the file ends inside"), std::string::npos);

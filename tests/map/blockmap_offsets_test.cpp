@@ -9,6 +9,7 @@
 
 #include "foundation/output.hpp"
 #include "map/blockmap.hpp"
+#include "support/capture_output.hpp"
 #include "support/map_fixtures.hpp"
 #include "support/run_binary.hpp"
 #include "support/run_dump.hpp"
@@ -143,23 +144,22 @@ TEST(BlockmapByOffsets, FreedoomMapsMatchAnIndependentReading) {
     };
     wad::WadFile file{foundation::String(path)};
     file.open();
-    std::string text;
     std::size_t blockmaps = 0;
-    foundation::out().captureInto(&text);
-    for (std::uint32_t i = 0; i < u32(4); ++i) {
-      const std::size_t at = u32(8) + 16 * std::size_t{i};
-      if (std::string(reinterpret_cast<const char*>(&bytes[at + 8]), 8) != std::string("BLOCKMAP", 8)) continue;
-      wad::DirEntry entry;
-      entry.diskStart = u32(at);
-      entry.diskLength = u32(at + 4);
-      entry.name = foundation::String("BLOCKMAP");
-      foundation::out().text("== ");
-      foundation::out().hex(entry.diskStart, 0);
-      foundation::out().endLine();
-      map::dumpBlockmapByOffsets(file, entry, wad::DumpLevel::Full);
-      ++blockmaps;
-    }
-    foundation::out().captureInto(nullptr);
+    const std::string text = captureOutput([&] {
+      for (std::uint32_t i = 0; i < u32(4); ++i) {
+        const std::size_t at = u32(8) + 16 * std::size_t{i};
+        if (std::string(reinterpret_cast<const char*>(&bytes[at + 8]), 8) != std::string("BLOCKMAP", 8)) continue;
+        wad::DirEntry entry;
+        entry.diskStart = u32(at);
+        entry.diskLength = u32(at + 4);
+        entry.name = foundation::String("BLOCKMAP");
+        foundation::out().text("== ");
+        foundation::out().hex(entry.diskStart, 0);
+        foundation::out().endLine();
+        map::dumpBlockmapByOffsets(file, entry, wad::DumpLevel::Full);
+        ++blockmaps;
+      }
+    });
     EXPECT_GE(blockmaps, 32u) << path;
     EXPECT_EQ(text.find("runs past"), std::string::npos) << path;
     EXPECT_TRUE(text == python.out) << path << ": the renderings differ";

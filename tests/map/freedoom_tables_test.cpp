@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/output.hpp"
 #include "map/map_tables.hpp"
+#include "support/capture_output.hpp"
 #include "support/run_binary.hpp"
 #include "support/wad_builder.hpp"
 #include "wad/directory.hpp"
@@ -104,10 +104,7 @@ TEST(FreedoomMapTables, EveryRowMatchesAnIndependentDecoding) {
         entry.diskLength = lump.length;
         entry.name = foundation::String(lump.name);
         file.seek(7);
-        std::string text;
-        foundation::out().captureInto(&text);
-        table.formatter(file, entry, wad::DumpLevel::Full);
-        foundation::out().captureInto(nullptr);
+        const std::string text = captureOutput([&] { table.formatter(file, entry, wad::DumpLevel::Full); });
         EXPECT_EQ(file.tell(), 7u);
 
         std::string expected;

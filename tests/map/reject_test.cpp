@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "foundation/bytes.hpp"
-#include "foundation/output.hpp"
 #include "map/reject_merge.hpp"
 #include "map/reject_reference.hpp"
+#include "support/capture_output.hpp"
 #include "support/run_binary.hpp"
 #include "support/run_dump.hpp"
 #include "support/wad_builder.hpp"
@@ -30,11 +30,7 @@ const std::string commentBlock =
 std::string fastAnalysis(const Bytes& lump) {
   map::RejectTable table;
   table.assign(lump);
-  std::string text;
-  foundation::out().captureInto(&text);
-  table.printAnalysis();
-  foundation::out().captureInto(nullptr);
-  return text;
+  return captureOutput([&] { table.printAnalysis(); });
 }
 
 // A lump for `sectors` sectors with the given pairs set.
@@ -360,10 +356,7 @@ TEST(RejectAnalysis, LeavesTheLumpUnchanged) {
   const Bytes lump = {0x23, 0x50, 0x4a, 0x01};
   table.assign(lump);
   fastAnalysis(lump);
-  std::string ignored;
-  foundation::out().captureInto(&ignored);
-  table.printAnalysis();
-  foundation::out().captureInto(nullptr);
+  captureOutput([&] { table.printAnalysis(); });
   EXPECT_EQ(Bytes(table.bits().begin(), table.bits().end()), lump);
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "driver/zadaruv.hpp"
-#include "foundation/output.hpp"
+#include "support/capture_output.hpp"
 #include "support/run_dump.hpp"
 #include "support/wad_builder.hpp"
 #include "wad/wad_file.hpp"
@@ -30,11 +30,7 @@ std::string dumpCutAfterOpening(const Bytes& wad, std::size_t size, std::string_
   wad::WadFile file{foundation::String(path)};
   file.open();
   std::filesystem::resize_file(path, size);
-  std::string text;
-  foundation::out().captureInto(&text);
-  driver::dumpWad(file, DumpLevel::Full, foundation::String(filter));
-  foundation::out().captureInto(nullptr);
-  return afterDumpHeader(text);
+  return afterDumpHeader(captureOutput([&] { driver::dumpWad(file, DumpLevel::Full, foundation::String(filter)); }));
 }
 
 std::string dumpCutBeforeOpening(const Bytes& wad, std::size_t size, std::string_view filter) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "driver/zadaruv.hpp"
-#include "foundation/output.hpp"
 #include "identify/context.hpp"
+#include "support/capture_output.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 
@@ -12,24 +12,20 @@ namespace lumpwright::testing {
 
 std::string dumpToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter) {
   const std::string path = writeTempFile(wad);
-  std::string text;
-  foundation::out().captureInto(&text);
-  wad::WadFile file{foundation::String(path)};
-  driver::dumpWad(file, level, foundation::String(filter));
-  foundation::out().captureInto(nullptr);
-  return text;
+  return captureOutput([&] {
+    wad::WadFile file{foundation::String(path)};
+    driver::dumpWad(file, level, foundation::String(filter));
+  });
 }
 
 std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter) {
   const std::string path = writeTempFile(wad);
-  std::string text;
-  foundation::out().captureInto(&text);
-  wad::WadFile file{foundation::String(path)};
-  file.open();
-  const auto context = identify::DirectoryContext::read(file);
-  driver::dumpWad(file, level, foundation::String(filter), &context);
-  foundation::out().captureInto(nullptr);
-  return text;
+  return captureOutput([&] {
+    wad::WadFile file{foundation::String(path)};
+    file.open();
+    const auto context = identify::DirectoryContext::read(file);
+    driver::dumpWad(file, level, foundation::String(filter), &context);
+  });
 }
 
 std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,
@@ -42,10 +38,7 @@ std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::u
   entry.diskLength = diskLength;
   entry.name = foundation::String(name);
   file.seek(5);
-  std::string text;
-  foundation::out().captureInto(&text);
-  formatter(file, entry, wad::DumpLevel::Full);
-  foundation::out().captureInto(nullptr);
+  std::string text = captureOutput([&] { formatter(file, entry, wad::DumpLevel::Full); });
   EXPECT_EQ(file.tell(), 5u) << "the formatter moved the file position";
   return text;
 }
