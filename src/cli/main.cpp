@@ -13,6 +13,7 @@
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"
 #include "driver/zadaruv.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/output.hpp"
 #include "foundation/string.hpp"
 #include "identify/context.hpp"
@@ -30,7 +31,7 @@ using lumpwright::catalogue::ResourceType;
 void refuseWord(const String& word) {
   lumpwright::cli::printUsage();
   out().text("\nunknown command '");
-  out().text(word.view());
+  lumpwright::foundation::writeEscapedWord(word.view());
   out().text("'\n");
 }
 

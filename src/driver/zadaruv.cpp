@@ -1,6 +1,7 @@
 #include "driver/zadaruv.hpp"
 
 #include "driver/credits.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/output.hpp"
 #include "graphics/boom_tables.hpp"
 #include "graphics/palettes.hpp"
@@ -39,7 +40,7 @@ void printDumpHeader(const String& path) {
   out().text("\n// ");
   out().text(contactLine);
   out().text("\n//\n// Lumpwright of DOOM WAD file ");
-  out().text(path.view());
+  foundation::writeEscapedWord(path.view());
   out().text(
       "\n// Double-slashes '//' are comments to the end of the line.\n"
       "// Anything in parentheses '()' inclusive are comments.\n"

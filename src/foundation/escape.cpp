@@ -8,10 +8,6 @@ namespace {
 
 constexpr bool printable(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7e; }
 
-// A byte of text that is written as it is on its own: printable ASCII, tab,
-// line feed and carriage return.
-constexpr bool plainText(std::uint8_t byte) { return printable(byte) || byte == '\t' || byte == '\n' || byte == '\r'; }
-
 void writeEscaped(std::uint8_t byte) {
   char text[4];
   out().text(std::string_view(text, static_cast<std::size_t>(writeEscape(text, byte) - text)));
@@ -41,13 +37,19 @@ void EscapedName::escape(std::string_view name) {
   view_ = escaped_;
 }
 
+// A byte written as it is on its own: printable ASCII, and tab and line feed
+// where line ends are kept. A carriage return waits for the byte after it.
+bool EscapedTextWriter::plain(std::uint8_t byte) const {
+  return printable(byte) || (lineEnds_ == LineEnds::Kept && (byte == '\t' || byte == '\n'));
+}
+
 void EscapedTextWriter::write(std::span<const std::uint8_t> bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
-    if (pendingCount_ == 0) {
+    if (pendingCount_ == 0 && !pendingReturn_) {
       // The common case: a run of plain text goes out in one piece.
       std::size_t end = at;
-      while (end < bytes.size() && plainText(bytes[end])) ++end;
+      while (end < bytes.size() && plain(bytes[end])) ++end;
       if (end != at) {
         out().text(std::string_view(reinterpret_cast<const char*>(bytes.data() + at), end - at));
         at = end;
@@ -58,7 +60,11 @@ void EscapedTextWriter::write(std::span<const std::uint8_t> bytes) {
   }
 }
 
-void EscapedTextWriter::finish() { escapePending(); }
+void EscapedTextWriter::finish() {
+  escapePending();
+  if (pendingReturn_) writeEscaped('\r');
+  pendingReturn_ = false;
+}
 
 void EscapedTextWriter::escapePending() {
   for (std::size_t i = 0; i < pendingCount_; ++i) writeEscaped(pending_[i]);
@@ -66,8 +72,14 @@ void EscapedTextWriter::escapePending() {
   stillNeeded_ = 0;
 }
 
-// One byte that is not plain text, or the next byte of a character begun.
+// One byte that is not plain text, or the next byte of a character begun, or
+// the byte after a carriage return.
 void EscapedTextWriter::take(std::uint8_t byte) {
+  if (pendingReturn_) {
+    pendingReturn_ = false;
+    if (byte == '\n') return out().text("\r\n");
+    writeEscaped('\r');
+  }
   if (pendingCount_ != 0) {
     if (byte >= nextLow_ && byte <= nextHigh_) {
       pending_[pendingCount_++] = byte;
@@ -83,7 +95,11 @@ void EscapedTextWriter::take(std::uint8_t byte) {
     // The character breaks off: its bytes so far are not valid UTF-8, and this
     // byte starts afresh.
     escapePending();
-    if (plainText(byte)) return out().character(static_cast<char>(byte));
+  }
+  if (plain(byte)) return out().character(static_cast<char>(byte));
+  if (byte == '\r' && lineEnds_ == LineEnds::Kept) {
+    pendingReturn_ = true;
+    return;
   }
   const Utf8Lead lead = utf8Lead(byte);
   if (lead.continuations == 0) return writeEscaped(byte);
@@ -92,6 +108,12 @@ void EscapedTextWriter::take(std::uint8_t byte) {
   nextHigh_ = lead.high;
   pending_[0] = byte;
   pendingCount_ = 1;
+}
+
+void writeEscapedWord(std::string_view word) {
+  EscapedTextWriter writer(LineEnds::Escaped);
+  writer.write(std::span(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()));
+  writer.finish();
 }
 
 }  // namespace lumpwright::foundation

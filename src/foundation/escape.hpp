@@ -64,28 +64,44 @@ constexpr Utf8Lead utf8Lead(std::uint8_t byte) {
   return {};
 }
 
-// Writes the bytes of a text lump to standard output: valid UTF-8 as it is,
-// except the control characters (bytes below blank other than tab, line feed
-// and carriage return; 0x7f; the two-byte forms of U+0080 to U+009F, each of
-// whose bytes is escaped) and every byte that is not part of a valid UTF-8
-// sequence, which are escaped. The bytes may come in pieces: a character split
-// between two pieces is kept whole.
+// Which line ends a text keeps: a text lump keeps tab, line feed and the
+// carriage return of CR LF; a file name or a command word keeps none, so that
+// it stays on its one line.
+enum class LineEnds : std::uint8_t { Kept, Escaped };
+
+// Writes the bytes of a text to standard output: valid UTF-8 as it is, except
+// the control characters (bytes below blank other than the line ends kept;
+// 0x7f; the two-byte forms of U+0080 to U+009F, each of whose bytes is
+// escaped) and every byte that is not part of a valid UTF-8 sequence, which
+// are escaped. A carriage return is kept only right before a line feed; a lone
+// one would move the terminal's cursor back over the line. The bytes may come
+// in pieces: a character or a CR LF split between two pieces is kept whole.
 class EscapedTextWriter {
  public:
+  explicit EscapedTextWriter(LineEnds lineEnds = LineEnds::Kept) : lineEnds_(lineEnds) {}
   void write(std::span<const std::uint8_t> bytes);
-  // Escapes the bytes of a character that the text ended inside.
+  // Escapes the bytes of a character, or the CR, that the text ended inside.
   void finish();
 
  private:
+  bool plain(std::uint8_t byte) const;
   void take(std::uint8_t byte);
   void escapePending();
 
+  LineEnds lineEnds_;
   // The bytes of the character being read, and what the next one may be.
   std::uint8_t pending_[4] = {};
   std::size_t pendingCount_ = 0;
   std::size_t stillNeeded_ = 0;
   std::uint8_t nextLow_ = 0x80;
   std::uint8_t nextHigh_ = 0xbf;
+  // A carriage return waiting for the byte after it.
+  bool pendingReturn_ = false;
 };
+
+// Writes a file name or a command word to standard output as a text whose line
+// ends are escaped too, so that it stays on its line; a UTF-8 name stays
+// readable.
+void writeEscapedWord(std::string_view word);
 
 }  // namespace lumpwright::foundation

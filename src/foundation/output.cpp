@@ -62,6 +62,7 @@ void Output::blanks(int count) {
 }
 
 void Output::flush() {
+  searched_ = 0;
   if (used_ == 0) return;
   const std::size_t size = used_;
   used_ = 0;
@@ -73,10 +74,10 @@ void Output::captureInto(std::string* target) {
   redirect([target](std::string_view block) { target->append(block); });
 }
 
-void Output::redirect(Sink sink) {
+void Output::redirect(Sink sink, bool lineByLine) {
   flush();
   sink_ = std::move(sink);
-  lineByLine_ = !sink_ && standardOutputIsTerminal();
+  lineByLine_ = sink_ ? lineByLine : standardOutputIsTerminal();
 }
 
 void Output::makeRoom(std::size_t size) {
@@ -94,7 +95,10 @@ void Output::writeThrough(std::string_view text) {
 }
 
 void Output::flushIfLineEnded() {
-  if (used_ != 0 && std::memchr(buffer_.get(), '\n', used_) != nullptr) flush();
+  if (used_ <= searched_) return;
+  searchedInAll_ += used_ - searched_;
+  if (std::memchr(buffer_.get() + searched_, '\n', used_ - searched_) != nullptr) return flush();
+  searched_ = used_;
 }
 
 void Output::writeOut(const char* data, std::size_t size) {

@@ -220,6 +220,9 @@ class Output {
   void flush();
   // Whether every line goes out as soon as it ends (standard output is a terminal).
   bool lineByLine() const { return lineByLine_; }
+  // How many bytes have been searched for a line end so far, line by line;
+  // tests show with it that each byte is searched once.
+  std::uint64_t bytesSearchedForLineEnds() const { return searchedInAll_; }
 
   // Tests collect the text in a string instead of standard output; an empty
   // pointer sends it to standard output again.
@@ -227,7 +230,8 @@ class Output {
   // Sends every flushed block to `sink` instead (test and fuzz harnesses); an
   // empty function sends it to standard output again.
   using Sink = std::function<void(std::string_view block)>;
-  void redirect(Sink sink);
+  // `lineByLine` makes the sink get each line as it ends, as a terminal does.
+  void redirect(Sink sink, bool lineByLine = false);
 
  private:
   Output();
@@ -242,6 +246,10 @@ class Output {
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  // The buffered bytes before this one hold no line end: each byte is searched
+  // once, however many small pieces a long line is written in.
+  std::size_t searched_ = 0;
+  std::uint64_t searchedInAll_ = 0;
   bool lineByLine_ = false;
   Sink sink_;
 };

@@ -21,7 +21,7 @@ constexpr std::uint32_t nameSize = 8;
 // Worded as a failed C assert at line 457 of the driver's source file, zadaruv, as scripts that watch for it expect.
 constexpr const char* countAssertion = "Assertion failed: size == count, file zadaruv, line 457\n";
 
-// The count the lump's length allows; a length below 4 wraps to a huge count.
+// The count the lump's length allows, for a lump that holds a count field.
 std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLength - 4) / nameSize; }
 
 // Ends the program with status 3 when the stored count does not fit the length;
@@ -38,6 +38,11 @@ std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLeng
 void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::KeepPosition keep(file);
   file.seek(entry.diskStart);
+  if (entry.diskLength < 4) {
+    // No count to read: the bytes after the lump are not its own.
+    wad::noteDataPastLumpEnd();
+    return wad::noteLumpPastEnd(file, entry);
+  }
 
   const std::uint32_t expected = expectedCount(entry);
   // Only a count that the file holds whole is checked.

@@ -52,8 +52,10 @@ void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level
 }
 
 // Writes the bytes of a text lump as far as the file holds them, valid UTF-8 as
-// it is and control characters escaped. When the lump runs past the end of the
-// file, the notice starts on a line of its own.
+// it is and control characters escaped. The text's last line is always ended:
+// when the lump runs past the end of the file, the notice starts on a line of
+// its own; a whole text without a final line end gets one and a notice, so
+// that the next listing line stays on its own line.
 void dumpCharacters(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   KeepPosition keep(file);
   file.seek(entry.diskStart);
@@ -73,6 +75,8 @@ void dumpCharacters(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   if (lumpBytesInside(file, entry) != entry.diskLength) {
     if (last != '\n') out().endLine();
     noteLumpPastEnd(file, entry);
+  } else if (entry.diskLength != 0 && last != '\n') {
+    out().text("\n// the text does not end with a line end\n");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/escape.hpp"
 #include "foundation/output.hpp"
 #include "wad/pipe_copy.hpp"
 
@@ -67,7 +68,7 @@ void WadFile::open() {
     return;
   }
   out().text("error opening input file ");
-  out().text(path_.view());
+  foundation::writeEscapedWord(path_.view());
   out().endLine();
   foundation::exitProgram(1);
 }
@@ -144,7 +145,7 @@ std::size_t WadFile::readSome(void* buffer, std::size_t count) {
 void WadFile::read(void* buffer, std::size_t count) {
   if (!isOpen() || readSome(buffer, count) != count) {
     out().text("error reading file ");
-    out().text(path_.view());
+    foundation::writeEscapedWord(path_.view());
     out().endLine();
     foundation::exitProgram(255);
   }

@@ -74,6 +74,45 @@ TEST(CommandLine, ReportsAFileThatCannotBeOpened) {
   EXPECT_EQ(run.out, "error opening input file /no/such/doom\n");
 }
 
+// A file name or a word with control bytes reaches the output escaped, wherever
+// it is written; valid UTF-8 stays readable, and the dump header keeps its 12 lines.
+TEST(CommandLine, EscapesTheFileNameAndTheWordWhereverTheyAreWritten) {
+  const std::string base = newTempFolder() + "/jos\xc3\xa9";
+  const std::string folder = base + "\n\t\x1b[2J\r";
+  const std::string shownFolder = base + "\\x0a\\x09\\x1b[2J\\x0d";
+  std::filesystem::create_directory(folder);
+  const std::string path = folder + "/doom.wad";
+  {
+    std::ofstream file(path, std::ios::binary);
+    const Bytes wad = WadBuilder().rawEntry("REJECT", 0, 40).build();
+    file.write(reinterpret_cast<const char*>(wad.data()), static_cast<std::streamsize>(wad.size()));
+  }
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{path}, 0, dumpHeader(shownFolder + "/doom.wad") + "PWAD        \nREJECT      \n"},
+      {{"-i", path}, 0, dumpHeader(shownFolder + "/doom.wad") + "PWAD        \nREJECT      \n"},
+      {{folder + "/none\x07"}, 1, "error opening input file " + shownFolder + "/none\\x07\n"},
+      {{"-i", folder + "/none"}, 1, "error opening input file " + shownFolder + "/none\n"},
+      {{path, "x\x1b[31m\x07\xc3\xa9\xc2\x9b\n"},
+       255,
+       usage + "\nunknown command 'X\\x1b[31M\\x07\xc3\xa9\\xc2\\x9b\\x0a'\n"},
+      {{"-i", path, "x\x1b\t"}, 255, usage + "\nunknown command 'X\\x1b\\x09'\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = runLumpwright(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_EQ(run.out, c.expected) << c.args.back();
+  }
+  const RunResult failedRead = runLumpwright({path, "reject"});
+  EXPECT_EQ(failedRead.status, 255);
+  EXPECT_TRUE(endsWith(failedRead.out, "error reading file " + shownFolder + "/doom.wad\n")) << failedRead.out;
+  EXPECT_EQ(linesOf(failedRead.out).size(), 14u) << failedRead.out;
+}
+
 TEST(CommandLine, ChoosesTheLevelFromTheWordInAnyCase) {
   const std::string path = smallWad();
   const std::string brief = dumpHeader(path) + "IWAD        \nF_START     \nF_END       \n";

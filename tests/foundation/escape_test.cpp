@@ -30,9 +30,9 @@ TEST(EscapedName, EscapesEveryByteOutsideBlankToTilde) {
 }
 
 // What the writer makes of `pieces`, written one after another.
-std::string written(const std::vector<std::string_view>& pieces) {
+std::string written(const std::vector<std::string_view>& pieces, LineEnds lineEnds = LineEnds::Kept) {
   return lumpwright::testing::captureOutput([&] {
-    EscapedTextWriter writer;
+    EscapedTextWriter writer(lineEnds);
     for (const std::string_view piece : pieces) {
       writer.write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
     }
@@ -47,7 +47,12 @@ TEST(EscapedText, WritesValidUtf8AndEscapesControlsAndInvalidBytes) {
     std::string_view shown;
   };
   const Case cases[] = {
-      {"tab, line feed and carriage return stay", "a\tb\r\nc", "a\tb\r\nc"},
+      {"tab, line feed and CR LF stay", "a\tb\r\nc\n", "a\tb\r\nc\n"},
+      // A lone CR would return the cursor and let the text overwrite its line.
+      {"a lone carriage return", "visible text\rFAKE", "visible text\\x0dFAKE"},
+      {"carriage returns before CR LF and at the end", "a\r\r\nb\r", "a\\x0d\r\nb\\x0d"},
+      {"a carriage return before a control", "a\r\x1b", "a\\x0d\\x1b"},
+      {"a carriage return breaking off a character", "\xe2\r\n", "\\xe2\r\n"},
       {"other C0 controls and DEL", std::string_view("\0\x01\x1b[2J\x7f", 7), "\\x00\\x01\\x1b[2J\\x7f"},
       {"two, three and four bytes", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
       {"the edges of the ranges", "\xc2\xa0\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf",
@@ -70,10 +75,26 @@ TEST(EscapedText, WritesValidUtf8AndEscapesControlsAndInvalidBytes) {
   for (const Case& c : cases) EXPECT_EQ(written({c.text}), c.shown) << c.name;
 }
 
+TEST(EscapedText, WordsKeepNoLineEnd) {
+  struct Case {
+    std::string_view word;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"jos\xc3\xa9/doom2.wad", "jos\xc3\xa9/doom2.wad"},
+      {"a\tb\nc\rd\r\n", "a\\x09b\\x0ac\\x0dd\\x0d\\x0a"},
+      {"X\x1b[31M\x07", "X\\x1b[31M\\x07"},
+      {"\x7f\xc2\x9b\xff\xc3", "\\x7f\\xc2\\x9b\\xff\\xc3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lumpwright::testing::captureOutput([&] { writeEscapedWord(c.word); }), c.shown) << c.shown;
+  }
+}
+
 TEST(EscapedText, ACharacterSplitBetweenPiecesStaysWhole) {
-  const std::string_view text = "a\xe2\x82\xac\xf0\x9f\x98\x80\xc2\x9b\x1bz";
+  const std::string_view text = "a\xe2\x82\xac\xf0\x9f\x98\x80\xc2\x9b\x1b\r\nz\rq";
   const std::string whole = written({text});
-  EXPECT_EQ(whole, "a\xe2\x82\xac\xf0\x9f\x98\x80\\xc2\\x9b\\x1bz");
+  EXPECT_EQ(whole, "a\xe2\x82\xac\xf0\x9f\x98\x80\\xc2\\x9b\\x1b\r\nz\\x0dq");
   for (std::size_t split = 0; split <= text.size(); ++split) {
     EXPECT_EQ(written({text.substr(0, split), text.substr(split)}), whole) << "split at " << split;
   }

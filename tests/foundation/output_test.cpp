@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/sized_array.hpp"
 #include "support/capture_output.hpp"
@@ -63,6 +64,23 @@ TEST(Output, KeepsOrderAcrossBlocksLargerThanItsBuffer) {
     out().commit(3);
   });
   EXPECT_EQ(text, "a" + big + "bcde");
+}
+
+TEST(Output, LineByLineSendsEachLineAsItEndsAndSearchesEachByteOnce) {
+  std::vector<std::string> blocks;
+  out().redirect([&](std::string_view block) { blocks.emplace_back(block); }, true);
+  const std::uint64_t searchedBefore = out().bytesSearchedForLineEnds();
+  // One long line in one-byte pieces, as escapes and UTF-8 characters come.
+  constexpr std::size_t lineLength = 100000;
+  for (std::size_t i = 0; i < lineLength; ++i) out().text("x");
+  out().text("\nnext");
+  const std::uint64_t searched = out().bytesSearchedForLineEnds() - searchedBefore;
+  out().text(" line\n");
+  out().redirect(nullptr);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0], std::string(lineLength, 'x') + "\nnext");
+  EXPECT_EQ(blocks[1], " line\n");
+  EXPECT_LE(searched, lineLength + 5);
 }
 
 }  // namespace

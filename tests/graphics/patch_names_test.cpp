@@ -62,6 +62,32 @@ TEST(PatchNames, LumpPastTheEndShowsTheWholeNamesInside) {
       "   0 // pname entries follow:\n" + headings + "// the lump runs past the end of the file: 2 of 4 bytes read\n");
 }
 
+// A lump too short for its count field reads nothing of the bytes after it,
+// whatever they hold: a count of 1fffffff there is not the lump's.
+TEST(PatchNames, ALumpShorterThanItsCountSaysSo) {
+  for (const std::size_t length : {0, 1, 3}) {
+    SCOPED_TRACE(length);
+    const Bytes file = ByteWriter().repeat(0, 12).repeat(0xff, length).raw({0xff, 0xff, 0xff, 0x1f});
+    EXPECT_EQ(formatEntry(graphics::dumpPatchNames, file, 12, static_cast<std::uint32_t>(length)),
+              "// the data runs past the end of the lump\n");
+    // At the end of the file, and cut by it.
+    EXPECT_EQ(formatEntry(graphics::dumpPatchNames, file, static_cast<std::uint32_t>(file.size() - length),
+                          static_cast<std::uint32_t>(length)),
+              "// the data runs past the end of the lump\n");
+    EXPECT_EQ(formatEntry(graphics::dumpPatchNames, file, static_cast<std::uint32_t>(file.size() - 1), 3),
+              "// the data runs past the end of the lump\n"
+              "// the lump runs past the end of the file: 1 of 3 bytes read\n");
+  }
+  const std::string path =
+      writeTempFile(WadBuilder().lump("PNAMES", {}).lump("COLORMAP", Bytes(256, 7)).build(), "pnames.wad");
+  const RunResult run = runLumpwright({path, "full"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("PNAMES       (disk start = c, disk length = 0)\n// the data runs past the end of the lump\n"
+                         "COLORMAP "),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(PatchNames, CountAtOddsWithTheLengthStopsTheProgram) {
   struct Case {
     const char* name;
@@ -70,7 +96,6 @@ TEST(PatchNames, CountAtOddsWithTheLengthStopsTheProgram) {
   const Case cases[] = {
       {"one name stored, two fit", ByteWriter().le32(1).name("A").name("B")},
       {"upper bits set", ByteWriter().le32(0x10001).name("A")},
-      {"a length below four", ByteWriter().u8(0).u8(0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -117,20 +117,44 @@ TEST(UnrecognisedDump, ReachesLumpsOutsideTheCatalogue) {
   EXPECT_NE(dump.find("       0: 68 69     hi\n"), std::string::npos);
 }
 
+// What follows a whole text whose last line has no line end.
+const std::string unended = "\n// the text does not end with a line end\n";
+
 TEST(CharacterDump, WritesTextAndEscapesControls) {
   // An OSC 52 sequence would set a terminal's clipboard; ESC c would clear it.
   EXPECT_EQ(formatLump(wad::dumpCharacters, text(std::string("#gus\r\npatch\t1 \xc3\xa9\0\x7f\xff\x1b"
                                                              "c",
                                                              21))),
-            "#gus\r\npatch\t1 \xc3\xa9\\x00\\x7f\\xff\\x1bc");
-  EXPECT_EQ(formatLump(wad::dumpCharacters, text("\x1b]52;c;Y3VybA==\x07")), "\\x1b]52;c;Y3VybA==\\x07");
+            "#gus\r\npatch\t1 \xc3\xa9\\x00\\x7f\\xff\\x1bc" + unended);
+  EXPECT_EQ(formatLump(wad::dumpCharacters, text("\x1b]52;c;Y3VybA==\x07")), "\\x1b]52;c;Y3VybA==\\x07" + unended);
   EXPECT_EQ(formatLump(wad::dumpCharacters, {}), "");
   // 65536 + 4 characters are all written, not the low 16 bits of the length,
   // and a character split by the 32 KiB pieces it is read in stays whole.
   std::string longText(0x7fff, 'a');
   longText += "\xe2\x82\xac";
   longText += std::string(0x10004 - longText.size(), 'b');
-  EXPECT_EQ(formatLump(wad::dumpCharacters, text(longText)), longText);
+  EXPECT_EQ(formatLump(wad::dumpCharacters, text(longText)), longText + unended);
+}
+
+TEST(CharacterDump, EndsTheLastLineOfAWholeText) {
+  struct Case {
+    const char* name;
+    std::string_view lump;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a line end at the end", "#gus\nconfig\n", "#gus\nconfig\n"},
+      {"CR LF at the end", "#gus\r\n", "#gus\r\n"},
+      {"no line end", "#gus config", "#gus config" + unended},
+      {"a lone CR at the end", "#gus\r", "#gus\\x0d" + unended},
+      {"a lone CR inside", "visible text\rFAKE\n", "visible text\\x0dFAKE\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatLump(wad::dumpCharacters, text(c.lump)), c.expected) << c.name;
+  // The listing line after it stays on a line of its own.
+  const std::string dump =
+      dumpToString(WadBuilder().lump("DMXGUS", text("#gus config")).lump("PLAYPAL", {}).build(), wad::DumpLevel::Full);
+  EXPECT_NE(dump.find("#gus config\n// the text does not end with a line end\nPLAYPAL      (disk start = "),
+            std::string::npos);
 }
 
 TEST(CharacterDump, EndsTheLineBeforeThePastEndNotice) {
@@ -151,7 +175,7 @@ TEST(CharacterDump, EndsTheLineBeforeThePastEndNotice) {
       {"ends inside a character", "ab\xe2\x82", 12, 0x8,
        "ab\\xe2\\x82\n// the lump runs past the end of the file: 4 of 8 bytes read\n"},
       {"nothing inside", "ab\n", 15, 0x2, "\n// the lump runs past the end of the file: 0 of 2 bytes read\n"},
-      {"wholly inside", "ab\ncd", 12, 0x4, "ab\nc"},
+      {"wholly inside", "ab\ncd", 12, 0x4, "ab\nc" + unended},
   };
   for (const Case& c : cases) {
     const Bytes file = ByteWriter().repeat(0, 12).raw(text(c.fileText));
