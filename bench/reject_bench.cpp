@@ -29,13 +29,11 @@ namespace wad = lumpwright::wad;
 // The REJECT entries of a WAD file, read from its directory.
 std::vector<wad::DirEntry> rejectEntries(wad::WadFile& file) {
   std::vector<wad::DirEntry> entries;
-  file.seek(0);
   wad::WadHeader header;
   if (!header.read(file)) return entries;
-  file.seek(header.directoryStart);
   for (std::uint32_t i = 0; i < header.entryCount; ++i) {
     wad::DirEntry entry;
-    if (!entry.read(file)) break;
+    if (!entry.read(file, header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * i)) break;
     if (entry.name.view() == "REJECT") entries.push_back(entry);
   }
   return entries;

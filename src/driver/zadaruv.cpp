@@ -162,7 +162,6 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
   file.open();
   printDumpHeader(file.path());
 
-  file.seek(0);
   wad::WadHeader header;
   if (!header.read(file)) {
     // After a short read the file's size is where the reads found its end.
@@ -172,7 +171,6 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
     file.close();
     return;
   }
-  file.seek(header.directoryStart);
 
   const bool isAll = filter == "all";
   if (isAll) header.print(level);
@@ -181,7 +179,7 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const id
   for (std::uint32_t index = 0; index < header.entryCount; ++index) {
     // Only entries that the file holds whole are walked; a cut directory says so.
     wad::DirEntry entry;
-    if (!entry.read(file)) {
+    if (!entry.read(file, header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index)) {
       out().text("// the directory runs past the end of the file after ");
       out().hex(index, 0);
       out().text(" of ");

@@ -38,12 +38,13 @@ struct TableShown {
 // Writes `heading`, then a row for each whole record inside the lump, up to and
 // including the one that `printRow(record, index)` says ends the table.
 template <std::size_t recordSize, typename PrintRow>
-TableShown printRecords(wad::WadFile& file, const wad::DirEntry& entry, std::string_view heading, PrintRow printRow) {
+TableShown printRecords(const wad::LumpView& lump, std::string_view heading, PrintRow printRow) {
   out().text(heading);
-  const std::uint64_t inside = wad::lumpBytesInside(file, entry);
+  const std::uint64_t inside = lump.bytesInside();
   std::array<std::uint8_t, recordSize> record{};
   TableShown shown;
-  while (!shown.ended && shown.bytes + recordSize <= inside && file.readSome(record.data(), recordSize) == recordSize) {
+  while (!shown.ended && shown.bytes + recordSize <= inside &&
+         lump.read(shown.bytes, record.data(), recordSize) == recordSize) {
     shown.ended = printRow(std::span<const std::uint8_t>(record), shown.records++);
     shown.bytes += recordSize;
   }
@@ -52,10 +53,10 @@ TableShown printRecords(wad::WadFile& file, const wad::DirEntry& entry, std::str
 
 // The notices after such a table: a missing terminator, the bytes after the
 // last whole record, a lump that runs past the end of the file.
-void finishTable(wad::WadFile& file, const wad::DirEntry& entry, const TableShown& shown) {
+void finishTable(const wad::LumpView& lump, const TableShown& shown) {
   if (!shown.ended) out().text("// the table ends without its terminating record\n");
-  wad::noteBytesAfterRecords(file, entry, shown.bytes);
-  wad::noteLumpPastEnd(file, entry);
+  wad::noteBytesAfterRecords(lump, shown.bytes);
+  wad::noteLumpPastEnd(lump);
 }
 
 }  // namespace
@@ -65,9 +66,8 @@ void finishTable(wad::WadFile& file, const wad::DirEntry& entry, const TableShow
 // lone ff as the lump's last byte, after the last whole record, ends it too.
 void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   constexpr std::uint8_t endType = 0xff;
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
-  TableShown shown = printRecords<23>(file, entry,
+  const wad::LumpView lump(file, entry);
+  TableShown shown = printRecords<23>(lump,
                                       "// animated           last     first\n"
                                       "//  number type      name      name    speed\n",
                                       [](std::span<const std::uint8_t> record, std::uint32_t index) {
@@ -81,20 +81,19 @@ void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
                                         return record[0] == endType;
                                       });
   std::uint8_t last = 0;
-  if (!shown.ended && entry.diskLength - shown.bytes == 1 && wad::lumpBytesInside(file, entry) > shown.bytes &&
-      file.readSome(&last, 1) == 1 && last == endType) {
+  if (!shown.ended && lump.length() - shown.bytes == 1 && lump.bytesInside() > shown.bytes &&
+      lump.read(shown.bytes, &last, 1) == 1 && last == endType) {
     foundation::LineWriter().text("    (").hex(shown.records, 4).text(") ").hex(last, 4).endLine();
     shown.bytes += 1;
     shown.ended = true;
   }
-  finishTable(file, entry, shown);
+  finishTable(lump, shown);
 }
 
 // off name, on name (9 bytes each), episode (16-bit, 0 ends the table).
 void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
-  const TableShown shown = printRecords<20>(file, entry,
+  const wad::LumpView lump(file, entry);
+  const TableShown shown = printRecords<20>(lump,
                                             "//  switch       off        on\n"
                                             "//  number   texture   texture episode\n",
                                             [](std::span<const std::uint8_t> record, std::uint32_t index) {
@@ -108,7 +107,7 @@ void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
                                               line.character(' ').hex(episode, 7).endLine();
                                               return episode == 0;
                                             });
-  finishTable(file, entry, shown);
+  finishTable(lump, shown);
 }
 
 }  // namespace lumpwright::graphics

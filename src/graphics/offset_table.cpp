@@ -6,13 +6,16 @@
 
 namespace lumpwright::graphics {
 
-foundation::SizedArray<std::uint32_t> readOffsets(wad::LumpReader& reader, std::uint64_t count) {
-  const std::uint64_t whole = reader.bytesInside(4 * count) / 4;
-  if (whole < count) reader.meetEnd();
+foundation::SizedArray<std::uint32_t> readOffsets(const wad::LumpView& lump, std::uint64_t offset, std::uint64_t count,
+                                                  wad::EndsMet& ends) {
+  const std::uint64_t whole = lump.bytesInside(offset, 4 * count) / 4;
+  if (whole < count) ends.meet(lump);
   foundation::SizedArray<std::uint32_t> offsets(static_cast<std::uint32_t>(whole));
   if (whole == 0) return offsets;
   auto* bytes = reinterpret_cast<std::uint8_t*>(offsets.data());
-  const auto got = static_cast<std::uint32_t>(reader.readSome(bytes, offsets.byteSize()) / 4);
+  const std::size_t delivered = lump.read(offset, bytes, offsets.byteSize());
+  if (delivered < offsets.byteSize()) ends.meet(lump);
+  const auto got = static_cast<std::uint32_t>(delivered / 4);
   // Decode in place: value i is built from its own four bytes before they are overwritten.
   const std::span<const std::uint8_t> view(bytes, offsets.byteSize());
   for (std::uint32_t index = 0; index < got; ++index) {

@@ -60,18 +60,17 @@ void printColormap(std::uint32_t number, const foundation::ByteBuffer& colormap)
 template <typename Print>
 void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t tableSize, Print print,
                 bool showLeftover = false) {
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
-  const auto tables = static_cast<std::uint32_t>(wad::lumpBytesInside(file, entry) / tableSize);
+  const wad::LumpView lump(file, entry);
+  const auto tables = static_cast<std::uint32_t>(lump.bytesInside() / tableSize);
   foundation::ByteBuffer table(tableSize);
   for (std::uint32_t number = 0; number < tables; ++number) {
     // A short read means the file was cut after it was opened; the notice below
     // then counts what is left.
-    if (file.readSome(table.data(), table.byteSize()) != table.byteSize()) break;
+    if (lump.read(std::uint64_t{number} * tableSize, table.data(), table.byteSize()) != table.byteSize()) break;
     print(number, table);
   }
-  if (showLeftover) wad::noteBytesAfterRecords(file, entry, std::uint64_t{tables} * tableSize);
-  wad::noteLumpPastEnd(file, entry);
+  if (showLeftover) wad::noteBytesAfterRecords(lump, std::uint64_t{tables} * tableSize);
+  wad::noteLumpPastEnd(lump);
 }
 
 }  // namespace

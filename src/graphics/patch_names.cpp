@@ -36,30 +36,29 @@ std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLeng
 }  // namespace
 
 void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
-  if (entry.diskLength < 4) {
+  const wad::LumpView lump(file, entry);
+  if (lump.length() < 4) {
     // No count to read: the bytes after the lump are not its own.
     wad::noteDataPastLumpEnd();
-    return wad::noteLumpPastEnd(file, entry);
+    return wad::noteLumpPastEnd(lump);
   }
 
   const std::uint32_t expected = expectedCount(entry);
   // Only a count that the file holds whole is checked.
   std::array<std::uint8_t, 4> countBytes{};
-  const bool countRead = file.readSome(countBytes.data(), countBytes.size()) == countBytes.size();
+  const bool countRead = lump.read(0, countBytes.data(), countBytes.size()) == countBytes.size();
   if (countRead && foundation::readLe32(countBytes, 0) != expected) failCountCheck();
 
   out().hex(expected, 4);
   out().text(" // pname entries follow:\n// pname\n//   num name\n");
 
   // Only the names that lie whole inside both the lump and the file are shown.
-  const std::uint64_t inside = wad::lumpBytesInside(file, entry);
+  const std::uint64_t inside = lump.bytesInside();
   const std::uint64_t namesInside = inside >= 4 ? (inside - 4) / nameSize : 0;
   const auto shown = static_cast<std::uint32_t>(namesInside < expected ? namesInside : expected);
   std::array<char, nameSize> field{};
   for (std::uint32_t index = 0; index < shown; ++index) {
-    if (file.readSome(field.data(), field.size()) != field.size()) break;
+    if (lump.read(4 + std::uint64_t{nameSize} * index, field.data(), field.size()) != field.size()) break;
     out().text("  (");
     out().hex(index, 4);
     out().text(") ");
@@ -67,7 +66,7 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLev
     out().leftAligned(foundation::EscapedName(name.view()).view(), nameSize);
     out().endLine();
   }
-  wad::noteLumpPastEnd(file, entry);
+  wad::noteLumpPastEnd(lump);
 }
 
 }  // namespace lumpwright::graphics

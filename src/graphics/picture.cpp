@@ -12,7 +12,7 @@
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_notices.hpp"
-#include "wad/lump_reader.hpp"
+#include "wad/lump_view.hpp"
 #include "wad/raw_dumps.hpp"
 
 namespace lumpwright::graphics {
@@ -48,44 +48,52 @@ enum class PostRead { Post, EndOfColumn, EndOfData };
 // however the offsets overlap. Everything is read inside the lump.
 class Picture {
  public:
+  explicit Picture(const wad::LumpView& lump) : lump_(lump) {}
+
   // Reads the header and the column offsets from the lump's start.
-  void readHeader(wad::LumpReader& reader);
+  void readHeader();
   // Prints the header, the offsets and then every column, each read from its
   // offset; a read that meets the end of the lump or the file ends what it
   // reads, and the notice follows the last column.
-  void print(wad::LumpReader& reader);
+  void print();
 
  private:
   // Prints column `index`, whose posts start at `offset`.
-  void printColumn(wad::LumpReader& reader, std::uint32_t index, std::uint32_t offset);
+  void printColumn(std::uint32_t index, std::uint32_t offset);
 
+  const wad::LumpView& lump_;
+  wad::EndsMet ends_;
   bool headerRead_ = false;
   PictureHeader header_;
   foundation::SizedArray<std::uint32_t> offsets_;
 };
 
-void Picture::readHeader(wad::LumpReader& reader) {
+void Picture::readHeader() {
   std::array<std::uint8_t, PictureHeader::diskSize> bytes{};
-  if (reader.readSome(bytes.data(), bytes.size()) != bytes.size()) return;
+  if (!ends_.readWhole(lump_, 0, bytes.data(), bytes.size())) return;
   headerRead_ = true;
   header_.width = foundation::readLe16(bytes, 0);
   header_.height = foundation::readLe16(bytes, 2);
   header_.leftOffset = foundation::readLe16(bytes, 4);
   header_.rightOffset = foundation::readLe16(bytes, 6);
-  offsets_ = readOffsets(reader, header_.width);
+  offsets_ = readOffsets(lump_, PictureHeader::diskSize, header_.width, ends_);
 }
 
-// Reads the post at the reader's position. A row start of 0xff ends the column;
-// so does the end of the lump or the file, and a post it cuts short is dropped.
-PostRead readPost(wad::LumpReader& reader, PicturePost& post) {
-  if (reader.readSome(&post.rowStart, 1) != 1) return PostRead::EndOfData;
+// Reads the post at `offset` and moves it past the post. A row start of 0xff
+// ends the column; so does the end of the lump or the file, and a post it cuts
+// short is dropped.
+PostRead readPost(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t& offset, PicturePost& post) {
+  if (!ends.readWhole(lump, offset, &post.rowStart, 1)) return PostRead::EndOfData;
+  offset += 1;
   if (post.rowStart == 0xff) return PostRead::EndOfColumn;
   std::array<std::uint8_t, 2> countAndPad{};
-  if (reader.readSome(countAndPad.data(), countAndPad.size()) != countAndPad.size()) return PostRead::EndOfData;
+  if (!ends.readWhole(lump, offset, countAndPad.data(), countAndPad.size())) return PostRead::EndOfData;
+  offset += countAndPad.size();
   post.pixelCount = countAndPad[0];
   // The pixels and the byte after them must all be there.
   const std::size_t withPad = post.pixelCount + std::size_t{1};
-  if (reader.readSome(post.pixels.data(), withPad) != withPad) return PostRead::EndOfData;
+  if (!ends.readWhole(lump, offset, post.pixels.data(), withPad)) return PostRead::EndOfData;
+  offset += withPad;
   return PostRead::Post;
 }
 
@@ -102,14 +110,14 @@ void printPost(foundation::LineWriter& line, const PicturePost& post, bool first
   line.endLine();
 }
 
-void Picture::printColumn(wad::LumpReader& reader, std::uint32_t index, std::uint32_t offset) {
+void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
   foundation::LineWriter line;
   line.text("   (").hex(index, 4).character(')');
-  reader.seek(offset);
+  std::uint64_t at = offset;
   PicturePost post;
   bool first = true;
   for (;;) {
-    const PostRead read = readPost(reader, post);
+    const PostRead read = readPost(lump_, ends_, at, post);
     if (read != PostRead::Post) break;
     printPost(line, post, first);
     first = false;
@@ -117,7 +125,7 @@ void Picture::printColumn(wad::LumpReader& reader, std::uint32_t index, std::uin
   if (first) line.text("         0").endLine();
 }
 
-void Picture::print(wad::LumpReader& reader) {
+void Picture::print() {
   if (headerRead_) {
     out().text("//                left  right\n// width height offset offset\n    ");
     out().hex(header_.width, 4);
@@ -131,37 +139,35 @@ void Picture::print(wad::LumpReader& reader) {
     printOffsets(offsets_, 6);
     out().text("// Column Row Count Pixels\n");
     // Columns are shown only when every offset was read.
-    if (!reader.endMet()) {
-      for (std::uint32_t index = 0; index < offsets_.count(); ++index) printColumn(reader, index, offsets_.at(index));
+    if (!ends_.any()) {
+      for (std::uint32_t index = 0; index < offsets_.count(); ++index) printColumn(index, offsets_.at(index));
     }
   }
-  reader.noteEnds();
+  ends_.note();
 }
 
 }  // namespace
 
 void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  const wad::KeepPosition keep(file);
-  wad::LumpReader reader(file, entry);
-  Picture picture;
-  picture.readHeader(reader);
-  picture.print(reader);
+  const wad::LumpView lump(file, entry);
+  Picture picture(lump);
+  picture.readHeader();
+  picture.print();
 }
 
 bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   constexpr std::uint32_t largestSide = 4096;
-  const std::uint64_t length = wad::lumpBytesInside(file, entry);
+  const wad::LumpView lump(file, entry);
+  const std::uint64_t length = lump.bytesInside();
   if (length < PictureHeader::diskSize) return false;
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
   std::array<std::uint8_t, PictureHeader::diskSize> header{};
-  if (file.readSome(header.data(), header.size()) != header.size()) return false;
+  if (lump.read(0, header.data(), header.size()) != header.size()) return false;
   const std::uint32_t width = foundation::readLe16(header, 0);
   const std::uint32_t height = foundation::readLe16(header, 2);
   if (width < 1 || width > largestSide || height < 1 || height > largestSide) return false;
   if (PictureHeader::diskSize + 4 * std::uint64_t{width} > length) return false;
   std::array<std::uint8_t, 4 * largestSide> offsets;
-  if (file.readSome(offsets.data(), 4 * width) != 4 * width) return false;
+  if (lump.read(PictureHeader::diskSize, offsets.data(), 4 * width) != 4 * width) return false;
   for (std::uint32_t column = 0; column < width; ++column) {
     if (foundation::readLe32(offsets, 4 * column) >= length) return false;
   }

@@ -8,7 +8,7 @@ void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel 
 
 // Whether the lump is a picture: width and height from 1 to 4096, and the
 // column-offset table and every offset in it inside the lump (and the file).
-// Reads the header and the offsets only; leaves the file position as it was.
+// Reads the header and the offsets only.
 bool isPicture(wad::WadFile& file, const wad::DirEntry& entry);
 
 // For a lump that should be a picture and is none: "// not a valid picture",

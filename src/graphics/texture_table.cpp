@@ -10,7 +10,7 @@
 #include "foundation/sized_array.hpp"
 #include "foundation/string.hpp"
 #include "graphics/offset_table.hpp"
-#include "wad/lump_reader.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::graphics {
 
@@ -69,13 +69,14 @@ void printDescriptor(const PatchDescriptor& descriptor) {
   out().endLine();
 }
 
-// Reads the entry at the reader's position and prints it, each descriptor as it
-// is read; false when the lump or the file ends inside it. An entry whose header
-// is cut prints nothing; one cut inside its descriptors keeps its stored count
-// and shows the descriptors read whole.
-bool printNextEntry(wad::LumpReader& reader) {
+// Reads the entry at `offset` and prints it, each descriptor as it is read, and
+// moves `offset` past it; false when the lump or the file ends inside it. An
+// entry whose header is cut prints nothing; one cut inside its descriptors keeps
+// its stored count and shows the descriptors read whole.
+bool printNextEntry(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t& offset) {
   std::array<std::uint8_t, TextureEntry::headerSize> header{};
-  if (reader.readSome(header.data(), header.size()) != header.size()) return false;
+  if (!ends.readWhole(lump, offset, header.data(), header.size())) return false;
+  offset += header.size();
   TextureEntry entry;
   entry.name = foundation::String(reinterpret_cast<const char*>(header.data()), 8);
   for (std::size_t i = 0; i < entry.values.size(); ++i) entry.values[i] = foundation::readLe16(header, 8 + 2 * i);
@@ -83,7 +84,8 @@ bool printNextEntry(wad::LumpReader& reader) {
 
   std::array<std::uint8_t, PatchDescriptor::diskSize> bytes{};
   for (std::uint32_t index = 0; index < entry.descriptorCount(); ++index) {
-    if (reader.readSome(bytes.data(), bytes.size()) != bytes.size()) return false;
+    if (!ends.readWhole(lump, offset, bytes.data(), bytes.size())) return false;
+    offset += bytes.size();
     PatchDescriptor descriptor;
     descriptor.xOffset = foundation::readLe16(bytes, 0);
     descriptor.yOffset = foundation::readLe16(bytes, 2);
@@ -102,22 +104,24 @@ bool printNextEntry(wad::LumpReader& reader) {
 // read, so that memory holds one entry whatever the count says. Nothing is read
 // outside the lump.
 void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  const wad::KeepPosition keep(file);
-  wad::LumpReader reader(file, entry);
+  const wad::LumpView lump(file, entry);
+  wad::EndsMet ends;
   std::array<std::uint8_t, 4> countBytes{};
-  if (reader.readSome(countBytes.data(), countBytes.size()) != countBytes.size()) return reader.noteEnds();
+  if (!ends.readWhole(lump, 0, countBytes.data(), countBytes.size())) return ends.note();
   // Signed: a negative count shows no offsets and no entries.
   const auto count = static_cast<std::int32_t>(foundation::readLe32(countBytes, 0));
   out().text("// ");
   out().decimal(count);
   out().text(" texture entries\n");
   const foundation::SizedArray<std::uint32_t> offsets =
-      count > 0 ? readOffsets(reader, static_cast<std::uint32_t>(count)) : foundation::SizedArray<std::uint32_t>();
+      count > 0 ? readOffsets(lump, countBytes.size(), static_cast<std::uint32_t>(count), ends)
+                : foundation::SizedArray<std::uint32_t>();
   printOffsets(offsets, 4);
   if (count <= 0) return;
-  if (offsets.count() < static_cast<std::uint32_t>(count)) return reader.noteEnds();
+  if (offsets.count() < static_cast<std::uint32_t>(count)) return ends.note();
+  std::uint64_t offset = countBytes.size() + 4 * std::uint64_t{offsets.count()};
   for (std::int32_t index = 0; index < count; ++index) {
-    if (!printNextEntry(reader)) return reader.noteEnds();
+    if (!printNextEntry(lump, ends, offset)) return ends.note();
   }
 }
 

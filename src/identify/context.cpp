@@ -7,6 +7,7 @@
 
 #include "foundation/bytes.hpp"
 #include "wad/directory.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::identify {
 
@@ -78,17 +79,17 @@ std::uint64_t glMarkerKey(const foundation::String& mapName) {
 // Reads the names of one PNAMES lump, as far as both the lump and the file
 // hold them, and adds their keys.
 void addPatchNames(wad::WadFile& file, const wad::DirEntry& entry, std::vector<std::uint64_t>& keys) {
-  const std::uint64_t inside = file.bytesInside(entry.diskStart, entry.diskLength);
+  const wad::LumpView lump(file, entry);
+  const std::uint64_t inside = lump.bytesInside();
   if (inside < 4) return;
-  file.seek(entry.diskStart);
   std::array<std::uint8_t, 4> countBytes{};
-  if (file.readSome(countBytes.data(), countBytes.size()) != countBytes.size()) return;
+  if (lump.read(0, countBytes.data(), countBytes.size()) != countBytes.size()) return;
   const std::uint64_t count = std::min<std::uint64_t>(foundation::readLe32(countBytes, 0), (inside - 4) / 8);
   std::array<std::uint8_t, 8 * 512> names{};
   for (std::uint64_t done = 0; done < count;) {
     const std::uint64_t batch = std::min<std::uint64_t>(count - done, 512);
     // A file that shrinks under the read ends the list where it ends.
-    const std::uint64_t read = file.readSome(names.data(), batch * 8) / 8;
+    const std::uint64_t read = lump.read(4 + 8 * done, names.data(), batch * 8) / 8;
     for (std::uint64_t name = 0; name < read; ++name) {
       const foundation::String text(reinterpret_cast<const char*>(names.data() + 8 * name), 8);
       keys.push_back(key(text.view()));
@@ -103,16 +104,15 @@ void addPatchNames(wad::WadFile& file, const wad::DirEntry& entry, std::vector<s
 std::uint64_t caselessKey(std::string_view name) { return name.size() <= 8 ? key(name) : 0; }
 
 DirectoryContext DirectoryContext::read(wad::WadFile& file) {
-  file.seek(0);
   wad::WadHeader header;
   if (!header.read(file)) return DirectoryContext();
-  file.seek(header.directoryStart);
 
   std::vector<wad::DirEntry> entries;
   for (std::uint32_t index = 0; index < header.entryCount; ++index) {
-    if (file.bytesInside(file.tell(), wad::DirEntry::diskSize) < wad::DirEntry::diskSize) break;
+    const std::uint64_t position = header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index;
+    if (file.bytesInside(position, wad::DirEntry::diskSize) < wad::DirEntry::diskSize) break;
     wad::DirEntry entry;
-    if (!entry.read(file)) break;
+    if (!entry.read(file, position)) break;
     entries.push_back(std::move(entry));
   }
   const auto count = static_cast<std::uint32_t>(entries.size());

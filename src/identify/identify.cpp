@@ -9,7 +9,7 @@
 #include "identify/map_renderings.hpp"
 #include "identify/signatures.hpp"
 #include "identify/text_check.hpp"
-#include "wad/lump_notices.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::identify {
 
@@ -65,11 +65,7 @@ class Content {
  private:
   void readHead() {
     headRead_ = true;
-    const auto size =
-        static_cast<std::size_t>(std::min<std::uint64_t>(wad::lumpBytesInside(file_, entry_), head_.size()));
-    const wad::KeepPosition keep(file_);
-    file_.seek(entry_.diskStart);
-    headSize_ = file_.readSome(head_.data(), size);
+    headSize_ = wad::LumpView(file_, entry_).read(0, head_.data(), head_.size());
   }
 
   wad::WadFile& file_;

@@ -7,6 +7,7 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/output.hpp"
+#include "wad/lump_view.hpp"
 #include "wad/raw_dumps.hpp"
 
 namespace lumpwright::identify {
@@ -46,9 +47,9 @@ void field(std::string_view before, std::uint64_t value, std::string_view after 
   out().text(after);
 }
 
-void writeSignatureLine(wad::WadFile& file, const wad::DirEntry& entry, Rendering kind) {
+void writeSignatureLine(const wad::LumpView& lump, Rendering kind) {
   std::array<std::uint8_t, signatureHeadSize> bytes{};
-  const std::size_t got = file.readSome(bytes.data(), std::min<std::uint64_t>(bytes.size(), entry.diskLength));
+  const std::size_t got = lump.read(0, bytes.data(), bytes.size());
   const std::span<const std::uint8_t> head(bytes.data(), got);
   switch (kind) {
     case Rendering::PngImage:
@@ -112,10 +113,7 @@ void writeSignatureLine(wad::WadFile& file, const wad::DirEntry& entry, Renderin
         format = "ACS0";
         const std::uint32_t directory = foundation::readLe32(head, 4);
         std::array<char, 4> inner{};
-        if (directory >= 12 && directory <= entry.diskLength &&
-            file.bytesInside(entry.diskStart + std::uint64_t{directory} - 4, 4) == 4) {
-          file.seek(entry.diskStart + std::uint64_t{directory} - 4);
-          file.readSome(inner.data(), inner.size());
+        if (directory >= 12 && lump.read(directory - 4, inner.data(), inner.size()) == inner.size()) {
           const std::string_view innerText(inner.data(), inner.size());
           if (innerText == "ACSE") format = "ACSE";
           if (innerText == "ACSe") format = "ACSe";
@@ -163,11 +161,7 @@ Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLe
 }
 
 void dumpSignature(wad::WadFile& file, const wad::DirEntry& entry, Rendering kind) {
-  {
-    const wad::KeepPosition keep(file);
-    file.seek(entry.diskStart);
-    writeSignatureLine(file, entry, kind);
-  }
+  writeSignatureLine(wad::LumpView(file, entry), kind);
   wad::dumpHex(file, entry, wad::DumpLevel::Full);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/escape.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::identify {
 
@@ -46,18 +47,17 @@ class TextChecker {
 }  // namespace
 
 bool isText(wad::WadFile& file, const wad::DirEntry& entry) {
-  if (file.bytesInside(entry.diskStart, entry.diskLength) != entry.diskLength || entry.diskLength == 0) return false;
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
+  const wad::LumpView lump(file, entry);
+  if (lump.runsPastFileEnd() || lump.length() == 0) return false;
   TextChecker checker;
   std::array<std::uint8_t, 4096> chunk;
-  for (std::uint32_t remaining = entry.diskLength; remaining != 0;) {
-    const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(remaining, chunk.size()));
-    if (file.readSome(chunk.data(), size) != size) return false;
+  for (std::uint32_t offset = 0; offset < lump.length();) {
+    const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(lump.length() - offset, chunk.size()));
+    if (lump.read(offset, chunk.data(), size) != size) return false;
     for (std::uint32_t at = 0; at < size; ++at) {
       if (!checker.take(chunk[at])) return false;
     }
-    remaining -= size;
+    offset += size;
   }
   return checker.complete();
 }

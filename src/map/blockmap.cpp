@@ -20,11 +20,14 @@ namespace {
 
 using WordArray = foundation::SizedArray<std::uint16_t>;
 
-// Reads block lists one after the other from the file position on, through a
-// buffer of its own that grows only for a list longer than itself.
+constexpr std::size_t headerSize = 8;
+
+// Reads block lists one after the other from an offset of the lump on, past its
+// end where they lead there, through a buffer of its own that grows only for a
+// list longer than itself.
 class ListReader {
  public:
-  explicit ListReader(wad::WadFile& file) : file_(file), buffer_(1u << 16) {}
+  ListReader(const wad::LumpView& lump, std::uint64_t offset) : lump_(lump), offset_(offset), buffer_(1u << 16) {}
 
   // The bytes of the next list, its closing ffff included; empty when the file
   // ends before that ffff.
@@ -53,12 +56,15 @@ class ListReader {
     std::memmove(buffer_.data(), buffer_.data() + start_, left);
     start_ = 0;
     end_ = left;
-    const std::size_t got = file_.readSome(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t got = lump_.readOnPastEnd(offset_, buffer_.data() + end_, buffer_.size() - end_);
+    offset_ += got;
     end_ += got;
     return got != 0;
   }
 
-  wad::WadFile& file_;
+  const wad::LumpView& lump_;
+  // Where the next read begins, counted from the lump's start.
+  std::uint64_t offset_;
   std::vector<std::uint8_t> buffer_;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
@@ -69,13 +75,13 @@ class ListReader {
 // many blocks the header claims. Offsets are only those the file holds.
 class BlockmapGrid {
  public:
-  // Reads from the file position on: the header and the offset table right
-  // after it. Returns false when the file ends inside either.
-  bool readHeaderAndOffsets(wad::WadFile& file);
+  // Reads from the lump's start, bounded by the file alone: the header and the
+  // offset table right after it. Returns false when the file ends inside either.
+  bool readHeaderAndOffsets(const wad::LumpView& lump);
   // Prints what was read; then reads the lists one after the other from the end
   // of the offset table and prints each with its block. The offsets are shown,
   // never followed.
-  void print(wad::WadFile& file) const;
+  void print(const wad::LumpView& lump) const;
 
  private:
   void printBlock(foundation::LineWriter& line, std::uint32_t row, std::uint32_t column, std::uint32_t block,
@@ -90,9 +96,9 @@ class BlockmapGrid {
   WordArray offsets_;
 };
 
-bool BlockmapGrid::readHeaderAndOffsets(wad::WadFile& file) {
-  std::uint8_t header[8] = {};
-  if (file.readSome(header, sizeof header) != sizeof header) return false;
+bool BlockmapGrid::readHeaderAndOffsets(const wad::LumpView& lump) {
+  std::uint8_t header[headerSize] = {};
+  if (lump.readOnPastEnd(0, header, sizeof header) != sizeof header) return false;
   headerRead_ = true;
   xOrigin_ = foundation::readLe16(header, 0);
   yOrigin_ = foundation::readLe16(header, 2);
@@ -101,9 +107,9 @@ bool BlockmapGrid::readHeaderAndOffsets(wad::WadFile& file) {
   blockCount_ = std::uint32_t{numColumns_} * numRows_;
 
   const std::uint64_t tableBytes = 2 * std::uint64_t{blockCount_};
-  const auto whole = static_cast<std::uint32_t>(file.bytesInside(file.tell(), tableBytes) / 2);
+  const auto whole = static_cast<std::uint32_t>(lump.bytesInsideFile(headerSize, tableBytes) / 2);
   std::vector<std::uint8_t> table(2 * std::size_t{whole});
-  const auto read = static_cast<std::uint32_t>(file.readSome(table.data(), table.size()) / 2);
+  const auto read = static_cast<std::uint32_t>(lump.readOnPastEnd(headerSize, table.data(), table.size()) / 2);
   offsets_.resize(read);
   for (std::uint32_t block = 0; block < read; ++block) offsets_.at(block) = foundation::readLe16(table, 2 * block);
   return read == blockCount_;
@@ -149,7 +155,7 @@ void BlockmapGrid::printBlock(foundation::LineWriter& line, std::uint32_t row, s
   } while (index < values);
 }
 
-void BlockmapGrid::print(wad::WadFile& file) const {
+void BlockmapGrid::print(const wad::LumpView& lump) const {
   if (!headerRead_) return wad::noteFileEndsInsideLump();
   out().text("// xOrigin yOrigin numColumns numRows\n");
   out().blanks(6);
@@ -168,7 +174,7 @@ void BlockmapGrid::print(wad::WadFile& file) const {
 
   // Only blocks whose list the file holds whole are shown, and a row's
   // separating empty line only after the whole row.
-  ListReader reader(file);
+  ListReader reader(lump, headerSize + 2 * std::uint64_t{blockCount_});
   std::uint32_t block = 0;
   bool fileEnded = false;
   {
@@ -192,11 +198,10 @@ void BlockmapGrid::print(wad::WadFile& file) const {
 }  // namespace
 
 void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
+  const wad::LumpView lump(file, entry);
   BlockmapGrid grid;
-  grid.readHeaderAndOffsets(file);
-  grid.print(file);
+  grid.readHeaderAndOffsets(lump);
+  grid.print(lump);
 }
 
 }  // namespace lumpwright::map

@@ -20,16 +20,11 @@ using foundation::out;
 
 constexpr std::uint64_t headerSize = 8;
 
-void noteRunsPastLump() { out().text("// the data runs past the end of the lump\n"); }
-
 // The part of the lump that the file holds, read a little at a time: the lists
 // are found by their offsets, so memory holds a chunk, never the lump.
 class LumpWords {
  public:
-  LumpWords(wad::WadFile& file, const wad::DirEntry& entry)
-      : file_(file), start_(entry.diskStart), size_(wad::lumpBytesInside(file, entry)) {}
-
-  std::uint64_t size() const { return size_; }
+  explicit LumpWords(const wad::LumpView& lump) : lump_(lump), size_(lump.bytesInside()) {}
 
   // Prints the list that begins at byte `at` of the lump, after the block's
   // prefix in `line`: its values up to and including ffff, eight to a line,
@@ -40,8 +35,7 @@ class LumpWords {
     while (at + 2 <= size_) {
       const auto wanted =
           static_cast<std::size_t>(std::min<std::uint64_t>(chunk_.size(), (size_ - at) & ~std::uint64_t{1}));
-      file_.seek(start_ + at);
-      const std::size_t got = file_.readSome(chunk_.data(), wanted) & ~std::size_t{1};
+      const std::size_t got = lump_.read(at, chunk_.data(), wanted) & ~std::size_t{1};
       for (std::size_t i = 0; i < got; i += 2) {
         const std::uint16_t value = foundation::readLe16(chunk_, i);
         if (shown > 0 && shown % 8 == 0) line.nextLine().blanks(21);
@@ -59,16 +53,14 @@ class LumpWords {
   foundation::SizedArray<std::uint16_t> words(std::uint64_t at, std::uint64_t count) {
     const std::uint64_t inside = at < size_ ? std::min(count, (size_ - at) / 2) : 0;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(2 * inside));
-    file_.seek(start_ + at);
-    const std::size_t got = file_.readSome(bytes.data(), bytes.size()) / 2;
+    const std::size_t got = lump_.read(at, bytes.data(), bytes.size()) / 2;
     foundation::SizedArray<std::uint16_t> values(static_cast<std::uint32_t>(got));
     for (std::size_t i = 0; i < got; ++i) values.at(static_cast<std::int64_t>(i)) = foundation::readLe16(bytes, 2 * i);
     return values;
   }
 
  private:
-  wad::WadFile& file_;
-  std::uint64_t start_;
+  const wad::LumpView& lump_;
   std::uint64_t size_;
   std::array<std::uint8_t, 512> chunk_{};
 };
@@ -76,14 +68,14 @@ class LumpWords {
 }  // namespace
 
 void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  const wad::KeepPosition keep(file);
-  LumpWords lump(file, entry);
+  const wad::LumpView view(file, entry);
+  LumpWords lump(view);
   const foundation::SizedArray<std::uint16_t> header = lump.words(0, 4);
   if (header.count() < 4) {
     // Too short for a grid: what there is, as hex.
-    noteRunsPastLump();
-    wad::printLumpHexFrom(file, entry, 0);
-    return wad::noteLumpPastEnd(file, entry);
+    wad::noteDataPastLumpEnd();
+    wad::printLumpHexFrom(view, 0);
+    return wad::noteLumpPastEnd(view);
   }
   const std::uint16_t numColumns = header.at(2);
   const std::uint16_t numRows = header.at(3);
@@ -102,7 +94,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, wad::
   const std::uint64_t blocks = std::uint64_t{numColumns} * numRows;
   const foundation::SizedArray<std::uint16_t> offsets = lump.words(headerSize, blocks);
   foundation::printOffsets(offsets, 4);
-  if (offsets.count() < blocks) noteRunsPastLump();
+  if (offsets.count() < blocks) wad::noteDataPastLumpEnd();
   out().text("// Row Column Offset List\n");
 
   // Blocks go on after a cut list; only blocks whose offset the lump holds are
@@ -110,7 +102,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, wad::
   std::uint32_t block = 0;
   for (std::uint32_t row = 0; row < numRows; ++row) {
     for (std::uint32_t column = 0; column < numColumns; ++column, ++block) {
-      if (block >= offsets.count()) return wad::noteLumpPastEnd(file, entry);
+      if (block >= offsets.count()) return wad::noteLumpPastEnd(view);
       const std::uint16_t offset = offsets.at(block);
       bool closed = false;
       {
@@ -119,11 +111,11 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, wad::
         closed = lump.printList(line, 2 * std::uint64_t{offset});
         line.endLine();
       }
-      if (!closed) noteRunsPastLump();
+      if (!closed) wad::noteDataPastLumpEnd();
     }
     out().endLine();
   }
-  wad::noteLumpPastEnd(file, entry);
+  wad::noteLumpPastEnd(view);
 }
 
 }  // namespace lumpwright::map

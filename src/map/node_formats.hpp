@@ -26,7 +26,7 @@ struct NodeSignature {
 // The signature at the start of a lump named `lumpName` (any case), given its
 // first bytes: only the signatures that lump can carry count.
 NodeSignature nodeSignatureOf(std::string_view lumpName, std::span<const std::uint8_t> firstBytes);
-// The same, read from the file (at most four bytes); leaves the position as it was.
+// The same, read from the lump (at most four bytes).
 NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry);
 
 // For a node lump with a signature: "// extended nodes " or "// GL nodes " and the

@@ -50,13 +50,10 @@ NodeSignature nodeSignatureOf(std::string_view lumpName, std::span<const std::ui
 }
 
 NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry) {
+  const wad::LumpView lump(file, entry);
   std::uint8_t first[4] = {};
-  const auto wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(sizeof first, wad::lumpBytesInside(file, entry)));
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
-  const std::size_t got = file.readSome(first, wanted);
-  return nodeSignatureOf(entry.name.view(), std::span<const std::uint8_t>(first, got));
+  const std::size_t got = lump.read(0, first, sizeof first);
+  return nodeSignatureOf(lump.name(), std::span<const std::uint8_t>(first, got));
 }
 
 void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {

@@ -12,6 +12,7 @@
 #include "wad/directory.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
+#include "wad/lump_view.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::map {
@@ -42,17 +43,16 @@ void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry, Leftover le
   constexpr std::size_t size = Record::diskSize;
   constexpr std::uint64_t recordsPerChunk = 0x8000 / size;
 
-  wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
+  const wad::LumpView lump(file, entry);
   foundation::out().text(Record::heading);
 
-  std::uint64_t remaining = wad::lumpBytesInside(file, entry) / size;
+  std::uint64_t remaining = lump.bytesInside() / size;
   foundation::ByteBuffer chunk(static_cast<std::uint32_t>(std::min(remaining, recordsPerChunk) * size));
   Record record;
   std::uint32_t index = 0;
   while (remaining != 0) {
     const std::size_t wanted = static_cast<std::size_t>(std::min(remaining, recordsPerChunk));
-    const std::size_t whole = file.readSome(chunk.data(), wanted * size) / size;
+    const std::size_t whole = lump.read(std::uint64_t{index} * size, chunk.data(), wanted * size) / size;
     for (std::size_t i = 0; i < whole; ++i) {
       record.decode(std::span<const std::uint8_t, size>(chunk.data() + i * size, size));
       record.printRow(index++);
@@ -60,8 +60,8 @@ void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry, Leftover le
     if (whole != wanted) break;
     remaining -= wanted;
   }
-  if (leftover == Leftover::Shown) wad::noteBytesAfterRecords(file, entry, std::uint64_t{index} * size);
-  wad::noteLumpPastEnd(file, entry);
+  if (leftover == Leftover::Shown) wad::noteBytesAfterRecords(lump, std::uint64_t{index} * size);
+  wad::noteLumpPastEnd(lump);
 }
 
 }  // namespace lumpwright::map

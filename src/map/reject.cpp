@@ -10,7 +10,7 @@
 #include "foundation/output.hpp"
 #include "map/reject_matrix.hpp"
 #include "map/reject_merge.hpp"
-#include "wad/lump_notices.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::map {
 
@@ -90,9 +90,8 @@ std::uint32_t sectorCountForLength(std::uint64_t length) {
 }
 
 void RejectTable::read(wad::WadFile& file, const wad::DirEntry& entry) {
-  const wad::KeepPosition keep(file);
-  file.seek(entry.diskStart);
-  const std::uint32_t length = entry.diskLength;
+  const wad::LumpView lump(file, entry);
+  const std::uint32_t length = lump.length();
   numberOfSectors_ = sectorCountForLength(length);
   if (length == 0) {
     out().text("(REJECT length = 0\n");
@@ -103,14 +102,14 @@ void RejectTable::read(wad::WadFile& file, const wad::DirEntry& entry) {
   }
   // Room only for the bytes the file holds: a length that claims more allocates
   // nothing for the rest.
-  const auto inside = static_cast<std::uint32_t>(wad::lumpBytesInside(file, entry));
+  const auto inside = static_cast<std::uint32_t>(lump.bytesInside());
   bits_.resize(inside);
-  if (inside != 0) file.read(bits_.data(), inside);
+  if (inside != 0) lump.readAllOrFail(0, bits_.data(), inside);
   if (inside < length) {
     // The file ends inside the lump: the strict read of the byte after its end
     // stops the program with the read error.
     std::uint8_t past = 0;
-    file.read(&past, 1);
+    lump.readAllOrFail(inside, &past, 1);
   }
 }
 

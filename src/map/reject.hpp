@@ -18,7 +18,7 @@ class RejectTable {
  public:
   // Derives the sector count from the entry's length, writes the length notices
   // and reads the lump's bytes; when the file ends inside the lump, stops the
-  // program with the strict read's error. Leaves the file position as it was.
+  // program with the strict read's error.
   void read(wad::WadFile& file, const wad::DirEntry& entry);
   // Takes a lump's bytes from memory, without notices.
   void assign(std::span<const std::uint8_t> bytes);

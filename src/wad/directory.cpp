@@ -21,7 +21,7 @@ void WadHeader::decode(std::span<const std::uint8_t, diskSize> bytes) {
 
 bool WadHeader::read(WadFile& file) {
   std::array<std::uint8_t, diskSize> bytes{};
-  const bool whole = file.readSome(bytes.data(), bytes.size()) == bytes.size();
+  const bool whole = file.readAt(0, bytes.data(), bytes.size()) == bytes.size();
   decode(bytes);
   return whole;
 }
@@ -45,9 +45,9 @@ void DirEntry::decode(std::span<const std::uint8_t, diskSize> bytes) {
   name = foundation::String(nameField.data(), nameField.size());
 }
 
-bool DirEntry::read(WadFile& file) {
+bool DirEntry::read(WadFile& file, std::uint64_t position) {
   std::array<std::uint8_t, diskSize> bytes{};
-  const bool whole = file.readSome(bytes.data(), bytes.size()) == bytes.size();
+  const bool whole = file.readAt(position, bytes.data(), bytes.size()) == bytes.size();
   decode(bytes);
   return whole;
 }

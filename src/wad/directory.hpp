@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "wad/dump_level.hpp"
 #include "foundation/string.hpp"
+#include "wad/dump_level.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::wad {
@@ -20,8 +20,8 @@ struct WadHeader {
   foundation::String name;
 
   void decode(std::span<const std::uint8_t, diskSize> bytes);
-  // Reads the header at the current position; fields not read stay zero.
-  // Returns whether all 12 bytes were there.
+  // Reads the header at the file's start; fields not read stay zero. Returns
+  // whether all 12 bytes were there.
   bool read(WadFile& file);
   // The listing line: the name alone (brief), or with count and position.
   void print(wad::DumpLevel level) const;
@@ -37,7 +37,8 @@ struct DirEntry {
   foundation::String name;
 
   void decode(std::span<const std::uint8_t, diskSize> bytes);
-  bool read(WadFile& file);
+  // Reads the entry at `position`; returns whether all 16 bytes were there.
+  bool read(WadFile& file, std::uint64_t position);
   void print(wad::DumpLevel level) const;
 };
 

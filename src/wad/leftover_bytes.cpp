@@ -12,17 +12,15 @@ namespace lumpwright::wad {
 
 using foundation::out;
 
-void printLumpHexFrom(WadFile& file, const DirEntry& entry, std::uint64_t from) {
-  const std::uint64_t inside = lumpBytesInside(file, entry);
+void printLumpHexFrom(const LumpView& lump, std::uint64_t from) {
+  const std::uint64_t inside = lump.bytesInside();
   if (from >= inside) return;
-  const KeepPosition keep(file);
-  file.seek(entry.diskStart + from);
   // A multiple of 16, so that lines run on across reads.
   std::array<std::uint8_t, 0x1000> chunk;
   std::uint64_t offset = from;
   while (offset < inside) {
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), inside - offset));
-    const std::size_t got = file.readSome(chunk.data(), wanted);
+    const std::size_t got = lump.read(offset, chunk.data(), wanted);
     {
       foundation::LineWriter writer;
       writeHexLines(writer, static_cast<std::uint32_t>(offset), std::span<const std::uint8_t>(chunk.data(), got));
@@ -32,13 +30,13 @@ void printLumpHexFrom(WadFile& file, const DirEntry& entry, std::uint64_t from) 
   }
 }
 
-void noteBytesAfterRecords(WadFile& file, const DirEntry& entry, std::uint64_t shownBytes) {
-  const std::uint64_t inside = lumpBytesInside(file, entry);
+void noteBytesAfterRecords(const LumpView& lump, std::uint64_t shownBytes) {
+  const std::uint64_t inside = lump.bytesInside();
   if (inside <= shownBytes) return;
   out().text("// ");
   out().hex(static_cast<std::uint32_t>(inside - shownBytes), 0);
   out().text(" bytes after the last whole record\n");
-  printLumpHexFrom(file, entry, shownBytes);
+  printLumpHexFrom(lump, shownBytes);
 }
 
 }  // namespace lumpwright::wad

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "wad/directory.hpp"
-#include "wad/wad_file.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::wad {
 
@@ -11,11 +10,11 @@ namespace lumpwright::wad {
 // the file holds bytes of the lump after its first `shownBytes` (the records the
 // table showed), writes "// %lx bytes after the last whole record" and those
 // bytes as hex dump lines whose offsets count from the lump's start. Writes
-// nothing otherwise. Leaves the file position where it was.
-void noteBytesAfterRecords(WadFile& file, const DirEntry& entry, std::uint64_t shownBytes);
+// nothing otherwise.
+void noteBytesAfterRecords(const LumpView& lump, std::uint64_t shownBytes);
 
 // Hex dump lines of the bytes the file holds of the lump from `from` on, their
-// offsets counted from the lump's start. Leaves the file position where it was.
-void printLumpHexFrom(WadFile& file, const DirEntry& entry, std::uint64_t from);
+// offsets counted from the lump's start.
+void printLumpHexFrom(const LumpView& lump, std::uint64_t from);
 
 }  // namespace lumpwright::wad

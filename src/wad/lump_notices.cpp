@@ -6,13 +6,13 @@ namespace lumpwright::wad {
 
 using foundation::out;
 
-void noteLumpPastEnd(const WadFile& file, const DirEntry& entry) {
-  const std::uint64_t inside = lumpBytesInside(file, entry);
-  if (inside == entry.diskLength) return;
+void noteLumpPastEnd(const LumpView& lump) {
+  const std::uint64_t inside = lump.bytesInside();
+  if (inside == lump.length()) return;
   out().text("// the lump runs past the end of the file: ");
   out().hex(static_cast<std::uint32_t>(inside), 0);
   out().text(" of ");
-  out().hex(entry.diskLength, 0);
+  out().hex(lump.length(), 0);
   out().text(" bytes read\n");
 }
 

@@ -24,20 +24,19 @@ constexpr std::uint32_t chunkSize = 0x8000;
 // Hex-dumps the bytes of the lump that lie inside the file, a chunk at a time,
 // then says so when the lump runs past the end of the file.
 void dumpHex(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
-  KeepPosition keep(file);
-  file.seek(entry.diskStart);
-  auto remaining = static_cast<std::uint32_t>(lumpBytesInside(file, entry));
+  const LumpView lump(file, entry);
+  auto remaining = static_cast<std::uint32_t>(lump.bytesInside());
   std::uint32_t offset = 0;
   while (remaining != 0) {
     foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
-    const std::size_t got = file.readSome(buffer.data(), buffer.byteSize());
+    const std::size_t got = lump.read(offset, buffer.data(), buffer.byteSize());
     foundation::LineWriter writer;
     writeHexLines(writer, offset, std::span(buffer.data(), got));
     if (got != buffer.byteSize()) break;
     remaining -= buffer.count();
     offset += buffer.count();
   }
-  noteLumpPastEnd(file, entry);
+  noteLumpPastEnd(lump);
 }
 
 void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level) {
@@ -57,25 +56,26 @@ void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level
 // its own; a whole text without a final line end gets one and a notice, so
 // that the next listing line stays on its own line.
 void dumpCharacters(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
-  KeepPosition keep(file);
-  file.seek(entry.diskStart);
-  auto remaining = static_cast<std::uint32_t>(lumpBytesInside(file, entry));
+  const LumpView lump(file, entry);
+  auto remaining = static_cast<std::uint32_t>(lump.bytesInside());
+  std::uint32_t offset = 0;
   char last = '\0';
   foundation::EscapedTextWriter writer;
   while (remaining != 0) {
     foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
-    const std::size_t got = file.readSome(buffer.data(), buffer.byteSize());
+    const std::size_t got = lump.read(offset, buffer.data(), buffer.byteSize());
     if (got == 0) break;
     writer.write(std::span(buffer.data(), got));
     last = static_cast<char>(buffer.at(static_cast<std::int64_t>(got) - 1));
     if (got != buffer.byteSize()) break;
     remaining -= buffer.count();
+    offset += buffer.count();
   }
   writer.finish();
-  if (lumpBytesInside(file, entry) != entry.diskLength) {
+  if (lump.runsPastFileEnd()) {
     if (last != '\n') out().endLine();
-    noteLumpPastEnd(file, entry);
-  } else if (entry.diskLength != 0 && last != '\n') {
+    noteLumpPastEnd(lump);
+  } else if (lump.length() != 0 && last != '\n') {
     out().text("\n// the text does not end with a line end\n");
   }
 }

@@ -50,7 +50,6 @@ bool WadFile::tryOpen(const foundation::String& name) {
   stream_.reset(stream);
   // Reads go through the window below; the stream needs no buffer of its own.
   std::setvbuf(stream, nullptr, _IONBF, 0);
-  position_ = 0;
   streamPosition_ = 0;
   for (Window& window : windows_) {
     window.size = 0;
@@ -73,8 +72,6 @@ void WadFile::open() {
   foundation::exitProgram(1);
 }
 
-void WadFile::seek(std::uint64_t position) { position_ = position; }
-
 std::size_t WadFile::readStream(std::uint64_t position, void* buffer, std::size_t count) {
   if (position != streamPosition_) {
     if (std::fseek(stream_.get(), static_cast<long>(position), SEEK_SET) != 0) {
@@ -92,36 +89,36 @@ std::size_t WadFile::readStream(std::uint64_t position, void* buffer, std::size_
   return got;
 }
 
-std::size_t WadFile::readSome(void* buffer, std::size_t count) {
+std::size_t WadFile::readAt(std::uint64_t position, void* buffer, std::size_t count) {
   auto* target = static_cast<std::uint8_t*>(buffer);
-  std::size_t remaining = static_cast<std::size_t>(bytesInside(position_, count));
+  std::size_t remaining = static_cast<std::size_t>(bytesInside(position, count));
   std::size_t delivered = 0;
   while (remaining != 0) {
     Window* hit = nullptr;
     for (int i = 0; i < 2; ++i) {
       Window& window = windows_[i];
-      if (position_ >= window.start && position_ < window.start + window.size) {
+      if (position >= window.start && position < window.start + window.size) {
         hit = &window;
         lastUsed_ = i;
         break;
       }
     }
     if (hit != nullptr) {
-      const auto offset = static_cast<std::size_t>(position_ - hit->start);
+      const auto offset = static_cast<std::size_t>(position - hit->start);
       const std::size_t part = std::min(remaining, hit->size - offset);
       std::memcpy(target + delivered, hit->bytes.get() + offset, part);
       delivered += part;
       remaining -= part;
-      position_ += part;
+      position += part;
       continue;
     }
     if (remaining >= windowCapacity / 4) {
       // Large reads go straight into the caller's buffer: one copy fewer, and
       // the windows keep what the small reads around them still need, such as
       // the directory.
-      const std::size_t got = readStream(position_, target + delivered, remaining);
+      const std::size_t got = readStream(position, target + delivered, remaining);
       delivered += got;
-      position_ += got;
+      position += got;
       break;
     }
     // A read that goes on where a window ends refills that window, so that a
@@ -129,21 +126,21 @@ std::size_t WadFile::readSome(void* buffer, std::size_t count) {
     // place; any other read refills the window used less recently.
     int refill = 1 - lastUsed_;
     for (int i = 0; i < 2; ++i) {
-      if (windows_[i].size != 0 && position_ == windows_[i].start + windows_[i].size) refill = i;
+      if (windows_[i].size != 0 && position == windows_[i].start + windows_[i].size) refill = i;
     }
     lastUsed_ = refill;
     Window& window = windows_[lastUsed_];
-    window.start = position_;
+    window.start = position;
     // Never past the end of the file, which would cost one more read to learn it.
     window.size =
-        readStream(position_, window.bytes.get(), static_cast<std::size_t>(bytesInside(position_, windowCapacity)));
+        readStream(position, window.bytes.get(), static_cast<std::size_t>(bytesInside(position, windowCapacity)));
     if (window.size == 0) break;
   }
   return delivered;
 }
 
-void WadFile::read(void* buffer, std::size_t count) {
-  if (!isOpen() || readSome(buffer, count) != count) {
+void WadFile::readAllAt(std::uint64_t position, void* buffer, std::size_t count) {
+  if (!isOpen() || readAt(position, buffer, count) != count) {
     out().text("error reading file ");
     foundation::writeEscapedWord(path_.view());
     out().endLine();

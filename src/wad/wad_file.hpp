@@ -24,15 +24,14 @@ class WadFile {
   const foundation::String& path() const { return path_; }
 
   std::uint64_t size() const { return size_; }
-  std::uint64_t tell() const { return position_; }
-  void seek(std::uint64_t position);
 
-  // Plain read: up to `count` bytes from the current position; returns how many
-  // arrived. The rest of the buffer is left as it was.
-  std::size_t readSome(void* buffer, std::size_t count);
-  // Strict read: all `count` bytes, or "error reading file " and the name and
-  // status 255.
-  void read(void* buffer, std::size_t count);
+  // Plain read: up to `count` bytes from `position`; returns how many arrived.
+  // The rest of the buffer is left as it was. Every read names its position:
+  // the file has no cursor that one reader could move under another.
+  std::size_t readAt(std::uint64_t position, void* buffer, std::size_t count);
+  // Strict read: all `count` bytes from `position`, or "error reading file " and
+  // the name and status 255.
+  void readAllAt(std::uint64_t position, void* buffer, std::size_t count);
 
   // How many of the `length` bytes from `start` lie inside the file.
   std::uint64_t bytesInside(std::uint64_t start, std::uint64_t length) const {
@@ -52,7 +51,6 @@ class WadFile {
   foundation::String path_;
   std::unique_ptr<std::FILE, Closer> stream_;
   std::uint64_t size_ = 0;
-  std::uint64_t position_ = 0;
   // The last two blocks read from the file: seeks and small reads inside them
   // cost no call to the stream. With two, the directory walk keeps its block
   // while the lumps it renders are read through the other.
@@ -64,20 +62,6 @@ class WadFile {
   Window windows_[2];
   int lastUsed_ = 0;
   std::uint64_t streamPosition_ = 0;
-};
-
-// Remembers the file position and restores it when it goes out of scope, so a
-// formatter leaves the directory walk where it found it.
-class KeepPosition {
- public:
-  explicit KeepPosition(WadFile& file) : file_(file), position_(file.tell()) {}
-  KeepPosition(const KeepPosition&) = delete;
-  KeepPosition& operator=(const KeepPosition&) = delete;
-  ~KeepPosition() { file_.seek(position_); }
-
- private:
-  WadFile& file_;
-  std::uint64_t position_;
 };
 
 }  // namespace lumpwright::wad

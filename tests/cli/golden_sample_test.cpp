@@ -47,11 +47,10 @@ TEST(GoldenSample, SampleHoldsEveryKindThatRendersMore) {
   file.open();
   wad::WadHeader header;
   header.read(file);
-  file.seek(header.directoryStart);
   std::set<ResourceType> held;
   for (std::uint32_t index = 0; index < header.entryCount; ++index) {
     wad::DirEntry entry;
-    ASSERT_TRUE(entry.read(file));
+    ASSERT_TRUE(entry.read(file, header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index));
     held.insert(catalogue::lookupResourceType(entry.name));
   }
   const std::set<ResourceType> markersOnly = {ResourceType::SpritesStart,  ResourceType::SpritesEnd,

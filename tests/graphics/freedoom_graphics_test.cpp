@@ -93,11 +93,9 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
     if (type == ResourceType::PictureLump && entry.diskLength < 8) continue;
 
     SCOPED_TRACE(entry.name.text());
-    wad.seek(3);
     // Rendered as the dump renders it: through the driver's choice for the type.
     const std::string text = captureOutput(
         [&] { driver::render(identify::catalogueRendering(type), wad, entry, wad::DumpLevel::Full); });
-    EXPECT_EQ(wad.tell(), 3u);
     EXPECT_EQ(text.find("end of the file"), std::string::npos);
     EXPECT_EQ(text.find("the file ends inside"), std::string::npos);
 

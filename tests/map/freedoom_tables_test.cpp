@@ -103,9 +103,7 @@ TEST(FreedoomMapTables, EveryRowMatchesAnIndependentDecoding) {
         entry.diskStart = lump.start;
         entry.diskLength = lump.length;
         entry.name = foundation::String(lump.name);
-        file.seek(7);
         const std::string text = captureOutput([&] { table.formatter(file, entry, wad::DumpLevel::Full); });
-        EXPECT_EQ(file.tell(), 7u);
 
         std::string expected;
         const std::size_t count = lump.length / table.recordSize;

@@ -37,9 +37,7 @@ std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::u
   entry.diskStart = diskStart;
   entry.diskLength = diskLength;
   entry.name = foundation::String(name);
-  file.seek(5);
   std::string text = captureOutput([&] { formatter(file, entry, wad::DumpLevel::Full); });
-  EXPECT_EQ(file.tell(), 5u) << "the formatter moved the file position";
   return text;
 }
 

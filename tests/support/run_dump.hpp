@@ -18,7 +18,7 @@ std::string dumpToString(const Bytes& wad, wad::DumpLevel level, std::string_vie
 std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter = "all");
 
 // Calls `formatter` on the lump named `name` holding `lump`, as the driver would,
-// and returns what it printed. Fails the test if the file position moved.
+// and returns what it printed.
 std::string formatLump(wad::Formatter formatter, const Bytes& lump, std::string_view name = "LUMP");
 
 // The same for an entry given raw, for lumps that run past the end of the file:

@@ -38,9 +38,8 @@ TEST(WadFile, EveryReadDeliversTheFileBytes) {
     }
     const std::size_t sizes[] = {1, 16, 1 + random() % 4000, 1 + random() % 70000};
     const std::size_t count = sizes[random() % 4];
-    file.seek(regions[region]);
     std::vector<std::uint8_t> got(count, 0xee);
-    const std::size_t delivered = file.readSome(got.data(), count);
+    const std::size_t delivered = file.readAt(regions[region], got.data(), count);
     const std::size_t expected =
         regions[region] >= bytes.size() ? 0 : std::min<std::size_t>(count, bytes.size() - regions[region]);
     ASSERT_EQ(delivered, expected) << "round " << round;
@@ -48,7 +47,6 @@ TEST(WadFile, EveryReadDeliversTheFileBytes) {
         std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(delivered),
                    bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(regions[region], bytes.size()))))
         << "round " << round;
-    ASSERT_EQ(file.tell(), regions[region] + delivered) << "round " << round;
     regions[region] += delivered;
   }
 }

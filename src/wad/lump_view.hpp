@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "wad/directory.hpp"
+#include "wad/wad_file.hpp"
+
+namespace lumpwright::wad {
+
+// One lump of the file, read by position: its name, where it lies, how long the
+// directory says it is, and its bytes at an offset counted from its first byte.
+// A read never reaches outside the lump, so that no other lump's bytes are shown
+// as its own; the renderings that are meant to read on past its end say so by
+// their own call (readOnPastEnd, readAllOrFail).
+class LumpView {
+ public:
+  LumpView(WadFile& file, const DirEntry& entry) : file_(&file), entry_(&entry) {}
+
+  std::string_view name() const { return entry_->name.view(); }
+  std::uint64_t position() const { return entry_->diskStart; }
+  std::uint32_t length() const { return entry_->diskLength; }
+
+  // How many of the lump's bytes the file holds. Asked anew each time: after a
+  // read has found the file cut since it was opened, it counts fewer.
+  std::uint64_t bytesInside() const { return file_->bytesInside(position(), length()); }
+  bool runsPastFileEnd() const { return bytesInside() < length(); }
+  // How many of the `count` bytes from `offset` lie inside both the lump and the file.
+  std::uint64_t bytesInside(std::uint64_t offset, std::uint64_t count) const {
+    if (offset >= length()) return 0;
+    const std::uint64_t left = length() - offset;
+    return file_->bytesInside(position() + offset, count < left ? count : left);
+  }
+
+  // Up to `count` bytes from `offset`, as many as the lump and the file hold from
+  // there; returns how many arrived. Inline, as pictures read each post in a few
+  // small reads.
+  std::size_t read(std::uint64_t offset, void* buffer, std::size_t count) const {
+    const std::uint64_t left = offset < length() ? length() - offset : 0;
+    // The lump bounds the read here, the file in WadFile::readAt.
+    const std::size_t wanted = count < left ? count : static_cast<std::size_t>(left);
+    return wanted == 0 ? 0 : file_->readAt(position() + offset, buffer, wanted);
+  }
+  // The same bounded by the file alone: for the default BLOCKMAP, whose lists are
+  // read one after the other and may run on into the lumps that follow.
+  std::size_t readOnPastEnd(std::uint64_t offset, void* buffer, std::size_t count) const {
+    return file_->readAt(position() + offset, buffer, count);
+  }
+  // How many of the `count` bytes from `offset` the file holds, the lump's end
+  // aside: what readOnPastEnd can deliver.
+  std::uint64_t bytesInsideFile(std::uint64_t offset, std::uint64_t count) const {
+    return file_->bytesInside(position() + offset, count);
+  }
+  // The strict read of REJECT: all `count` bytes from `offset`, wherever they
+  // lie, or the read error that ends the program.
+  void readAllOrFail(std::uint64_t offset, void* buffer, std::size_t count) const {
+    file_->readAllAt(position() + offset, buffer, count);
+  }
+
+ private:
+  WadFile* file_;
+  const DirEntry* entry_;
+};
+
+// For renderings that follow offsets stored in the lump: which end a read that
+// came up short met. The end of the file, when the lump runs past it (it comes
+// first), otherwise the end of the lump.
+class EndsMet {
+ public:
+  // Records that data the lump was to hold is not there; asked after the read,
+  // which learns of a file cut since it was opened.
+  void meet(const LumpView& lump) {
+    if (lump.runsPastFileEnd()) {
+      fileEnded_ = true;
+    } else {
+      leftLump_ = true;
+    }
+  }
+  // Reads `count` bytes from `offset` and records an end when fewer arrive.
+  bool readWhole(const LumpView& lump, std::uint64_t offset, void* buffer, std::size_t count) {
+    if (lump.read(offset, buffer, count) == count) return true;
+    meet(lump);
+    return false;
+  }
+  bool any() const { return fileEnded_ || leftLump_; }
+  // The notice of each end met: "// the data runs past the end of the lump",
+  // "// the file ends inside this lump".
+  void note() const;
+
+ private:
+  bool fileEnded_ = false;
+  bool leftLump_ = false;
+};
+
+}  // namespace lumpwright::wad
