@@ -1,75 +1,45 @@
-#include "foundation/bytes.hpp"
-#include "foundation/line_writer.hpp"
 #include "map/node_formats.hpp"
 #include "map/record_table.hpp"
+#include "wad/record_layout.hpp"
 
 namespace lumpwright::map {
 
 namespace {
 
-using foundation::readLe16;
-
 // One vertex of the first version's GL_VERT: the vertexes that the GL node
 // builder added to the map's own.
-struct GlVertexRecord {
-  static constexpr std::size_t diskSize = 4;
-  static constexpr std::string_view heading =
-      "// GL vertex\n"
-      "// number    x    y\n";
-
-  std::uint16_t x = 0;
-  std::uint16_t y = 0;
-
-  void decode(std::span<const std::uint8_t, diskSize> bytes) {
-    x = readLe16(bytes, 0);
-    y = readLe16(bytes, 2);
-  }
-
-  void printRow(std::uint32_t index) const {
-    foundation::LineWriter line;
-    line.text("   (").hex(index, 4).text(") ").hex(x, 4).character(' ').hex(y, 4).endLine();
-  }
+constexpr wad::RecordLayout<2> glVertexLayout{
+    .size = 4,
+    .index = {.before = "   (", .title = "// GL vertex\n// number"},
+    .fields = {{
+        {.name = "x", .offset = 0, .title = "x"},
+        {.name = "y", .offset = 2, .title = "y"},
+    }},
 };
 
 // One seg of the first version's GL_SEGS: its two vertexes (a GL vertex when
 // bit 15 is set), its linedef (ffff for none), the side of it, and the seg on
 // the other side of the same line (ffff for none).
-struct GlSegRecord {
-  static constexpr std::size_t diskSize = 10;
-  static constexpr std::string_view heading =
-      "// GL seg   from     to              partner\n"
-      "// number vertex vertex linedef side     seg\n";
-
-  std::uint16_t fromVertex = 0;
-  std::uint16_t toVertex = 0;
-  std::uint16_t linedef = 0;
-  std::uint16_t side = 0;
-  std::uint16_t partnerSeg = 0;
-
-  void decode(std::span<const std::uint8_t, diskSize> bytes) {
-    fromVertex = readLe16(bytes, 0);
-    toVertex = readLe16(bytes, 2);
-    linedef = readLe16(bytes, 4);
-    side = readLe16(bytes, 6);
-    partnerSeg = readLe16(bytes, 8);
-  }
-
-  void printRow(std::uint32_t index) const {
-    foundation::LineWriter line;
-    line.text("   (").hex(index, 4).character(')');
-    line.character(' ').hex(fromVertex, 6).character(' ').hex(toVertex, 6).character(' ').hex(linedef, 7);
-    line.character(' ').hex(side, 4).character(' ').hex(partnerSeg, 7).endLine();
-  }
+constexpr wad::RecordLayout<5> glSegLayout{
+    .size = 10,
+    .index = {.before = "   (", .title = "// GL seg\n// number"},
+    .fields = {{
+        {.name = "fromVertex", .offset = 0, .width = 6, .title = "from\nvertex"},
+        {.name = "toVertex", .offset = 2, .width = 6, .title = "to\nvertex"},
+        {.name = "linedef", .offset = 4, .width = 7, .title = "linedef"},
+        {.name = "side", .offset = 6, .title = "side"},
+        {.name = "partnerSeg", .offset = 8, .width = 7, .title = "partner\nseg"},
+    }},
 };
 
 }  // namespace
 
 void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<GlVertexRecord>(file, entry, Leftover::Shown);
+  dumpRecordTable<glVertexLayout>(file, entry, Leftover::Shown);
 }
 
 void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<GlSegRecord>(file, entry, Leftover::Shown);
+  dumpRecordTable<glSegLayout>(file, entry, Leftover::Shown);
 }
 
 }  // namespace lumpwright::map

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "foundation/escape.hpp"
+#include "foundation/line_writer.hpp"
+#include "foundation/output.hpp"
+
+namespace lumpwright::wad {
+
+// A lump of fixed-size records has its binary layout and its table stated once,
+// as data: each field with where it lies in the record, how it is read, how it
+// is written in a row and the title of its column. Decoding, the row and the
+// heading all follow from that statement, and so can reading a row back and
+// encoding it.
+
+// How a field's value is written in a row.
+enum class Shown : std::uint8_t {
+  Hex,      // lowercase hexadecimal of the field's bytes, "%4x"
+  Decimal,  // signed or unsigned decimal, "%3d"
+  Name,     // the bytes before the first NUL, escaped, "%8s" or "%-8s"
+};
+
+enum class Align : std::uint8_t { Right, Left };
+
+// One field of a record and its column.
+struct Field {
+  std::string_view name;
+  // Where the field lies in the record, and how many bytes it takes: 1, 2 or 4
+  // for a little-endian number, the field's width for a name.
+  std::uint8_t offset = 0;
+  std::uint8_t size = 2;
+  // A signed number is read with its sign; an unsigned one, and every Hex
+  // field, as the bit pattern of its bytes.
+  bool isSigned = false;
+  Shown shown = Shown::Hex;
+  // The least number of characters the value takes; it may take more.
+  std::uint8_t width = 4;
+  Align align = Align::Right;
+  // The row text around the value: `before` "   " and `after` "" make "   %4x".
+  std::string_view before = " ";
+  std::string_view after = "";
+  // The column's heading lines, top to bottom, separated by '\n', aligned like
+  // the value and to the heading's last line. A title may run on to the left
+  // over blank titles before it, and keeps blanks written after it.
+  std::string_view title = "";
+
+  constexpr std::size_t columnWidth() const { return before.size() + width + after.size(); }
+  // The most bytes the row writes for this field, counting what whole-word
+  // stores write past its end and a name whose every byte is escaped.
+  constexpr std::size_t room() const {
+    const std::size_t value = shown == Shown::Hex ? 8 : shown == Shown::Decimal ? 20 : 4 * std::size_t{size};
+    return before.size() + (value > width ? value : width) + after.size();
+  }
+};
+
+// The column that counts the records: "   (%4x)" with before "   (".
+struct IndexColumn {
+  std::string_view before;
+  std::uint8_t width = 4;
+  std::string_view after = ")";
+  // Its heading lines as they begin the heading's lines, "//" included.
+  std::string_view title = "";
+
+  constexpr std::size_t columnWidth() const { return before.size() + width + after.size(); }
+};
+
+template <std::size_t fieldCount>
+struct RecordLayout {
+  // Bytes of one record.
+  std::size_t size;
+  IndexColumn index;
+  std::array<Field, fieldCount> fields;
+  // The heading lines whole, for a table whose titles do not sit over their
+  // columns; when empty, the heading is made from the titles.
+  std::string_view heading = "";
+
+  // Whether the fields lie in disk order, back to back, and fill the record
+  // exactly; each format module asserts it at compile time.
+  constexpr bool fillsRecord() const {
+    std::size_t next = 0;
+    for (const Field& field : fields) {
+      if (field.offset != next) return false;
+      if (field.shown != Shown::Name && field.size != 1 && field.size != 2 && field.size != 4) return false;
+      next += field.size;
+    }
+    return next == size;
+  }
+  constexpr std::size_t rowRoom() const {
+    std::size_t room = index.before.size() + 8 + index.after.size() + 1;
+    for (const Field& field : fields) room += field.room();
+    return room;
+  }
+};
+
+// The value of a number field of a record whose bytes the caller holds.
+constexpr std::int64_t decodeNumber(const Field& field, std::span<const std::uint8_t> record) {
+  std::uint32_t value = 0;
+  for (std::size_t i = field.size; i-- > 0;) value = value << 8 | record[field.offset + i];
+  if (!field.isSigned || field.size == 4) {
+    return field.isSigned ? static_cast<std::int32_t>(value) : static_cast<std::int64_t>(value);
+  }
+  const std::uint32_t sign = std::uint32_t{1} << (8 * field.size - 1);
+  return static_cast<std::int64_t>(value ^ sign) - static_cast<std::int64_t>(sign);
+}
+
+// The text of a name field: its bytes before the first NUL, all of them when it
+// has none.
+inline std::string_view decodeName(const Field& field, std::span<const std::uint8_t> record) {
+  const char* const start = reinterpret_cast<const char*>(record.data() + field.offset);
+  const void* const nul = std::memchr(start, '\0', field.size);
+  return {start, nul == nullptr ? field.size : static_cast<std::size_t>(static_cast<const char*>(nul) - start)};
+}
+
+// The heading lines of a table whose columns are `index` (when given) and then
+// `fields`, without blanks at their ends. The first column's titles begin each
+// line with "//".
+std::string composeHeading(const IndexColumn* index, std::span<const Field> fields);
+
+template <std::size_t fieldCount>
+std::string composeHeading(const RecordLayout<fieldCount>& layout) {
+  if (!layout.heading.empty()) return std::string(layout.heading);
+  return composeHeading(&layout.index, layout.fields);
+}
+
+namespace layout_detail {
+
+inline char* putText(char* place, std::string_view text) {
+  std::memcpy(place, text.data(), text.size());
+  return place + text.size();
+}
+
+inline char* putAligned(char* place, std::string_view text, std::size_t width, Align align) {
+  const std::size_t fill = text.size() < width ? width - text.size() : 0;
+  if (align == Align::Right) {
+    std::memset(place, ' ', fill);
+    place += fill;
+  }
+  place = putText(place, text);
+  if (align == Align::Left) {
+    std::memset(place, ' ', fill);
+    place += fill;
+  }
+  return place;
+}
+
+template <const auto& layout, std::size_t at>
+char* putField(char* place, std::span<const std::uint8_t> record) {
+  constexpr const Field& field = layout.fields[at];
+  place = putText(place, field.before);
+  if constexpr (field.shown == Shown::Hex) {
+    place = foundation::writeHex(place, static_cast<std::uint32_t>(decodeNumber(field, record)), field.width);
+  } else if constexpr (field.shown == Shown::Decimal) {
+    place = foundation::writeDecimal(place, decodeNumber(field, record), field.width);
+  } else {
+    const foundation::EscapedName name(decodeName(field, record));
+    place = putAligned(place, name.view(), field.width, field.align);
+  }
+  return putText(place, field.after);
+}
+
+}  // namespace layout_detail
+
+// Writes the row of record `index` with `line`: the index column, then every
+// field as its layout says, then the line end. One check of the room for the
+// whole row; the fields are unrolled, as the map tables are most of a dump.
+template <const auto& layout>
+void writeRow(foundation::LineWriter& line, std::uint32_t index, std::span<const std::uint8_t> record) {
+  constexpr std::size_t room = layout.rowRoom();
+  line.field(room, [&](char* place) {
+    place = layout_detail::putText(place, layout.index.before);
+    place = foundation::writeHex(place, index, layout.index.width);
+    place = layout_detail::putText(place, layout.index.after);
+    [&]<std::size_t... at>(std::index_sequence<at...>) {
+      ((place = layout_detail::putField<layout, at>(place, record)), ...);
+    }
+    (std::make_index_sequence<layout.fields.size()>());
+    *place++ = '\n';
+    return place;
+  });
+  line.lineEnded();
+}
+
+}  // namespace lumpwright::wad
