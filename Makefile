@@ -1,7 +1,8 @@
-# Wraps CMake, on a machine that has the tools (./setup installs them first on a
-# fresh Debian machine): `make` builds build/lumpwright (Release), `make test`
-# runs every test in a Release build and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, `make run` dumps the bundled sample WAD.
+# Wraps CMake's presets (CMakePresets.json), on a machine that has the tools
+# (./setup installs them first on a fresh Debian machine): `make` builds
+# build/lumpwright (the release preset), `make test` runs every test in that
+# build and again under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# asan preset), `make run` dumps the bundled sample WAD.
 # `make install` puts the program, its manual page and its bash completion under
 # $(DESTDIR)$(PREFIX), `make uninstall` removes them again, and `make package`
 # writes the Debian package $(PACKAGE_DIR)/lumpwright_1.0_amd64.deb.
@@ -24,12 +25,12 @@ check-tools:
 	@./setup check build
 
 build: check-tools
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --preset release -B $(BUILD) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	@./setup check test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMPWRIGHT_SANITIZE=ON >/dev/null
+	cmake --preset asan -B $(ASAN_BUILD) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
