@@ -33,17 +33,6 @@ Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLin
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
-void Output::hexZeroPadded(std::uint32_t value, int width) {
-  // All eight digits, of which the leading zeros beyond `width` are dropped.
-  char digits[8];
-  const std::uint64_t word = hexWord<std::uint64_t>(value, 0);
-  std::memcpy(digits, &word, sizeof word);
-  const int count = 8 - static_cast<int>(std::countl_zero(value | 1)) / 4;
-  for (int i = 8; i < width; ++i) character('0');
-  const int shown = width > count ? (width < 8 ? width : 8) : count;
-  text(std::string_view(digits + 8 - shown, static_cast<std::size_t>(shown)));
-}
-
 void Output::leftAligned(std::string_view text, int width) {
   this->text(text);
   if (static_cast<int>(text.size()) < width) blanks(width - static_cast<int>(text.size()));

@@ -88,6 +88,24 @@ inline char* writeHex(char* place, std::uint32_t value, std::size_t width) {
   return place + count;
 }
 
+// Writes `value` in lowercase hexadecimal at `place` with leading zeros to at
+// least `width` characters ("%06x"); returns the end. `place` must have room
+// for the larger of `width` and 8 characters.
+inline char* writeHexWithZeros(char* place, std::uint32_t value, std::size_t width) {
+  if (width > 8) {
+    std::memset(place, '0', width - 8);
+    place += width - 8;
+    width = 8;
+  }
+  const std::size_t count = 8 - static_cast<unsigned>(std::countl_zero(value | 1)) / 4;
+  const std::size_t shown = count > width ? count : width;
+  char digits[8];
+  const std::uint64_t word = hexWord<std::uint64_t>(value, 0);
+  std::memcpy(digits, &word, sizeof word);
+  std::memcpy(place, digits + 8 - shown, shown);
+  return place + shown;
+}
+
 // "00" to "99": two decimal digits print as one copy.
 struct DecimalPairs {
   char pairs[200];
@@ -180,7 +198,12 @@ class Output {
     commit(static_cast<std::size_t>(writeHex(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
   }
   // Lowercase hexadecimal with leading zeros to at least `width` ("%06lx").
-  void hexZeroPadded(std::uint32_t value, int width);
+  void hexZeroPadded(std::uint32_t value, int width) {
+    const std::size_t room = width > 8 ? static_cast<std::size_t>(width) : 8;
+    char* const start = reserve(room);
+    commit(static_cast<std::size_t>(writeHexWithZeros(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) -
+                                    start));
+  }
   // Two lowercase hexadecimal digits ("%02x").
   void hexByte(std::uint8_t value) {
     char* place = reserve(2);

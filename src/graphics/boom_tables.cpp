@@ -2,31 +2,56 @@
 
 #include <array>
 #include <span>
-#include <string_view>
 
-#include "foundation/bytes.hpp"
-#include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
+#include "wad/lump_view.hpp"
+#include "wad/record_layout.hpp"
 
 namespace lumpwright::graphics {
 
 namespace {
 
-using foundation::EscapedName;
 using foundation::out;
+using wad::Shown;
 
-constexpr std::size_t nameWidth = 9;
+// type (8-bit, ff ends the table), last name, first name (9 bytes each), speed
+// in tics (32-bit). Its first heading line sits one column to the right of the
+// titles below it.
+constexpr wad::RecordLayout<4> animatedLayout{
+    .size = 23,
+    .index = {.before = "    ("},
+    .fields = {{
+        {.name = "type", .offset = 0, .size = 1},
+        {.name = "lastName", .offset = 1, .size = 9, .shown = Shown::Name, .width = 9},
+        {.name = "firstName", .offset = 10, .size = 9, .shown = Shown::Name, .width = 9},
+        {.name = "speed", .offset = 19, .size = 4, .width = 8},
+    }},
+    .heading =
+        "// animated           last     first\n"
+        "//  number type      name      name    speed\n",
+};
+constexpr std::uint8_t animatedEndType = 0xff;
 
-// A name field: the characters before its first NUL, all nine when it has none.
-std::string_view nameAt(std::span<const std::uint8_t> record, std::size_t at) {
-  const char* const start = reinterpret_cast<const char*>(record.data() + at);
-  std::size_t length = 0;
-  while (length < nameWidth && start[length] != '\0') ++length;
-  return {start, length};
-}
+// The row of a lone terminating type, the lump's last byte.
+constexpr wad::RecordLayout<1> animatedEndLayout{
+    .size = 1,
+    .index = animatedLayout.index,
+    .fields = {animatedLayout.fields[0]},
+};
+
+// off name, on name (9 bytes each), episode (16-bit, 0 ends the table).
+constexpr wad::RecordLayout<3> switchesLayout{
+    .size = 20,
+    .index = {.before = "    (", .title = "//  switch\n//  number"},
+    .fields = {{
+        {.name = "offName", .offset = 0, .size = 9, .shown = Shown::Name, .width = 9, .title = "off\ntexture"},
+        {.name = "onName", .offset = 9, .size = 9, .shown = Shown::Name, .width = 9, .title = "on\ntexture"},
+        {.name = "episode", .offset = 18, .width = 7, .title = "episode"},
+    }},
+};
 
 // How far a table of records that ends with a terminating record was shown.
 struct TableShown {
@@ -35,18 +60,22 @@ struct TableShown {
   bool ended = false;
 };
 
-// Writes `heading`, then a row for each whole record inside the lump, up to and
-// including the one that `printRow(record, index)` says ends the table.
-template <std::size_t recordSize, typename PrintRow>
-TableShown printRecords(const wad::LumpView& lump, std::string_view heading, PrintRow printRow) {
+// Writes the heading, then a row for each whole record inside the lump, up to
+// and including the one that `ends(record)` says ends the table.
+template <const auto& layout, typename Ends>
+TableShown printRecords(const wad::LumpView& lump, Ends ends) {
+  static_assert(layout.fillsRecord(), "the fields of a record lie back to back and fill it");
+  static const std::string heading = wad::composeHeading(layout);
   out().text(heading);
   const std::uint64_t inside = lump.bytesInside();
-  std::array<std::uint8_t, recordSize> record{};
+  std::array<std::uint8_t, layout.size> record{};
   TableShown shown;
-  while (!shown.ended && shown.bytes + recordSize <= inside &&
-         lump.read(shown.bytes, record.data(), recordSize) == recordSize) {
-    shown.ended = printRow(std::span<const std::uint8_t>(record), shown.records++);
-    shown.bytes += recordSize;
+  while (!shown.ended && shown.bytes + layout.size <= inside &&
+         lump.read(shown.bytes, record.data(), record.size()) == record.size()) {
+    foundation::LineWriter line;
+    wad::writeRow<layout>(line, shown.records++, record);
+    shown.ended = ends(std::span<const std::uint8_t>(record));
+    shown.bytes += layout.size;
   }
   return shown;
 }
@@ -61,52 +90,28 @@ void finishTable(const wad::LumpView& lump, const TableShown& shown) {
 
 }  // namespace
 
-// type (8-bit, ff ends the table), last name, first name (9 bytes each), speed
-// in tics (32-bit). Boom reads only the type of the terminating record, so a
-// lone ff as the lump's last byte, after the last whole record, ends it too.
+// Boom reads only the type of the terminating record, so a lone ff as the
+// lump's last byte, after the last whole record, ends the table too.
 void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  constexpr std::uint8_t endType = 0xff;
   const wad::LumpView lump(file, entry);
-  TableShown shown = printRecords<23>(lump,
-                                      "// animated           last     first\n"
-                                      "//  number type      name      name    speed\n",
-                                      [](std::span<const std::uint8_t> record, std::uint32_t index) {
-                                        foundation::LineWriter line;
-                                        line.text("    (").hex(index, 4).text(") ").hex(record[0], 4);
-                                        line.character(' ')
-                                            .rightAligned(EscapedName(nameAt(record, 1)).view(), nameWidth)
-                                            .character(' ')
-                                            .rightAligned(EscapedName(nameAt(record, 10)).view(), nameWidth);
-                                        line.character(' ').hex(foundation::readLe32(record, 19), 8).endLine();
-                                        return record[0] == endType;
-                                      });
+  TableShown shown = printRecords<animatedLayout>(
+      lump, [](std::span<const std::uint8_t> record) { return record[0] == animatedEndType; });
   std::uint8_t last = 0;
   if (!shown.ended && lump.length() - shown.bytes == 1 && lump.bytesInside() > shown.bytes &&
-      lump.read(shown.bytes, &last, 1) == 1 && last == endType) {
-    foundation::LineWriter().text("    (").hex(shown.records, 4).text(") ").hex(last, 4).endLine();
+      lump.read(shown.bytes, &last, 1) == 1 && last == animatedEndType) {
+    foundation::LineWriter line;
+    wad::writeRow<animatedEndLayout>(line, shown.records, std::span<const std::uint8_t>(&last, 1));
     shown.bytes += 1;
     shown.ended = true;
   }
   finishTable(lump, shown);
 }
 
-// off name, on name (9 bytes each), episode (16-bit, 0 ends the table).
 void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::LumpView lump(file, entry);
-  const TableShown shown = printRecords<20>(lump,
-                                            "//  switch       off        on\n"
-                                            "//  number   texture   texture episode\n",
-                                            [](std::span<const std::uint8_t> record, std::uint32_t index) {
-                                              const std::uint16_t episode = foundation::readLe16(record, 18);
-                                              foundation::LineWriter line;
-                                              line.text("    (").hex(index, 4).character(')');
-                                              line.character(' ')
-                                                  .rightAligned(EscapedName(nameAt(record, 0)).view(), nameWidth)
-                                                  .character(' ')
-                                                  .rightAligned(EscapedName(nameAt(record, 9)).view(), nameWidth);
-                                              line.character(' ').hex(episode, 7).endLine();
-                                              return episode == 0;
-                                            });
+  const TableShown shown = printRecords<switchesLayout>(lump, [](std::span<const std::uint8_t> record) {
+    return wad::decodeNumber(switchesLayout.fields[2], record) == 0;
+  });
   finishTable(lump, shown);
 }
 

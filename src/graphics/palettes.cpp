@@ -1,11 +1,15 @@
 #include "graphics/palettes.hpp"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
+#include "wad/record_layout.hpp"
 
 namespace lumpwright::graphics {
 
@@ -13,45 +17,46 @@ namespace {
 
 using foundation::out;
 
-constexpr std::uint32_t paletteSize = 768;
-constexpr std::uint32_t colormapSize = 256;
+using wad::Shown;
 
-// Writes "(%4x:) " with the index of the first value of a line.
-void lineStart(std::uint32_t index) {
-  out().character('(');
-  out().hex(index, 4);
-  out().text(":) ");
+// A palette: 256 colours of three bytes, red, green, blue, each written as one
+// little-endian number, so blue comes first; 8 to a line.
+constexpr wad::ValueGrid paletteGrid{
+    .size = 768,
+    .perLine = 8,
+    .value = {.name = "colour", .size = 3, .shown = Shown::HexZeros, .width = 6, .before = "", .after = " "},
+    .index = {.before = "(", .after = ":) "},
+};
+
+// A colour map: 256 palette indexes, 16 to a line.
+constexpr wad::ValueGrid colormapGrid{
+    .size = 256,
+    .perLine = 16,
+    .value = {.name = "index", .size = 1, .shown = Shown::HexZeros, .width = 2, .before = "", .after = " "},
+    .index = {.before = "(", .after = ":) "},
+};
+
+// One table: its title line, its lines of values, an empty line.
+template <const wad::ValueGrid& grid>
+void printGrid(std::string_view title, std::string_view titleEnd, std::uint32_t number,
+               const foundation::ByteBuffer& table) {
+  out().text(title);
+  out().hex(number, 0);
+  out().text(titleEnd);
+  foundation::LineWriter line;
+  const std::span<const std::uint8_t> bytes(table.begin(), table.count());
+  for (std::uint32_t first = 0; first < grid.valueCount(); first += grid.perLine) {
+    wad::writeGridLine<grid>(line, first, bytes);
+  }
+  line.endLine();
 }
 
-// One palette: 32 lines of 8 colours, blue in the high byte and red in the low.
 void printPalette(std::uint32_t number, const foundation::ByteBuffer& palette) {
-  out().text("palette ");
-  out().hex(number, 0);
-  out().text(" (each three bytes = RGB, low byte = R)\n");
-  for (std::uint32_t colour = 0; colour < 256; ++colour) {
-    if (colour % 8 == 0) lineStart(colour);
-    const std::uint32_t red = palette.at(3 * colour);
-    const std::uint32_t green = palette.at(3 * colour + 1);
-    const std::uint32_t blue = palette.at(3 * colour + 2);
-    out().hexZeroPadded(blue << 16 | green << 8 | red, 6);
-    out().character(' ');
-    if (colour % 8 == 7) out().endLine();
-  }
-  out().endLine();
+  printGrid<paletteGrid>("palette ", " (each three bytes = RGB, low byte = R)\n", number, palette);
 }
 
-// One colour map: 16 lines of 16 palette indexes.
 void printColormap(std::uint32_t number, const foundation::ByteBuffer& colormap) {
-  out().text("color map ");
-  out().hex(number, 0);
-  out().endLine();
-  for (std::uint32_t index = 0; index < 256; ++index) {
-    if (index % 16 == 0) lineStart(index);
-    out().hexByte(colormap.at(index));
-    out().character(' ');
-    if (index % 16 == 15) out().endLine();
-  }
-  out().endLine();
+  printGrid<colormapGrid>("color map ", "\n", number, colormap);
 }
 
 // Prints every whole table of `tableSize` bytes that the file holds of the lump,
@@ -76,19 +81,19 @@ void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t ta
 }  // namespace
 
 void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpTables(file, entry, paletteSize, printPalette);
+  dumpTables(file, entry, paletteGrid.size, printPalette);
 }
 
 void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpTables(file, entry, colormapSize, printColormap);
+  dumpTables(file, entry, colormapGrid.size, printColormap);
 }
 
 void dumpPalettesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpTables(file, entry, paletteSize, printPalette, true);
+  dumpTables(file, entry, paletteGrid.size, printPalette, true);
 }
 
 void dumpColormapsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpTables(file, entry, colormapSize, printColormap, true);
+  dumpTables(file, entry, colormapGrid.size, printColormap, true);
 }
 
 }  // namespace lumpwright::graphics

@@ -3,12 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "foundation/bytes.hpp"
-#include "foundation/escape.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
-#include "foundation/string.hpp"
 #include "wad/lump_notices.hpp"
+#include "wad/record_layout.hpp"
 
 namespace lumpwright::graphics {
 
@@ -20,6 +21,22 @@ constexpr std::uint32_t nameSize = 8;
 
 // Worded as a failed C assert at line 457 of the driver's source file, zadaruv, as scripts that watch for it expect.
 constexpr const char* countAssertion = "Assertion failed: size == count, file zadaruv, line 457\n";
+
+// One patch name, left-aligned in its column.
+constexpr wad::RecordLayout<1> patchNameLayout{
+    .size = nameSize,
+    .index = {.before = "  (", .title = "// pname\n//   num"},
+    .fields = {{
+        {.name = "name",
+         .offset = 0,
+         .size = nameSize,
+         .shown = wad::Shown::Name,
+         .width = nameSize,
+         .align = wad::Align::Left,
+         .title = "name"},
+    }},
+};
+static_assert(patchNameLayout.fillsRecord());
 
 // The count the lump's length allows, for a lump that holds a count field.
 std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLength - 4) / nameSize; }
@@ -50,21 +67,21 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLev
   if (countRead && foundation::readLe32(countBytes, 0) != expected) failCountCheck();
 
   out().hex(expected, 4);
-  out().text(" // pname entries follow:\n// pname\n//   num name\n");
+  out().text(" // pname entries follow:\n");
+  static const std::string heading = wad::composeHeading(patchNameLayout);
+  out().text(heading);
 
   // Only the names that lie whole inside both the lump and the file are shown.
   const std::uint64_t inside = lump.bytesInside();
   const std::uint64_t namesInside = inside >= 4 ? (inside - 4) / nameSize : 0;
   const auto shown = static_cast<std::uint32_t>(namesInside < expected ? namesInside : expected);
-  std::array<char, nameSize> field{};
-  for (std::uint32_t index = 0; index < shown; ++index) {
-    if (lump.read(4 + std::uint64_t{nameSize} * index, field.data(), field.size()) != field.size()) break;
-    out().text("  (");
-    out().hex(index, 4);
-    out().text(") ");
-    const foundation::String name(field.data(), nameSize);
-    out().leftAligned(foundation::EscapedName(name.view()).view(), nameSize);
-    out().endLine();
+  std::array<std::uint8_t, nameSize> field{};
+  {
+    foundation::LineWriter line;
+    for (std::uint32_t index = 0; index < shown; ++index) {
+      if (lump.read(4 + std::uint64_t{nameSize} * index, field.data(), field.size()) != field.size()) break;
+      wad::writeRow<patchNameLayout>(line, index, field);
+    }
   }
   wad::noteLumpPastEnd(lump);
 }

@@ -2,15 +2,14 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 
 #include "foundation/bytes.hpp"
-#include "foundation/escape.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
-#include "foundation/string.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_view.hpp"
+#include "wad/record_layout.hpp"
 
 namespace lumpwright::graphics {
 
@@ -18,81 +17,63 @@ namespace {
 
 using foundation::out;
 
-// One patch placed on a texture: where, which PNAMES entry, two unnamed values.
-struct PatchDescriptor {
-  static constexpr std::size_t diskSize = 10;
+using wad::Shown;
 
-  std::uint16_t xOffset = 0;
-  std::uint16_t yOffset = 0;
-  std::uint16_t patchNumber = 0;
-  std::uint16_t firstUnnamed = 1;
-  std::uint16_t secondUnnamed = 0;
+// One texture's header: its name and seven values, the last the count of the
+// patch descriptors that follow it. The heading, printed above each texture,
+// titles the descriptor's columns too.
+constexpr wad::RecordLayout<8> textureEntryLayout{
+    .size = 22,
+    .index = {.width = 0},
+    .fields = {{
+        {.name = "name", .offset = 0, .size = 8, .shown = Shown::Name, .width = 8, .before = ""},
+        {.name = "firstUnnamed", .offset = 8, .width = 3},
+        {.name = "secondUnnamed", .offset = 10, .width = 3},
+        {.name = "width", .offset = 12, .before = "  "},
+        {.name = "height", .offset = 14, .before = "   "},
+        {.name = "thirdUnnamed", .offset = 16, .width = 3},
+        {.name = "fourthUnnamed", .offset = 18, .width = 3},
+        {.name = "descriptorCount", .offset = 20},
+    }},
+    .heading =
+        "//                                     num |      x      y  PNAME\n"
+        "//  name foo foo width height foo foo Desc | offset offset number foo foo\n",
 };
 
-// One texture's header: its name and seven values.
-struct TextureEntry {
-  static constexpr std::size_t headerSize = 22;
-
-  foundation::String name;
-  // In disk order: two unnamed, width, height, two unnamed, descriptor count.
-  std::array<std::uint16_t, 7> values{};
-
-  std::uint16_t descriptorCount() const { return values[6]; }
+// One patch placed on a texture: where, which PNAMES entry, two unnamed values;
+// its row lies under the titles right of the bar.
+constexpr wad::RecordLayout<5> patchDescriptorLayout{
+    .size = 10,
+    .index = {.width = 0},
+    .fields = {{
+        {.name = "xOffset", .offset = 0, .before = "                                               "},
+        {.name = "yOffset", .offset = 2, .before = "   "},
+        {.name = "patchNumber", .offset = 4, .before = "   "},
+        {.name = "firstUnnamed", .offset = 6, .width = 3},
+        {.name = "secondUnnamed", .offset = 8, .width = 3},
+    }},
 };
 
-void printEntryRow(const TextureEntry& entry) {
-  out().text(
-      "//                                     num |      x      y  PNAME\n"
-      "//  name foo foo width height foo foo Desc | offset offset number foo foo\n");
-  out().rightAligned(foundation::EscapedName(entry.name.view()).view(), 8);
-  constexpr std::array<std::pair<const char*, int>, 7> columns = {
-      {{" ", 3}, {" ", 3}, {"  ", 4}, {"   ", 4}, {" ", 3}, {" ", 3}, {" ", 4}}};
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    out().text(columns[i].first);
-    out().hex(entry.values[i], columns[i].second);
-  }
-  out().endLine();
-}
-
-void printDescriptor(const PatchDescriptor& descriptor) {
-  out().blanks(45);
-  out().text("  ");
-  out().hex(descriptor.xOffset, 4);
-  out().text("   ");
-  out().hex(descriptor.yOffset, 4);
-  out().text("   ");
-  out().hex(descriptor.patchNumber, 4);
-  out().character(' ');
-  out().hex(descriptor.firstUnnamed, 3);
-  out().character(' ');
-  out().hex(descriptor.secondUnnamed, 3);
-  out().endLine();
-}
+static_assert(textureEntryLayout.fillsRecord() && patchDescriptorLayout.fillsRecord());
 
 // Reads the entry at `offset` and prints it, each descriptor as it is read, and
 // moves `offset` past it; false when the lump or the file ends inside it. An
 // entry whose header is cut prints nothing; one cut inside its descriptors keeps
 // its stored count and shows the descriptors read whole.
 bool printNextEntry(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t& offset) {
-  std::array<std::uint8_t, TextureEntry::headerSize> header{};
+  std::array<std::uint8_t, textureEntryLayout.size> header{};
   if (!ends.readWhole(lump, offset, header.data(), header.size())) return false;
   offset += header.size();
-  TextureEntry entry;
-  entry.name = foundation::String(reinterpret_cast<const char*>(header.data()), 8);
-  for (std::size_t i = 0; i < entry.values.size(); ++i) entry.values[i] = foundation::readLe16(header, 8 + 2 * i);
-  printEntryRow(entry);
+  out().text(textureEntryLayout.heading);
+  foundation::LineWriter line;
+  wad::writeRow<textureEntryLayout>(line, 0, header);
 
-  std::array<std::uint8_t, PatchDescriptor::diskSize> bytes{};
-  for (std::uint32_t index = 0; index < entry.descriptorCount(); ++index) {
+  const auto descriptors = static_cast<std::uint32_t>(wad::decodeNumber(textureEntryLayout.fields[7], header));
+  std::array<std::uint8_t, patchDescriptorLayout.size> bytes{};
+  for (std::uint32_t index = 0; index < descriptors; ++index) {
     if (!ends.readWhole(lump, offset, bytes.data(), bytes.size())) return false;
     offset += bytes.size();
-    PatchDescriptor descriptor;
-    descriptor.xOffset = foundation::readLe16(bytes, 0);
-    descriptor.yOffset = foundation::readLe16(bytes, 2);
-    descriptor.patchNumber = foundation::readLe16(bytes, 4);
-    descriptor.firstUnnamed = foundation::readLe16(bytes, 6);
-    descriptor.secondUnnamed = foundation::readLe16(bytes, 8);
-    printDescriptor(descriptor);
+    wad::writeRow<patchDescriptorLayout>(line, index, bytes);
   }
   return true;
 }

@@ -23,17 +23,18 @@ namespace lumpwright::wad {
 
 // How a field's value is written in a row.
 enum class Shown : std::uint8_t {
-  Hex,      // lowercase hexadecimal of the field's bytes, "%4x"
-  Decimal,  // signed or unsigned decimal, "%3d"
-  Name,     // the bytes before the first NUL, escaped, "%8s" or "%-8s"
+  Hex,       // lowercase hexadecimal of the field's bytes, "%4x"
+  HexZeros,  // the same with leading zeros, "%06x"
+  Decimal,   // signed or unsigned decimal, "%3d"
+  Name,      // the bytes before the first NUL, escaped, "%8s" or "%-8s"
 };
 
 enum class Align : std::uint8_t { Right, Left };
 
 // One field of a record and its column.
 struct Field {
-  std::string_view name;
-  // Where the field lies in the record, and how many bytes it takes: 1, 2 or 4
+  std::string_view name = "";
+  // Where the field lies in the record, and how many bytes it takes: 1 to 4
   // for a little-endian number, the field's width for a name.
   std::uint8_t offset = 0;
   std::uint8_t size = 2;
@@ -56,20 +57,22 @@ struct Field {
   // The most bytes the row writes for this field, counting what whole-word
   // stores write past its end and a name whose every byte is escaped.
   constexpr std::size_t room() const {
-    const std::size_t value = shown == Shown::Hex ? 8 : shown == Shown::Decimal ? 20 : 4 * std::size_t{size};
+    const std::size_t value = shown == Shown::Name ? 4 * std::size_t{size} : shown == Shown::Decimal ? 20 : 8;
     return before.size() + (value > width ? value : width) + after.size();
   }
 };
 
-// The column that counts the records: "   (%4x)" with before "   (".
+// The column that counts the records: "   (%4x)" with before "   (". A table
+// without one gives it no width.
 struct IndexColumn {
-  std::string_view before;
+  std::string_view before = "";
   std::uint8_t width = 4;
   std::string_view after = ")";
   // Its heading lines as they begin the heading's lines, "//" included.
   std::string_view title = "";
 
-  constexpr std::size_t columnWidth() const { return before.size() + width + after.size(); }
+  constexpr bool shown() const { return width != 0; }
+  constexpr std::size_t columnWidth() const { return shown() ? before.size() + width + after.size() : 0; }
 };
 
 template <std::size_t fieldCount>
@@ -88,7 +91,7 @@ struct RecordLayout {
     std::size_t next = 0;
     for (const Field& field : fields) {
       if (field.offset != next) return false;
-      if (field.shown != Shown::Name && field.size != 1 && field.size != 2 && field.size != 4) return false;
+      if (field.shown != Shown::Name && (field.size < 1 || field.size > 4)) return false;
       next += field.size;
     }
     return next == size;
@@ -127,7 +130,7 @@ std::string composeHeading(const IndexColumn* index, std::span<const Field> fiel
 template <std::size_t fieldCount>
 std::string composeHeading(const RecordLayout<fieldCount>& layout) {
   if (!layout.heading.empty()) return std::string(layout.heading);
-  return composeHeading(&layout.index, layout.fields);
+  return composeHeading(layout.index.shown() ? &layout.index : nullptr, layout.fields);
 }
 
 namespace layout_detail {
@@ -157,6 +160,8 @@ char* putField(char* place, std::span<const std::uint8_t> record) {
   place = putText(place, field.before);
   if constexpr (field.shown == Shown::Hex) {
     place = foundation::writeHex(place, static_cast<std::uint32_t>(decodeNumber(field, record)), field.width);
+  } else if constexpr (field.shown == Shown::HexZeros) {
+    place = foundation::writeHexWithZeros(place, static_cast<std::uint32_t>(decodeNumber(field, record)), field.width);
   } else if constexpr (field.shown == Shown::Decimal) {
     place = foundation::writeDecimal(place, decodeNumber(field, record), field.width);
   } else {
@@ -168,20 +173,67 @@ char* putField(char* place, std::span<const std::uint8_t> record) {
 
 }  // namespace layout_detail
 
-// Writes the row of record `index` with `line`: the index column, then every
+// Writes the row of record `index` with `line`: the index column, if any, then every
 // field as its layout says, then the line end. One check of the room for the
 // whole row; the fields are unrolled, as the map tables are most of a dump.
 template <const auto& layout>
 void writeRow(foundation::LineWriter& line, std::uint32_t index, std::span<const std::uint8_t> record) {
   constexpr std::size_t room = layout.rowRoom();
   line.field(room, [&](char* place) {
-    place = layout_detail::putText(place, layout.index.before);
-    place = foundation::writeHex(place, index, layout.index.width);
-    place = layout_detail::putText(place, layout.index.after);
+    if constexpr (layout.index.shown()) {
+      place = layout_detail::putText(place, layout.index.before);
+      place = foundation::writeHex(place, index, layout.index.width);
+      place = layout_detail::putText(place, layout.index.after);
+    }
     [&]<std::size_t... at>(std::index_sequence<at...>) {
       ((place = layout_detail::putField<layout, at>(place, record)), ...);
     }
     (std::make_index_sequence<layout.fields.size()>());
+    *place++ = '\n';
+    return place;
+  });
+  line.lineEnded();
+}
+
+// A table of equal values written a number of them to a line, each line begun
+// with the index of its first value: palettes and colour maps.
+struct ValueGrid {
+  // Bytes of the whole table, a multiple of the value's size.
+  std::size_t size;
+  // Values on one line; the table holds whole lines.
+  std::size_t perLine;
+  // The value at offset 0; the others follow it back to back.
+  Field value;
+  IndexColumn index;
+
+  constexpr std::size_t valueCount() const { return size / value.size; }
+  constexpr bool fillsTable() const { return size % (value.size * perLine) == 0 && value.offset == 0; }
+  constexpr std::size_t lineRoom() const {
+    return index.before.size() + 8 + index.after.size() + perLine * value.room() + 1;
+  }
+};
+
+// Writes the line of the grid's values from value `first` on, taken from
+// `table`, the grid's whole table.
+template <const ValueGrid& grid>
+void writeGridLine(foundation::LineWriter& line, std::uint32_t first, std::span<const std::uint8_t> table) {
+  static_assert(grid.fillsTable(), "a grid's table holds whole lines of values");
+  line.field(grid.lineRoom(), [&](char* place) {
+    place = layout_detail::putText(place, grid.index.before);
+    place = foundation::writeHex(place, first, grid.index.width);
+    place = layout_detail::putText(place, grid.index.after);
+    for (std::size_t i = 0; i < grid.perLine; ++i) {
+      const auto value = table.subspan((first + i) * grid.value.size, grid.value.size);
+      place = layout_detail::putText(place, grid.value.before);
+      if constexpr (grid.value.shown == Shown::HexZeros) {
+        place = foundation::writeHexWithZeros(place, static_cast<std::uint32_t>(decodeNumber(grid.value, value)),
+                                              grid.value.width);
+      } else {
+        place =
+            foundation::writeHex(place, static_cast<std::uint32_t>(decodeNumber(grid.value, value)), grid.value.width);
+      }
+      place = layout_detail::putText(place, grid.value.after);
+    }
     *place++ = '\n';
     return place;
   });
