@@ -9,7 +9,6 @@ namespace lumpwright::catalogue {
 
 namespace {
 
-
 constexpr std::array<CatalogueRow, 1785> rows{{
     // 1 Palettes (1)
     {"PLAYPAL", ResourceType::Palettes},
