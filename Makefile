@@ -2,7 +2,9 @@
 # (./setup installs them first on a fresh Debian machine): `make` builds
 # build/lumpwright (the release preset), `make test` runs every test in that
 # build and again under AddressSanitizer and UndefinedBehaviorSanitizer (the
-# asan preset), `make run` dumps the bundled sample WAD.
+# asan preset), `make run` dumps the bundled sample WAD. `make format` formats
+# the C++ sources with .clang-format, `make check-format` fails on any line that
+# it would change.
 # `make install` puts the program, its manual page and its bash completion under
 # $(DESTDIR)$(PREFIX), `make uninstall` removes them again, and `make package`
 # writes the Debian package $(PACKAGE_DIR)/lumpwright_1.0_amd64.deb.
@@ -15,8 +17,9 @@ WORD ?= full
 PREFIX ?= /usr/local
 DESTDIR ?=
 PACKAGE_DIR ?= $(BUILD)
+FORMATTED = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.hpp' | sort)
 
-.PHONY: all build test run check-tools sample golden install uninstall package clean
+.PHONY: all build test run check-tools sample golden format check-format install uninstall package clean
 
 all: build
 
@@ -46,6 +49,14 @@ sample: build
 # a change meant to alter the output, and with its diff read before committing.
 golden: build
 	$(BUILD)/lumpwright examples/sample.wad full > tests/cli/sample-full.txt
+
+format:
+	@./setup check lint
+	clang-format -i $(FORMATTED)
+
+check-format:
+	@./setup check lint
+	clang-format --dry-run --Werror $(FORMATTED)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
