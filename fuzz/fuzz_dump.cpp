@@ -66,7 +66,7 @@ void runDump(const Run& run, bool identified) {
     lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
     if (identified) {
       file.open();
-      const auto context = lumpwright::identify::DirectoryContext::read(file);
+      auto context = lumpwright::identify::DirectoryContext::read(file);
       lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter), &context);
     } else {
       lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter));

@@ -59,7 +59,7 @@ int runIdentified(int argc, char** argv) {
   const String all("all");
   lumpwright::wad::WadFile file{String(argv[2])};
   file.open();
-  const auto context = lumpwright::identify::DirectoryContext::read(file);
+  auto context = lumpwright::identify::DirectoryContext::read(file);
   if (argc == 3) {
     lumpwright::driver::dumpWad(file, DumpLevel::Brief, all, &context);
     return 0;

@@ -158,7 +158,7 @@ void render(Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry,
   wad::dumpUnrecognised(file, entry, level);
 }
 
-void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, const identify::DirectoryContext* context) {
+void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, identify::DirectoryContext* context) {
   file.open();
   printDumpHeader(file.path());
 

@@ -23,6 +23,6 @@ void render(identify::Rendering rendering, wad::WadFile& file, const wad::DirEnt
 // identification says, the filter matches names in any case, and a map marker
 // found by structure selects its whole map.
 void dumpWad(wad::WadFile& file, DumpLevel level, const foundation::String& filter,
-             const identify::DirectoryContext* context = nullptr);
+             identify::DirectoryContext* context = nullptr);
 
 }  // namespace lumpwright::driver

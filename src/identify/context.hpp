@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "foundation/string.hpp"
 #include "map/node_formats.hpp"
+#include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::identify {
@@ -53,36 +54,84 @@ struct EntryContext {
   bool namespaceMarker = false;
   // The name (any case) is listed in a PNAMES lump of the file.
   bool patchName = false;
-  // Index into maps() when mapPart is not None.
-  std::uint32_t map = 0;
 };
 
-// The context of every entry, from one pass over the directory before the dump:
-// map markers by structure, namespaces and the names of the PNAMES lumps. Only
-// entries that the file holds whole are read, so memory is bounded by the file.
+// The context of every entry: map markers by structure, namespaces and the
+// names of the PNAMES lumps. The names are gathered once before the dump; the
+// rest is worked out while the dump walks the directory, reading ahead in the
+// file as far as a map reaches. So time is linear in the directory, and memory
+// holds the patch names, one map and the open namespaces, never the directory.
 class DirectoryContext {
  public:
-  // Reads the directory of the open file; leaves the file position anywhere.
+  // Reads the header and the PNAMES lumps of the open file, which must stay
+  // open while the context is used.
   static DirectoryContext read(wad::WadFile& file);
 
-  std::uint32_t entryCount() const { return static_cast<std::uint32_t>(entries_.size()); }
-  // The context of entry `index`; an empty one past the entries read.
-  const EntryContext& entry(std::uint32_t index) const;
-  std::span<const MapContext> maps() const { return maps_; }
-  // The map that entry `index` belongs to, or none.
-  const MapContext* mapOf(std::uint32_t index) const;
+  // How many entries the file holds whole.
+  std::uint32_t entryCount() const { return count_; }
+  // The context of entry `index`; an empty one past the entries read. Asked in
+  // directory order, as the dump asks, each entry costs constant time; an
+  // earlier index walks again from the start.
+  const EntryContext& entry(std::uint32_t index);
+  // The map that entry `index` belongs to, or none; valid until the context is
+  // asked about another entry.
+  const MapContext* mapOf(std::uint32_t index);
 
-  // Whether the directory holds an entry of this name, in any case.
-  bool holdsName(const foundation::String& name) const;
+  // Whether the directory holds an entry of this name, in any case: one pass
+  // over the directory.
+  bool holdsName(const foundation::String& name);
   // Whether entry `index` belongs to a map (marker, lumps, GL group) whose
   // marker bears this name, in any case.
-  bool inMapNamed(std::uint32_t index, const foundation::String& name) const;
+  bool inMapNamed(std::uint32_t index, const foundation::String& name);
 
  private:
-  std::vector<EntryContext> entries_;
-  std::vector<MapContext> maps_;
-  // The entries' names folded to upper case, packed into one number each, sorted.
-  std::vector<std::uint64_t> nameKeys_;
+  // A stretch of the directory read in one piece.
+  struct Block {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+
+  wad::DirEntry entryAt(std::uint32_t index);
+  std::uint64_t keyAt(std::uint32_t index);
+  const std::uint8_t* bytesAt(std::uint32_t index);
+  void gatherPatchNames();
+  void walkTo(std::uint32_t index);
+  void restart();
+  void step();
+  Namespace innermost() const;
+  void openNamespace(Namespace space, std::uint32_t index);
+  void closeNamespace(Namespace space);
+  void startMap(std::uint32_t index);
+  void startGlGroup(std::uint32_t index);
+  MapPart mapPartOf(std::uint32_t index);
+
+  wad::WadFile* file_ = nullptr;
+  std::uint64_t directoryStart_ = 0;
+  std::uint32_t count_ = 0;
+  std::array<Block, 2> blocks_;
+  std::size_t lastBlock_ = 0;
+  // The keys of the names that the PNAMES lumps list, sorted.
+  std::vector<std::uint64_t> patchKeys_;
+
+  // The walk: the next entry to walk and the context of the one before it.
+  std::uint32_t next_ = 0;
+  EntryContext current_;
+  const MapContext* currentMap_ = nullptr;
+  // For each namespace, the indexes of its open start markers, the innermost
+  // last; the innermost namespace is the one whose last start is the latest.
+  std::array<std::vector<std::uint32_t>, 6> openStarts_;
+  // Start markers past the most that are kept, each closed by the next end of
+  // its namespace.
+  std::array<std::uint32_t, 6> untracked_{};
+  std::size_t tracked_ = 0;
+  // The map whose range the walk is in, its lumps' end, and a GL group of its
+  // own (as a separate GL nodes file holds it).
+  bool inMap_ = false;
+  MapContext map_;
+  std::uint32_t lumpsEnd_ = 0;
+  bool inGlGroup_ = false;
+  MapContext glGroup_;
 };
 
 // A name of up to 8 bytes folded to upper case and packed into one number, so

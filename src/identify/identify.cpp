@@ -20,7 +20,7 @@ using catalogue::ResourceType;
 // The rendering that an entry's place in a map decides, if it decides one.
 // Rules for the lumps of a map go here: mapOf(index) tells which map the entry
 // belongs to, whether that map holds BEHAVIOR and where its GL group stands.
-std::optional<Rendering> fromMap(const wad::DirEntry& entry, std::uint32_t index, const DirectoryContext& context) {
+std::optional<Rendering> fromMap(const wad::DirEntry& entry, std::uint32_t index, DirectoryContext& context) {
   switch (context.entry(index).mapPart) {
     case MapPart::Marker:
     case MapPart::TextMapEnd:
@@ -83,9 +83,9 @@ bool holdsAudio(ResourceType type) {
 }  // namespace
 
 Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
-                        const DirectoryContext& context) {
+                        DirectoryContext& context) {
   if (const auto byMap = fromMap(entry, index, context)) return *byMap;
-  const EntryContext& entryContext = context.entry(index);
+  const EntryContext entryContext = context.entry(index);
   Rendering rendering = Rendering::NotKnown;
   if (mapLumpRendering(file, entry, entryContext, context.mapOf(index), rendering)) return rendering;
   if (entryContext.namespaceMarker) return Rendering::Nothing;

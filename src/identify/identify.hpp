@@ -13,7 +13,6 @@ namespace lumpwright::identify {
 // structure, namespaces, patch names), then from its name in the catalogue and
 // from its own bytes, of which it reads no more than the decision needs. Leaves
 // the file position as it found it.
-Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
-                        const DirectoryContext& context);
+Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index, DirectoryContext& context);
 
 }  // namespace lumpwright::identify

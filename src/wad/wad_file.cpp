@@ -136,6 +136,7 @@ std::size_t WadFile::readAt(std::uint64_t position, void* buffer, std::size_t co
         readStream(position, window.bytes.get(), static_cast<std::size_t>(bytesInside(position, windowCapacity)));
     if (window.size == 0) break;
   }
+  bytesRead_ += delivered;
   return delivered;
 }
 

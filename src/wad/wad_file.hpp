@@ -29,6 +29,9 @@ class WadFile {
   // The rest of the buffer is left as it was. Every read names its position:
   // the file has no cursor that one reader could move under another.
   std::size_t readAt(std::uint64_t position, void* buffer, std::size_t count);
+  // How many bytes the plain reads have delivered since the file was made;
+  // tests show with it how often a reader reads the same bytes.
+  std::uint64_t bytesRead() const { return bytesRead_; }
   // Strict read: all `count` bytes from `position`, or "error reading file " and
   // the name and status 255.
   void readAllAt(std::uint64_t position, void* buffer, std::size_t count);
@@ -51,6 +54,7 @@ class WadFile {
   foundation::String path_;
   std::unique_ptr<std::FILE, Closer> stream_;
   std::uint64_t size_ = 0;
+  std::uint64_t bytesRead_ = 0;
   // The last two blocks read from the file: seeks and small reads inside them
   // cost no call to the stream. With two, the directory walk keeps its block
   // while the lumps it renders are read through the other.

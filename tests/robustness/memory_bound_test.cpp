@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "support/run_binary.hpp"
@@ -43,6 +44,21 @@ TEST(MemoryBound, ClaimsTheFileCannotBackNeedLittleMemory) {
     EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
     EXPECT_LT(run.out.size(), std::size_t{1} << 20) << c.name;
   }
+}
+
+// --identify works out each entry's context as the dump walks the directory,
+// so it needs no memory for the directory's size: 4 million entries (a sparse
+// file of 64 MB) in the same small address space as the plain listing.
+TEST(MemoryBound, IdentifyingNeedsNoMemoryForTheDirectory) {
+  const std::string sparse = writeTempFile(WadBuilder().entryCount(4000000).build(), "sparse.wad");
+  std::filesystem::resize_file(sparse, 12 + std::uintmax_t{16} * 4000000);
+  std::string prefix;
+#if !defined(__SANITIZE_ADDRESS__)
+  prefix = "ulimit -v 200000;";  // the sanitizers reserve more address space than this
+#endif
+  const RunResult run = runLumpwright({"-i", sparse, "things"}, prefix);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.ends_with("// followed by a period.\n//\n//\n\n")) << run.out;
 }
 
 // A REJECT lump of 8,191 sectors whose every byte is 0x55: its bits alternate

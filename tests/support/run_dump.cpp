@@ -23,7 +23,7 @@ std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, std::
   return captureOutput([&] {
     wad::WadFile file{foundation::String(path)};
     file.open();
-    const auto context = identify::DirectoryContext::read(file);
+    auto context = identify::DirectoryContext::read(file);
     driver::dumpWad(file, level, foundation::String(filter), &context);
   });
 }

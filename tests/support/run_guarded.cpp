@@ -36,7 +36,7 @@ GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::st
     wad::WadFile file{foundation::String(path)};
     if (identified) {
       file.open();
-      const auto context = identify::DirectoryContext::read(file);
+      auto context = identify::DirectoryContext::read(file);
       driver::dumpWad(file, level, foundation::String(filter), &context);
     } else {
       driver::dumpWad(file, level, foundation::String(filter));
