@@ -13,6 +13,7 @@
 
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
+#include "graphics/patch_names.hpp"
 #include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
@@ -20,9 +21,6 @@ namespace {
 
 using lumpwright::wad::DumpLevel;
 
-struct ProgramEnded {
-  int status;
-};
 struct OutputCapped {};
 
 // Far above what almost every input renders; past it a run tells nothing new.
@@ -43,8 +41,6 @@ constexpr Run runs[] = {
 };
 
 constexpr std::uint8_t identifyFlag = 0x10;
-
-[[noreturn]] void endProgram(int status) { throw ProgramEnded{status}; }
 
 const std::string& inputPath() {
   static const std::string path = "/tmp/lumpwright-fuzz-" + std::to_string(getpid()) + ".wad";
@@ -72,9 +68,9 @@ void runDump(const Run& run, bool identified) {
       lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter));
     }
     lumpwright::foundation::out().flush();
-  } catch (const ProgramEnded& ended) {
-    // Only the statuses a dump can end with; 1 cannot happen, the file exists.
-    if (ended.status != 3 && ended.status != 255) std::abort();
+  } catch (const lumpwright::wad::ReadFailed&) {
+    // The two errors a damaged file may raise; any other escapes and is a finding.
+  } catch (const lumpwright::graphics::PatchCountMismatch&) {
   } catch (const OutputCapped&) {
   }
   lumpwright::foundation::out().redirect(nullptr);
@@ -83,7 +79,6 @@ void runDump(const Run& run, bool identified) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  lumpwright::foundation::setExitHandler(endProgram);
   std::atexit([] { std::remove(inputPath().c_str()); });
   return 0;
 }

@@ -1,7 +1,6 @@
 // Lumpwright: writes a readable, commented text rendering of a DOOM WAD file.
 
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "foundation/escape.hpp"
 #include "foundation/output.hpp"
 #include "foundation/string.hpp"
+#include "graphics/patch_names.hpp"
 #include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
@@ -125,6 +125,38 @@ int run(int argc, char** argv) {
   return 0;
 }
 
+// Worded as a failed C assert at line 457 of the driver's source file, zadaruv, as scripts that watch for it expect.
+constexpr const char* countAssertion = "Assertion failed: size == count, file zadaruv, line 457\n";
+
+// Runs the command and reports what stopped it: each message follows what was
+// written before it, and picks the status.
+int runAndReport(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const lumpwright::wad::OpenFailed& failure) {
+    out().text("error opening input file ");
+    lumpwright::foundation::writeEscapedWord(failure.path().view());
+    out().endLine();
+    return 1;
+  } catch (const lumpwright::wad::ReadFailed& failure) {
+    out().text("error reading file ");
+    lumpwright::foundation::writeEscapedWord(failure.path().view());
+    out().endLine();
+    return 255;
+  } catch (const lumpwright::graphics::PatchCountMismatch&) {
+    out().flush();
+    std::fputs(countAssertion, stderr);
+    std::fputs("Abnormal program termination\n", stderr);
+    return 3;
+  } catch (const std::bad_alloc&) {
+    // A lump whose analysis needs more memory than there is, such as a huge
+    // REJECT matrix of scattered bits: what was written stays, then the reason.
+    out().flush();
+    std::fputs("out of memory\n", stderr);
+    return 5;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,12 +171,11 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
   try {
-    lumpwright::foundation::exitProgram(run(argc, argv));
-  } catch (const std::bad_alloc&) {
-    // A lump whose analysis needs more memory than there is, such as a huge
-    // REJECT matrix of scattered bits: what was written stays, then the reason.
-    lumpwright::foundation::out().flush();
-    std::fputs("out of memory\n", stderr);
-    std::exit(5);
+    const int status = runAndReport(argc, argv);
+    out().flush();
+    return status;
+  } catch (const lumpwright::foundation::WriteFailed&) {
+    std::fputs("error writing standard output\n", stderr);
+    return 4;
   }
 }

@@ -85,14 +85,14 @@ inline constexpr PaddedHexBytes paddedHexBytes;
 // line goes on in fresh room, so a line may be of any length. On a terminal
 // each line goes out as it ends; otherwise the lines gather in the buffer.
 //
-// While a LineWriter is alive, nothing else writes to the same Output, and the
-// program does not end through exitProgram (a strict read that fails, say):
-// what it holds goes to the writer only when it ends, also by an exception.
-// Kept out of sight of the writer this way, its place stays in registers.
+// While a LineWriter is alive, nothing else writes to the same Output: what it
+// holds goes to the writer only when it ends, also by an exception. Kept out of
+// sight of the writer this way, its place stays in registers. Like any write,
+// its ending may throw WriteFailed.
 class LineWriter {
  public:
   explicit LineWriter(Output& output = out()) : output_(output), lineByLine_(output.lineByLine()) { open(0); }
-  ~LineWriter() {
+  ~LineWriter() noexcept(false) {
     if (cursor_ != start_) output_.commit(written());
   }
   LineWriter(const LineWriter&) = delete;

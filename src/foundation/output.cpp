@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -52,7 +52,7 @@ void Output::blanks(int count) {
 
 void Output::flush() {
   searched_ = 0;
-  if (used_ == 0) return;
+  if (used_ == 0 && !failed_) return;
   const std::size_t size = used_;
   used_ = 0;
   writeOut(buffer_.get(), size);
@@ -95,22 +95,10 @@ void Output::writeOut(const char* data, std::size_t size) {
     sink_(std::string_view(data, size));
     return;
   }
-  if (std::fwrite(data, 1, size, stdout) != size || std::ferror(stdout)) {
-    std::fputs("error writing standard output\n", stderr);
-    std::_Exit(4);
-  }
-}
-
-namespace {
-ExitHandler exitHandler = nullptr;
-}  // namespace
-
-void setExitHandler(ExitHandler handler) { exitHandler = handler; }
-
-void exitProgram(int status) {
-  Output::standard().flush();
-  if (exitHandler != nullptr) exitHandler(status);
-  std::exit(status);
+  if (!failed_ && (std::fwrite(data, 1, size, stdout) != size || std::ferror(stdout))) failed_ = true;
+  // While another error unwinds the stack (a line writer handing on its line
+  // as it ends), the failure waits for main's own flush.
+  if (failed_ && std::uncaught_exceptions() == 0) throw WriteFailed();
 }
 
 }  // namespace lumpwright::foundation

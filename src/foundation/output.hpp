@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -163,10 +164,18 @@ inline char* writeDecimal(char* place, std::int64_t value, std::size_t width) {
   return end;
 }
 
+// Thrown when standard output cannot be written; main reports it.
+class WriteFailed : public std::exception {
+ public:
+  const char* what() const noexcept override { return "error writing standard output"; }
+};
+
 // The one writer of standard output. Everything the program prints passes through
 // it, so the order of the text is the order in which it was produced. It sends
 // large blocks to a pipe or file and whole lines to a terminal. A failed write
-// ends the program with status 4.
+// throws WriteFailed; from then on nothing more is written, and every later
+// write throws again, so that main learns of it also when the failure happened
+// while another error was on its way there.
 class Output {
  public:
   static Output& standard() { return *instance; }
@@ -240,6 +249,8 @@ class Output {
     if (lineByLine_) flushIfLineEnded();
   }
 
+  // Writes out what is buffered; throws WriteFailed when that fails or a write
+  // failed before.
   void flush();
   // Whether every line goes out as soon as it ends (standard output is a terminal).
   bool lineByLine() const { return lineByLine_; }
@@ -258,8 +269,8 @@ class Output {
 
  private:
   Output();
-  // Made before main and never destroyed: the program may end from anywhere
-  // through exitProgram.
+  // Made before main and never destroyed, so that it serves any code that runs
+  // before or after main.
   static Output* const instance;
   void makeRoom(std::size_t size);
   void writeThrough(std::string_view text);
@@ -274,17 +285,10 @@ class Output {
   std::size_t searched_ = 0;
   std::uint64_t searchedInAll_ = 0;
   bool lineByLine_ = false;
+  bool failed_ = false;
   Sink sink_;
 };
 
 inline Output& out() { return Output::standard(); }
-
-// Flushes standard output and ends the program with `status`.
-[[noreturn]] void exitProgram(int status);
-
-// Harnesses that run the dump in their own process replace the ending of the
-// program; the handler must not return (it throws or exits).
-using ExitHandler = void (*)(int status);
-void setExitHandler(ExitHandler handler);
 
 }  // namespace lumpwright::foundation

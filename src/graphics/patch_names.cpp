@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "foundation/bytes.hpp"
@@ -18,9 +17,6 @@ namespace {
 using foundation::out;
 
 constexpr std::uint32_t nameSize = 8;
-
-// Worded as a failed C assert at line 457 of the driver's source file, zadaruv, as scripts that watch for it expect.
-constexpr const char* countAssertion = "Assertion failed: size == count, file zadaruv, line 457\n";
 
 // One patch name, left-aligned in its column.
 constexpr wad::RecordLayout<1> patchNameLayout{
@@ -41,15 +37,6 @@ static_assert(patchNameLayout.fillsRecord());
 // The count the lump's length allows, for a lump that holds a count field.
 std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLength - 4) / nameSize; }
 
-// Ends the program with status 3 when the stored count does not fit the length;
-// what was printed so far reaches standard output first.
-[[noreturn]] void failCountCheck() {
-  out().flush();
-  std::fputs(countAssertion, stderr);
-  std::fputs("Abnormal program termination\n", stderr);
-  foundation::exitProgram(3);
-}
-
 }  // namespace
 
 void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
@@ -64,7 +51,7 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLev
   // Only a count that the file holds whole is checked.
   std::array<std::uint8_t, 4> countBytes{};
   const bool countRead = lump.read(0, countBytes.data(), countBytes.size()) == countBytes.size();
-  if (countRead && foundation::readLe32(countBytes, 0) != expected) failCountCheck();
+  if (countRead && foundation::readLe32(countBytes, 0) != expected) throw PatchCountMismatch();
 
   out().hex(expected, 4);
   out().text(" // pname entries follow:\n");

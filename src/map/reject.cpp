@@ -104,13 +104,9 @@ void RejectTable::read(wad::WadFile& file, const wad::DirEntry& entry) {
   // nothing for the rest.
   const auto inside = static_cast<std::uint32_t>(lump.bytesInside());
   bits_.resize(inside);
-  if (inside != 0) lump.readAllOrFail(0, bits_.data(), inside);
-  if (inside < length) {
-    // The file ends inside the lump: the strict read of the byte after its end
-    // stops the program with the read error.
-    std::uint8_t past = 0;
-    lump.readAllOrFail(inside, &past, 1);
-  }
+  // The analysis needs the whole lump: a file that ends inside it, also one cut
+  // since it was opened, is a read error.
+  if (lump.read(0, bits_.data(), inside) != inside || inside < length) throw wad::ReadFailed(file.path());
 }
 
 void RejectTable::assign(std::span<const std::uint8_t> bytes) {

@@ -17,8 +17,8 @@ std::uint32_t sectorCountForLength(std::uint64_t length);
 class RejectTable {
  public:
   // Derives the sector count from the entry's length, writes the length notices
-  // and reads the lump's bytes; when the file ends inside the lump, stops the
-  // program with the strict read's error.
+  // and reads the lump's bytes; throws wad::ReadFailed when the file ends inside
+  // the lump.
   void read(wad::WadFile& file, const wad::DirEntry& entry);
   // Takes a lump's bytes from memory, without notices.
   void assign(std::span<const std::uint8_t> bytes);

@@ -12,8 +12,8 @@ namespace lumpwright::wad {
 // One lump of the file, read by position: its name, where it lies, how long the
 // directory says it is, and its bytes at an offset counted from its first byte.
 // A read never reaches outside the lump, so that no other lump's bytes are shown
-// as its own; the renderings that are meant to read on past its end say so by
-// their own call (readOnPastEnd, readAllOrFail).
+// as its own; the default BLOCKMAP, which is meant to read on past its end,
+// says so by its own call (readOnPastEnd).
 class LumpView {
  public:
   LumpView(WadFile& file, const DirEntry& entry) : file_(&file), entry_(&entry) {}
@@ -51,11 +51,6 @@ class LumpView {
   // aside: what readOnPastEnd can deliver.
   std::uint64_t bytesInsideFile(std::uint64_t offset, std::uint64_t count) const {
     return file_->bytesInside(position() + offset, count);
-  }
-  // The strict read of REJECT: all `count` bytes from `offset`, wherever they
-  // lie, or the read error that ends the program.
-  void readAllOrFail(std::uint64_t offset, void* buffer, std::size_t count) const {
-    file_->readAllAt(position() + offset, buffer, count);
   }
 
  private:

@@ -7,13 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/escape.hpp"
-#include "foundation/output.hpp"
 #include "wad/pipe_copy.hpp"
 
 namespace lumpwright::wad {
-
-using foundation::out;
 
 namespace {
 
@@ -66,10 +62,7 @@ void WadFile::open() {
     path_ = withExtension;
     return;
   }
-  out().text("error opening input file ");
-  foundation::writeEscapedWord(path_.view());
-  out().endLine();
-  foundation::exitProgram(1);
+  throw OpenFailed(path_);
 }
 
 std::size_t WadFile::readStream(std::uint64_t position, void* buffer, std::size_t count) {
@@ -138,15 +131,6 @@ std::size_t WadFile::readAt(std::uint64_t position, void* buffer, std::size_t co
   }
   bytesRead_ += delivered;
   return delivered;
-}
-
-void WadFile::readAllAt(std::uint64_t position, void* buffer, std::size_t count) {
-  if (!isOpen() || readAt(position, buffer, count) != count) {
-    out().text("error reading file ");
-    foundation::writeEscapedWord(path_.view());
-    out().endLine();
-    foundation::exitProgram(255);
-  }
 }
 
 }  // namespace lumpwright::wad

@@ -3,11 +3,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "foundation/string.hpp"
 
 namespace lumpwright::wad {
+
+// Thrown when the file opens neither under its name nor with ".wad" appended
+// (or is a directory or a device); main reports it.
+class OpenFailed : public std::exception {
+ public:
+  explicit OpenFailed(foundation::String path) : path_(std::move(path)) {}
+  const foundation::String& path() const { return path_; }
+  const char* what() const noexcept override { return "cannot open the WAD file"; }
+
+ private:
+  foundation::String path_;
+};
+
+// Thrown when a reading that needs a whole lump, REJECT's, finds fewer bytes
+// than the lump's length; main reports it.
+class ReadFailed : public std::exception {
+ public:
+  explicit ReadFailed(foundation::String path) : path_(std::move(path)) {}
+  const foundation::String& path() const { return path_; }
+  const char* what() const noexcept override { return "cannot read the WAD file"; }
+
+ private:
+  foundation::String path_;
+};
 
 // The open WAD file: the program's only access to it. It is opened read-only and
 // knows its size, so every reader can ask how many bytes really exist before it
@@ -16,8 +41,8 @@ class WadFile {
  public:
   explicit WadFile(foundation::String path) : path_(std::move(path)) {}
 
-  // Opens the file under its name, else with ".wad" appended; when neither opens,
-  // prints "error opening input file " and the name and ends with status 1.
+  // Opens the file under its name, else with ".wad" appended; when neither
+  // opens, throws OpenFailed.
   void open();
   void close() { stream_.reset(); }
   bool isOpen() const { return stream_ != nullptr; }
@@ -32,9 +57,6 @@ class WadFile {
   // How many bytes the plain reads have delivered since the file was made;
   // tests show with it how often a reader reads the same bytes.
   std::uint64_t bytesRead() const { return bytesRead_; }
-  // Strict read: all `count` bytes from `position`, or "error reading file " and
-  // the name and status 255.
-  void readAllAt(std::uint64_t position, void* buffer, std::size_t count);
 
   // How many of the `length` bytes from `start` lie inside the file.
   std::uint64_t bytesInside(std::uint64_t start, std::uint64_t length) const {

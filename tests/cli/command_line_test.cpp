@@ -169,8 +169,13 @@ TEST(CommandLine, DumpsAWadItsUserMayNotWrite) {
 TEST(CommandLine, AFailedWriteOfStandardOutputIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const std::string path = smallWad();
-  // The usage, a listing, and the text of the two error exits all go to standard output.
-  for (const auto& args : {std::vector<std::string>{}, {path, "med"}, {"/no/such/file"}, {path, "nonsense"}}) {
+  const std::string rejectPastTheEnd = writeTempFile(WadBuilder().rawEntry("REJECT", 12, 0x40).build());
+  // The usage, a listing, and the text of the three error exits all go to standard output.
+  for (const auto& args : {std::vector<std::string>{},
+                           {path, "med"},
+                           {"/no/such/file"},
+                           {path, "nonsense"},
+                           {rejectPastTheEnd, "reject"}}) {
     const std::string errPath = writeTempFile({}, "stderr");
     std::string command = shellQuote(LUMPWRIGHT_BINARY);
     for (const auto& arg : args) command.append(" ").append(shellQuote(arg));

@@ -16,11 +16,11 @@ namespace {
 
 using wad::DumpLevel;
 
-// The run's status and its text after the dump header, up to the listing line
+// How the run ended and its text after the dump header, up to the listing line
 // of the lump after.
 std::string renderingBefore(const GuardedRun& run, std::string_view follower) {
   const std::string text = afterDumpHeader(run.text);
-  return std::to_string(run.status) + "\n" + text.substr(0, text.find(std::string(follower)));
+  return std::to_string(static_cast<int>(run.ending)) + "\n" + text.substr(0, text.find(std::string(follower)));
 }
 
 TEST(OwnBytes, WhatFollowsALumpDoesNotChangeItsRendering) {

@@ -39,7 +39,7 @@ TEST(Sweep, EveryPrefixOfAWadEndsSoundlyAndSaysWhereItWasCut) {
     const std::string what = "cut at " + std::to_string(size);
     expectSound(run, what);
     // Once lumps are cut, a notice says so, unless the program ended on the cut.
-    if (size >= lumpsStart && run.status == 0) {
+    if (size >= lumpsStart && run.ending == Ending::Finished) {
       EXPECT_TRUE(saysTheFileEnds(run.text)) << what;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
+#include "graphics/patch_names.hpp"
 #include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
@@ -11,17 +12,11 @@ namespace lumpwright::testing {
 
 namespace {
 
-struct ProgramEnded {
-  int status;
-};
 struct OutputCapped {};
-
-[[noreturn]] void throwEnding(int status) { throw ProgramEnded{status}; }
 
 GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::string_view filter,
                           std::uint64_t outputCap, bool identified) {
-  GuardedRun run{0, {}, false};
-  foundation::setExitHandler(throwEnding);
+  GuardedRun run{Ending::Finished, {}, false};
   // Once capped, the text still held (a line a writer hands on as the run
   // unwinds) is dropped when the sink is reset, not thrown again.
   foundation::out().redirect([&run, outputCap](std::string_view block) {
@@ -42,12 +37,13 @@ GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::st
       driver::dumpWad(file, level, foundation::String(filter));
     }
     foundation::out().flush();
-  } catch (const ProgramEnded& ended) {
-    run.status = ended.status;
+  } catch (const wad::ReadFailed&) {
+    run.ending = Ending::ReadFailed;
+  } catch (const graphics::PatchCountMismatch&) {
+    run.ending = Ending::PatchCountMismatch;
   } catch (const OutputCapped&) {
   }
   foundation::out().redirect(nullptr);
-  foundation::setExitHandler(nullptr);
   return run;
 }
 
@@ -67,10 +63,7 @@ GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view f
   return runGuardedOnFile(writeTempFile(wad), level, filter, outputCap);
 }
 
-bool isProgramStatus(int status) { return status == 0 || status == 3 || status == 255; }
-
 void expectSound(const GuardedRun& run, const std::string& what) {
-  EXPECT_TRUE(isProgramStatus(run.status)) << what << ": status " << run.status;
   EXPECT_FALSE(run.capped) << what << ": printed more than its cap";
 }
 

@@ -12,15 +12,18 @@
 
 namespace lumpwright::testing {
 
+// How a dump ended: the two errors that a damaged file may raise end it early.
+enum class Ending { Finished, ReadFailed, PatchCountMismatch };
+
 struct GuardedRun {
-  int status;        // the exit status the program would end with
+  Ending ending;
   std::string text;  // what it printed, up to the cap
   bool capped;       // it printed more than the cap
 };
 
-// Runs the whole dump of `wad` in this process; an ending of the program (a
-// failed strict read, a PNAMES mismatch) is caught and becomes the status, and
-// the run is stopped once it has printed more than `outputCap` bytes.
+// Runs the whole dump of `wad` in this process; a failed read or a
+// PNAMES mismatch is caught and becomes the ending (any other error fails the
+// test), and the run is stopped once it has printed more than `outputCap` bytes.
 GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view filter, std::uint64_t outputCap);
 
 // The same on a file that already exists.
@@ -31,11 +34,7 @@ GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::
 GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, std::string_view filter,
                                 std::uint64_t outputCap);
 
-// The statuses a dump of a damaged file may end with: 0, 3 (a PNAMES count that
-// disagrees with its lump) and 255 (a failed strict read).
-bool isProgramStatus(int status);
-
-// Expects the run to have ended with one of those statuses within its output cap.
+// Expects the run to have ended within its output cap.
 void expectSound(const GuardedRun& run, const std::string& what);
 
 // The bytes of a WAD whose directory stands first where a changed byte tells
