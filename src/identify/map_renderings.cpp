@@ -10,9 +10,12 @@ bool named(const wad::DirEntry& entry, std::string_view upper) {
   return caselessKey(entry.name.view()) == caselessKey(upper);
 }
 
-// GL_SEGS, GL_SSECT and GL_NODES of a map whose GL_VERT has a signature.
-Rendering glNodesOfVersion(const map::NodeSignature& signature) {
-  const std::string_view text = signature.view();
+// GL_SEGS, GL_SSECT and GL_NODES of a map whose GL_VERT has a signature: a
+// lump that begins with a signature of its own (gNd3 in GL_SEGS, say) is named
+// by it, the others by the map's.
+Rendering glNodesOfVersion(wad::WadFile& file, const wad::DirEntry& entry, const map::NodeSignature& mapSignature) {
+  if (map::readNodeSignature(file, entry).format == map::NodeFormat::Gl) return Rendering::NodeSignature;
+  const std::string_view text = mapSignature.view();
   if (text == "gNd2") return Rendering::GlNodesGnd2;
   if (text == "gNd3") return Rendering::GlNodesGnd3;
   if (text == "gNd4") return Rendering::GlNodesGnd4;
@@ -49,15 +52,15 @@ bool mapLumpRendering(wad::WadFile& file, const wad::DirEntry& entry, const Entr
       return true;
     }
     if (named(entry, "GL_SEGS")) {
-      rendering = signedMap ? glNodesOfVersion(map->glVertexSignature) : Rendering::GlSegs;
+      rendering = signedMap ? glNodesOfVersion(file, entry, map->glVertexSignature) : Rendering::GlSegs;
       return true;
     }
     if (named(entry, "GL_SSECT")) {
-      rendering = signedMap ? glNodesOfVersion(map->glVertexSignature) : Rendering::SsectorsWithLeftover;
+      rendering = signedMap ? glNodesOfVersion(file, entry, map->glVertexSignature) : Rendering::SsectorsWithLeftover;
       return true;
     }
     if (named(entry, "GL_NODES")) {
-      rendering = signedMap ? glNodesOfVersion(map->glVertexSignature) : Rendering::NodesWithLeftover;
+      rendering = signedMap ? glNodesOfVersion(file, entry, map->glVertexSignature) : Rendering::NodesWithLeftover;
       return true;
     }
   }

@@ -14,7 +14,7 @@ namespace lumpwright::map {
 enum class NodeFormat {
   None,      // no signature: the DOOM tables (or GL nodes of the first version)
   Extended,  // XNOD or ZNOD, in NODES, SSECTORS, SEGS or ZNODES
-  Gl,        // XGLN, XGL2, XGL3, ZGLN, ZGL2, ZGL3 in those lumps; gNd2 to gNd5 in GL_VERT
+  Gl,        // XGLN, XGL2, XGL3, ZGLN, ZGL2, ZGL3 in those lumps; gNd2 to gNd5 in GL_ lumps
 };
 
 struct NodeSignature {
@@ -33,9 +33,9 @@ NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry);
 // signature, then the hex dump of the whole lump. Never fake records.
 void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 
-// For GL_SEGS, GL_SSECT and GL_NODES in a map whose GL_VERT carries the
-// signature gNd2, gNd3, gNd4 or gNd5: "// GL nodes " and that signature, then the
-// hex dump of the whole lump.
+// For GL_SEGS, GL_SSECT and GL_NODES without a signature of their own in a map
+// whose GL_VERT carries the signature gNd2, gNd3, gNd4 or gNd5: "// GL nodes "
+// and that signature, then the hex dump of the whole lump.
 void dumpGlNodesGnd2(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 void dumpGlNodesGnd3(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
 void dumpGlNodesGnd4(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);

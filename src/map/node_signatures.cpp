@@ -42,7 +42,10 @@ NodeSignature nodeSignatureOf(std::string_view lumpName, std::span<const std::ui
       sameName(lumpName, "ZNODES")) {
     if (isOneOf(signature, {"XNOD", "ZNOD"})) found.format = NodeFormat::Extended;
     if (isOneOf(signature, {"XGLN", "XGL2", "XGL3", "ZGLN", "ZGL2", "ZGL3"})) found.format = NodeFormat::Gl;
-  } else if (sameName(lumpName, "GL_VERT")) {
+  } else if (sameName(lumpName, "GL_VERT") || sameName(lumpName, "GL_SEGS") || sameName(lumpName, "GL_SSECT") ||
+             sameName(lumpName, "GL_NODES")) {
+    // GL_VERT gives the version; a later version that changes GL_SEGS and
+    // GL_SSECT (gNd3) marks them too.
     if (isOneOf(signature, {"gNd2", "gNd3", "gNd4", "gNd5"})) found.format = NodeFormat::Gl;
   }
   if (found.format == NodeFormat::None) found.text = {};

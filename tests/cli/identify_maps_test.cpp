@@ -69,7 +69,8 @@ TEST(IdentifyMaps, AHexenMapSelectedByItsMarker) {
   EXPECT_EQ(namesOf(map01), expected);
   EXPECT_EQ(renderingOf(map01, "MAP01"), "");
   EXPECT_EQ(renderingOf(map01, "THINGS"), formatLump(map::dumpHexenThings, hexenThings()));
-  EXPECT_NE(renderingOf(map01, "THINGS").find("   (   0)     0   80   80      0   90.    1     7"), std::string::npos);
+  EXPECT_NE(renderingOf(map01, "THINGS").find("   (   0)     0   80   80      0     90.    1     7"),
+            std::string::npos);
   EXPECT_EQ(renderingOf(map01, "LINEDEFS"), formatLump(map::dumpHexenLinedefs, hexenLinedefs()));
   EXPECT_EQ(renderingOf(map01, "BLOCKMAP"), formatLump(map::dumpBlockmapByOffsets, compressedBlockmap()));
   EXPECT_TRUE(startsWith(renderingOf(map01, "SIDEDEFS"), "// sidedef      x      y    upper    lower     full\n"));
@@ -108,7 +109,7 @@ TEST(IdentifyMaps, GlNodesOfEveryVersionAndExtendedNodes) {
   const Bytes glSsect = ByteWriter().le16(1).le16(0);
   const Bytes glNodes = sampleNodes();
   const Bytes glPvs = {0x01};
-  auto wadWith = [&](const Bytes& nodes, const Bytes& glVert) {
+  auto wadWith = [&](const Bytes& nodes, const Bytes& glVert, const Bytes& segs, const Bytes& ssect) {
     return WadBuilder()
         .marker("MAP01")
         .lump("THINGS", sampleThings())
@@ -116,8 +117,8 @@ TEST(IdentifyMaps, GlNodesOfEveryVersionAndExtendedNodes) {
         .lump("NODES", nodes)
         .marker("GL_MAP01")
         .lump("GL_VERT", glVert)
-        .lump("GL_SEGS", glSegs)
-        .lump("GL_SSECT", glSsect)
+        .lump("GL_SEGS", segs)
+        .lump("GL_SSECT", ssect)
         .lump("GL_NODES", glNodes)
         .lump("GL_PVS", glPvs)
         .build();
@@ -127,7 +128,8 @@ TEST(IdentifyMaps, GlNodesOfEveryVersionAndExtendedNodes) {
 
   // The first version: tables, with what is left after the last whole record.
   const Bytes glVert = ByteWriter().le16(0x40).le16(-0x40);
-  const Sections v1 = sectionsOf(dumpIdentifiedToString(wadWith(sampleNodes(), glVert), wad::DumpLevel::Full, "MAP01"));
+  const Sections v1 = sectionsOf(
+      dumpIdentifiedToString(wadWith(sampleNodes(), glVert, glSegs, glSsect), wad::DumpLevel::Full, "MAP01"));
   EXPECT_EQ(namesOf(v1), names);
   EXPECT_EQ(renderingOf(v1, "NODES"), formatLump(map::dumpNodes, sampleNodes()));
   EXPECT_EQ(renderingOf(v1, "GL_MAP01"), "");
@@ -143,8 +145,8 @@ TEST(IdentifyMaps, GlNodesOfEveryVersionAndExtendedNodes) {
   for (const char* signature : {"gNd2", "gNd3", "gNd4", "gNd5"}) {
     SCOPED_TRACE(signature);
     const Bytes signedVert = ByteWriter().raw(text(signature)).le32(0x400000).le32(0xffc00000);
-    const Sections later =
-        sectionsOf(dumpIdentifiedToString(wadWith(extended, signedVert), wad::DumpLevel::Full, "map01"));
+    const Sections later = sectionsOf(
+        dumpIdentifiedToString(wadWith(extended, signedVert, glSegs, glSsect), wad::DumpLevel::Full, "map01"));
     EXPECT_EQ(namesOf(later), names);
     const std::string line = std::string("// GL nodes ") + signature + "\n";
     EXPECT_EQ(renderingOf(later, "NODES"), "// extended nodes XNOD\n" + formatLump(wad::dumpHex, extended));
@@ -153,6 +155,18 @@ TEST(IdentifyMaps, GlNodesOfEveryVersionAndExtendedNodes) {
     EXPECT_EQ(renderingOf(later, "GL_SSECT"), line + formatLump(wad::dumpHex, glSsect));
     EXPECT_EQ(renderingOf(later, "GL_NODES"), line + formatLump(wad::dumpHex, glNodes));
   }
+
+  // Version 3 as glbsp writes it: gNd2 in GL_VERT, gNd3 at the start of
+  // GL_SEGS and GL_SSECT, which each line names; GL_NODES has none of its own.
+  const Bytes v3Vert = ByteWriter().raw(text("gNd2")).le32(0x400000).le32(0xffc00000);
+  const Bytes v3Segs = ByteWriter().raw(text("gNd3")).le32(0).le32(0x80000000).le16(0).le16(0).le32(0xffffffff);
+  const Bytes v3Ssect = ByteWriter().raw(text("gNd3")).le32(1).le32(0);
+  const Sections v3 =
+      sectionsOf(dumpIdentifiedToString(wadWith(extended, v3Vert, v3Segs, v3Ssect), wad::DumpLevel::Full, "MAP01"));
+  EXPECT_EQ(renderingOf(v3, "GL_VERT"), "// GL nodes gNd2\n" + formatLump(wad::dumpHex, v3Vert));
+  EXPECT_EQ(renderingOf(v3, "GL_SEGS"), "// GL nodes gNd3\n" + formatLump(wad::dumpHex, v3Segs));
+  EXPECT_EQ(renderingOf(v3, "GL_SSECT"), "// GL nodes gNd3\n" + formatLump(wad::dumpHex, v3Ssect));
+  EXPECT_EQ(renderingOf(v3, "GL_NODES"), "// GL nodes gNd2\n" + formatLump(wad::dumpHex, glNodes));
 }
 
 TEST(IdentifyMaps, BoomTablesPalettesAndTablesOutsideMapsShowWhatIsLeft) {

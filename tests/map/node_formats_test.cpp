@@ -46,6 +46,8 @@ TEST(NodeSignatures, CommentLineThenTheWholeLumpAsHex) {
       {"GL_VERT", "gNd3", "// GL nodes gNd3\n"},
       {"GL_VERT", "gNd4", "// GL nodes gNd4\n"},
       {"GL_VERT", "gNd5", "// GL nodes gNd5\n"},
+      {"GL_SEGS", "gNd3", "// GL nodes gNd3\n"},
+      {"GL_SSECT", "gNd3", "// GL nodes gNd3\n"},
       // Signatures are exact and belong to their lumps.
       {"NODES", "xnod", ""},
       {"NODES", "gNd2", ""},
