@@ -35,14 +35,15 @@ constexpr wad::RecordLayout<4> animatedLayout{
 };
 constexpr std::uint8_t animatedEndType = 0xff;
 
-// The row of a lone terminating type, the lump's last byte.
+// The row of a terminating type that no whole record follows.
 constexpr wad::RecordLayout<1> animatedEndLayout{
     .size = 1,
     .index = animatedLayout.index,
     .fields = {animatedLayout.fields[0]},
 };
 
-// off name, on name (9 bytes each), episode (16-bit, 0 ends the table).
+// off name, on name (9 bytes each), episode (16-bit, 0 ends the table). The
+// episode is a record's last field, so only a whole record can end the table.
 constexpr wad::RecordLayout<3> switchesLayout{
     .size = 20,
     .index = {.before = "    (", .title = "//  switch\n//  number"},
@@ -90,17 +91,17 @@ void finishTable(const wad::LumpView& lump, const TableShown& shown) {
 
 }  // namespace
 
-// Boom reads only the type of the terminating record, so a lone ff as the
-// lump's last byte, after the last whole record, ends the table too.
+// Boom reads only the type of the terminating record, so an ff after the last
+// whole record ends the table too, however few bytes follow it: its row shows
+// the type alone, and the bytes after it are left over.
 void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
   const wad::LumpView lump(file, entry);
   TableShown shown = printRecords<animatedLayout>(
       lump, [](std::span<const std::uint8_t> record) { return record[0] == animatedEndType; });
-  std::uint8_t last = 0;
-  if (!shown.ended && lump.length() - shown.bytes == 1 && lump.bytesInside() > shown.bytes &&
-      lump.read(shown.bytes, &last, 1) == 1 && last == animatedEndType) {
+  std::uint8_t type = 0;
+  if (!shown.ended && lump.read(shown.bytes, &type, 1) == 1 && type == animatedEndType) {
     foundation::LineWriter line;
-    wad::writeRow<animatedEndLayout>(line, shown.records, std::span<const std::uint8_t>(&last, 1));
+    wad::writeRow<animatedEndLayout>(line, shown.records, std::span<const std::uint8_t>(&type, 1));
     shown.bytes += 1;
     shown.ended = true;
   }

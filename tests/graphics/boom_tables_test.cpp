@@ -57,10 +57,16 @@ TEST(Animated, TableUpToTheTerminatingRecord) {
        animatedHeading + rows + noTerminator +
            "// 1 bytes after the last whole record\n"
            "      45: 00     .\n"},
-      {"a partial record that begins with ff", ByteWriter().raw(threeRecords).u8(0xff).u8(0),
+      // dsda-doom.wad's ANIMATED ends this way, with ff ff ff ff.
+      {"a partial record that begins with ff", ByteWriter().raw(threeRecords).raw({0xff, 0xff, 0xff, 0xff}),
+       animatedHeading + rows +
+           "    (   3)   ff\n"
+           "// 3 bytes after the last whole record\n"
+           "      46: ff ff ff     ...\n"},
+      {"a partial record that does not begin with ff", ByteWriter().raw(threeRecords).u8(0).u8(0xff),
        animatedHeading + rows + noTerminator +
            "// 2 bytes after the last whole record\n"
-           "      45: ff 00     ..\n"},
+           "      45: 00 ff     ..\n"},
       {"empty", {}, animatedHeading + noTerminator},
   };
   for (const Case& c : cases) EXPECT_EQ(formatLump(graphics::dumpAnimated, c.lump, "ANIMATED"), c.expected) << c.name;
@@ -93,14 +99,14 @@ TEST(Switches, TableUpToTheTerminatingRecord) {
   for (const Case& c : cases) EXPECT_EQ(formatLump(graphics::dumpSwitches, c.lump, "SWITCHES"), c.expected) << c.name;
 }
 
+// The file ends after the type of the second record, which ends the table.
 TEST(BoomTables, ALumpCutByTheFileSaysSo) {
   ByteWriter w;
   animation(w, 0, "NUKAGE3", "NUKAGE1", 8).u8(0xff);
   const Bytes file = ByteWriter().repeat(0, 12).raw(w);
   EXPECT_EQ(formatEntry(graphics::dumpAnimated, file, 12, 46, "ANIMATED"),
-            animatedHeading + "    (   0)    0   NUKAGE3   NUKAGE1        8\n" + noTerminator +
-                "// 1 bytes after the last whole record\n"
-                "      17: ff     .\n"
+            animatedHeading + "    (   0)    0   NUKAGE3   NUKAGE1        8\n" +
+                "    (   1)   ff\n"
                 "// the lump runs past the end of the file: 18 of 2e bytes read\n");
 }
 
