@@ -11,7 +11,8 @@ using wad::Shown;
 // One thing of a Hexen-format map: its id, position, height above the floor,
 // facing angle in degrees, type, flags, and the special it runs with its five
 // arguments. Each column is a blank and its value right-aligned under its
-// title; the angle is decimal, with its period, as in the DOOM THINGS table.
+// title; the angle is decimal, with its period, as in the DOOM THINGS table, and
+// wide enough for -32768.
 constexpr wad::RecordLayout<13> hexenThingLayout{
     .size = 20,
     .index = {.before = "   (", .title = "//  thing\n// number"},
@@ -20,7 +21,13 @@ constexpr wad::RecordLayout<13> hexenThingLayout{
         {.name = "x", .offset = 2, .title = "x"},
         {.name = "y", .offset = 4, .title = "y"},
         {.name = "height", .offset = 6, .width = 6, .title = "height"},
-        {.name = "angle", .offset = 8, .isSigned = true, .shown = Shown::Decimal, .after = ".", .title = "angle"},
+        {.name = "angle",
+         .offset = 8,
+         .isSigned = true,
+         .shown = Shown::Decimal,
+         .width = 6,
+         .after = ".",
+         .title = "angle"},
         {.name = "type", .offset = 10, .title = "type"},
         {.name = "flags", .offset = 12, .width = 5, .title = "flags"},
         {.name = "special", .offset = 14, .size = 1, .width = 7, .title = "special"},

@@ -60,7 +60,7 @@ TEST(MapFormatsSweep, EveryPrefixEndsSoundly) {
   const Bytes wad = laterMapsWad();
   // Whole, the WAD reaches every one of these readers.
   const GuardedRun whole = runGuardedIdentified(wad, DumpLevel::Full, "all", outputCap);
-  for (const char* line : {"// number    id    x    y height angle", "//  number vertex vertex flags special",
+  for (const char* line : {"// number    id    x    y height   angle", "//  number vertex vertex flags special",
                            "// extended nodes XNOD\n", "// GL nodes gNd2\n", "// GL nodes ZGL3\n", "// GL vertex\n",
                            "// GL seg ", "// Row Column Offset List\n", "// animated ", "//  switch "}) {
     EXPECT_NE(whole.text.find(line), std::string::npos) << line;

@@ -7,7 +7,7 @@ Bytes hexenThings() {
   // thing id, x, y, height, angle, type, flags, special, five arguments
   w.le16(0).le16(128).le16(128).le16(0).le16(90).le16(1).le16(7).u8(0).repeat(0, 5);
   w.le16(5).le16(-64).le16(300).le16(16).le16(-90).le16(3001).le16(0x207).u8(80).u8(1).u8(0).u8(2).u8(3).u8(255);
-  w.le16(0xffff).le16(0x7fff).le16(-32768).le16(-8).le16(0).le16(0x2000).le16(0xffff).u8(255);
+  w.le16(0xffff).le16(0x7fff).le16(-32768).le16(-8).le16(-32768).le16(0x2000).le16(0xffff).u8(255);
   w.u8(10).u8(20).u8(30).u8(40).u8(50);
   return w;
 }

@@ -31,6 +31,25 @@ inline std::size_t countOf(const std::string& text, const std::string& part) {
   return count;
 }
 
+// Whether every line of a table after its `headingLines` lines is as long as
+// the heading's last line, so that no value has pushed a column aside.
+inline ::testing::AssertionResult rowsAsWideAsHeading(const std::string& table, std::size_t headingLines = 2) {
+  std::size_t width = 0;
+  std::size_t line = 0;
+  for (std::size_t start = 0; start < table.size(); ++line) {
+    std::size_t end = table.find('\n', start);
+    if (end == std::string::npos) end = table.size();
+    if (line + 1 == headingLines) width = end - start;
+    if (line >= headingLines && end - start != width) {
+      return ::testing::AssertionFailure()
+             << "row [" << table.substr(start, end - start) << "] is not " << width << " characters wide in\n"
+             << table;
+    }
+    start = end + 1;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The lines of `text` without their line ends; a last line without one counts too.
 inline std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
