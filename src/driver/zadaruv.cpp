@@ -94,6 +94,8 @@ void render(Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry,
       return graphics::dumpPatchNames(file, entry, level);
     case Rendering::Picture:
       return graphics::dumpPicture(file, entry, level);
+    case Rendering::Empty:
+      return wad::dumpEmpty(file, entry, level);
     case Rendering::NotAPicture:
       return graphics::dumpNotAPicture(file, entry, level);
     case Rendering::PngImage:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <string_view>
 
 #include "catalogue/resource_type.hpp"
 #include "graphics/picture.hpp"
@@ -17,23 +17,28 @@ namespace {
 
 using catalogue::ResourceType;
 
-// The rendering that an entry's place in a map decides, if it decides one.
-// Rules for the lumps of a map go here: mapOf(index) tells which map the entry
-// belongs to, whether that map holds BEHAVIOR and where its GL group stands.
-std::optional<Rendering> fromMap(const wad::DirEntry& entry, std::uint32_t index, DirectoryContext& context) {
-  switch (context.entry(index).mapPart) {
+// Whether the name ends in `suffix` (upper case), in any case.
+bool endsWithCaseless(std::string_view name, std::string_view suffix) {
+  return name.size() >= suffix.size() && caselessKey(name.substr(name.size() - suffix.size())) == caselessKey(suffix);
+}
+
+// Whether the entry marks a place in the directory rather than holding data: a
+// map's marker, ENDMAP or GL marker, a namespace marker, a catalogued marker, or
+// any empty entry whose name ends in _START or _END.
+bool isMarker(const wad::DirEntry& entry, const EntryContext& context, ResourceType type) {
+  switch (context.mapPart) {
     case MapPart::Marker:
     case MapPart::TextMapEnd:
     case MapPart::GlMarker:
-      return Rendering::Nothing;
-    case MapPart::GlLump:
-      if (entry.name == "GL_PVS") return Rendering::GlPvs;
-      break;
+      return true;
     case MapPart::Lump:
+    case MapPart::GlLump:
     case MapPart::None:
       break;
   }
-  return std::nullopt;
+  if (context.namespaceMarker || catalogueRendering(type) == Rendering::Nothing) return true;
+  const std::string_view name = entry.name.view();
+  return entry.diskLength == 0 && (endsWithCaseless(name, "_START") || endsWithCaseless(name, "_END"));
 }
 
 // The lump's own bytes, read as far as each question needs.
@@ -84,11 +89,13 @@ bool holdsAudio(ResourceType type) {
 
 Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
                         DirectoryContext& context) {
-  if (const auto byMap = fromMap(entry, index, context)) return *byMap;
   const EntryContext entryContext = context.entry(index);
+  const ResourceType type = catalogue::lookupResourceType(entry.name);
+  if (isMarker(entry, entryContext, type)) return Rendering::Nothing;
+  if (entry.diskLength == 0) return Rendering::Empty;
+  if (entryContext.mapPart == MapPart::GlLump && entry.name == "GL_PVS") return Rendering::GlPvs;
   Rendering rendering = Rendering::NotKnown;
   if (mapLumpRendering(file, entry, entryContext, context.mapOf(index), rendering)) return rendering;
-  if (entryContext.namespaceMarker) return Rendering::Nothing;
   if (boomTableRendering(entry, rendering)) return rendering;
 
   Content content(file, entry);
@@ -105,7 +112,6 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
       break;
   }
 
-  const ResourceType type = catalogue::lookupResourceType(entry.name);
   if (type != ResourceType::Unrecognised) {
     const Rendering catalogued = catalogueRendering(type);
     if (catalogued == Rendering::Picture) return content.pictureOrWhatItIs();
@@ -114,7 +120,6 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
     }
     // A table, a palette or a text under its catalogued name, unless it holds
     // a file format of its own.
-    if (catalogued == Rendering::Nothing) return catalogued;
     const Rendering found = content.signature(Signatures::Magic);
     return found != Rendering::NotKnown ? found : identifiedVariant(catalogued);
   }

@@ -32,6 +32,8 @@ enum class Rendering : std::uint16_t {
   PatchNames,
   Picture,
 
+  // A lump of length 0 that is no marker: one line that says so.
+  Empty,
   // A lump that context calls a picture but that is none.
   NotAPicture,
   // Text lumps, written with the character dump.

@@ -80,4 +80,6 @@ void dumpCharacters(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   }
 }
 
+void dumpEmpty(WadFile&, const DirEntry&, wad::DumpLevel) { out().text("// the lump is empty\n"); }
+
 }  // namespace lumpwright::wad

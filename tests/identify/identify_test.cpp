@@ -170,6 +170,18 @@ TEST(Identify, RendersEachEntryByItsContextAndContent) {
        ""},
       {"GL_PVS", WadBuilder().marker("MAP01").lump("THINGS", {}).lump("GL_MAP01", {1}).lump("GL_PVS", {0xf0}).build(),
        "GL_PVS", "// GL_PVS: the potentially visible set, one bit for each pair of GL subsectors\n" + hexOf({0xf0})},
+      // Empty entries: markers render nothing, every other lump one line.
+      {"an empty lump", WadBuilder().lump("NOTHING", {}).build(), "NOTHING", "// the lump is empty\n"},
+      {"an empty map lump",
+       WadBuilder().marker("MAP01").lump("THINGS", sampleThings()).lump("REJECT", {}).lump("BLOCKMAP", {}).build(),
+       "BLOCKMAP", "// the lump is empty\n"},
+      {"an empty catalogued lump", WadBuilder().lump("DEMO1", {}).build(), "DEMO1", "// the lump is empty\n"},
+      {"an empty sprite", WadBuilder().marker("S_START").lump("TROOA1", {}).marker("S_END").build(), "TROOA1",
+       "// the lump is empty\n"},
+      {"the markers of a namespace the context does not know",
+       WadBuilder().marker("B_START").lump("BOTDATA", {1, 2}).marker("b_end").build(), "b_end", ""},
+      {"a name ending in _START that holds bytes", WadBuilder().lump("X_START", {1, 2}).build(), "X_START",
+       notKnownOf({1, 2}, "X_START")},
       // Nothing fits: today's notice.
       {"an unknown lump", WadBuilder().lump("MYSTERY", {0, 1, 2}).build(), "MYSTERY", notKnownOf({0, 1, 2}, "MYSTERY")},
   };
