@@ -73,6 +73,11 @@ void runDump(const Run& run, bool identified) {
   } catch (const lumpwright::graphics::PatchCountMismatch&) {
   } catch (const OutputCapped&) {
   }
+  // After an error the text still held may itself pass the cap as it is handed on.
+  try {
+    lumpwright::foundation::out().flush();
+  } catch (const OutputCapped&) {
+  }
   lumpwright::foundation::out().redirect(nullptr);
 }
 
