@@ -9,6 +9,7 @@
 #endif
 
 #include "catalogue/resource_type.hpp"
+#include "cli/image_command.hpp"
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"
 #include "driver/zadaruv.hpp"
@@ -92,6 +93,7 @@ int run(int argc, char** argv) {
   }
   const std::string_view first(argv[1]);
   if (first == "-i" || first == "--identify") return runIdentified(argc, argv);
+  if (lumpwright::cli::isImageOption(first)) return lumpwright::cli::runImageCommand(argc, argv);
   if (argc == 2) {
     if (first == "-h" || first == "--help") {
       lumpwright::cli::printUsage();

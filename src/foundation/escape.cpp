@@ -23,6 +23,23 @@ char* writeEscape(char* place, std::uint8_t byte) {
   return place + 4;
 }
 
+std::string fileNameOf(std::string_view name) {
+  static constexpr char upperDigits[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (printable(byte) && c != '%' && c != '/' && c != '\\') {
+      escaped += c;
+    } else {
+      escaped += '%';
+      escaped += upperDigits[byte >> 4];
+      escaped += upperDigits[byte & 15];
+    }
+  }
+  return escaped;
+}
+
 void EscapedName::escape(std::string_view name) {
   escaped_.reserve(4 * name.size());
   for (const char c : name) {

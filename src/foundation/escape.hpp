@@ -44,6 +44,11 @@ class EscapedName {
   std::string escaped_;
 };
 
+// A name as a file name: "%", "/", the backslash and every byte outside blank..tilde
+// become "%" and two uppercase hex digits, so that any name is one safe file
+// name and two names never give the same one.
+std::string fileNameOf(std::string_view name);
+
 // What a UTF-8 lead byte begins: how many continuation bytes follow it, and
 // the range that the first of them must lie in, which keeps out overlong forms,
 // surrogates and values past U+10FFFF (the others lie in 80..bf). No

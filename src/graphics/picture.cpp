@@ -155,23 +155,36 @@ void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel)
   picture.print();
 }
 
+namespace {
+constexpr std::uint32_t largestSide = 4096;
+}  // namespace
+
+bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length) {
+  if (head.size() < PictureHeader::diskSize || length < PictureHeader::diskSize) return false;
+  const std::uint32_t width = foundation::readLe16(head, 0);
+  const std::uint32_t height = foundation::readLe16(head, 2);
+  if (width < 1 || width > largestSide || height < 1 || height > largestSide) return false;
+  const std::uint64_t headSize = PictureHeader::diskSize + 4 * std::uint64_t{width};
+  if (headSize > length || headSize > head.size()) return false;
+  for (std::uint32_t column = 0; column < width; ++column) {
+    if (foundation::readLe32(head, PictureHeader::diskSize + 4 * column) >= length) return false;
+  }
+  return true;
+}
+
 bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
-  constexpr std::uint32_t largestSide = 4096;
   const wad::LumpView lump(file, entry);
   const std::uint64_t length = lump.bytesInside();
   if (length < PictureHeader::diskSize) return false;
-  std::array<std::uint8_t, PictureHeader::diskSize> header{};
-  if (lump.read(0, header.data(), header.size()) != header.size()) return false;
-  const std::uint32_t width = foundation::readLe16(header, 0);
-  const std::uint32_t height = foundation::readLe16(header, 2);
-  if (width < 1 || width > largestSide || height < 1 || height > largestSide) return false;
-  if (PictureHeader::diskSize + 4 * std::uint64_t{width} > length) return false;
-  std::array<std::uint8_t, 4 * largestSide> offsets;
-  if (lump.read(PictureHeader::diskSize, offsets.data(), 4 * width) != 4 * width) return false;
-  for (std::uint32_t column = 0; column < width; ++column) {
-    if (foundation::readLe32(offsets, 4 * column) >= length) return false;
-  }
-  return true;
+  // The header first, then as many offsets as it says.
+  constexpr std::size_t headerSize = PictureHeader::diskSize;
+  std::array<std::uint8_t, headerSize + 4 * largestSide> head;
+  if (lump.read(0, head.data(), headerSize) != headerSize) return false;
+  const std::uint32_t width = std::min<std::uint32_t>(foundation::readLe16(head, 0), largestSide);
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(length, headerSize + 4 * width)) - headerSize;
+  const std::size_t got = lump.read(headerSize, head.data() + headerSize, wanted);
+  return passesPictureCheck(std::span(head.data(), headerSize + got), length);
 }
 
 void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {

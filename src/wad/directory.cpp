@@ -1,6 +1,7 @@
 #include "wad/directory.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
@@ -62,6 +63,21 @@ void DirEntry::print(DumpLevel level) const {
     line.text(" (disk start = ").hex(diskStart, 0).text(", disk length = ").hex(diskLength, 0).character(')');
   }
   line.endLine();
+}
+
+std::vector<DirEntry> readDirectory(WadFile& file) {
+  WadHeader header;
+  if (!header.read(file)) return {};
+  std::vector<DirEntry> entries;
+  for (std::uint32_t index = 0; index < header.entryCount; ++index) {
+    // Only entries that the file holds whole.
+    const std::uint64_t position = header.directoryStart + std::uint64_t{DirEntry::diskSize} * index;
+    if (file.bytesInside(position, DirEntry::diskSize) < DirEntry::diskSize) break;
+    DirEntry entry;
+    if (!entry.read(file, position)) break;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 }  // namespace lumpwright::wad

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "foundation/string.hpp"
 #include "wad/dump_level.hpp"
@@ -41,5 +42,9 @@ struct DirEntry {
   bool read(WadFile& file, std::uint64_t position);
   void print(wad::DumpLevel level) const;
 };
+
+// The directory entries that the file holds whole, in directory order and at
+// most as many as the header counts; none when the header is cut.
+std::vector<DirEntry> readDirectory(WadFile& file);
 
 }  // namespace lumpwright::wad

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
@@ -42,6 +43,9 @@ class LumpView {
     const std::size_t wanted = count < left ? count : static_cast<std::size_t>(left);
     return wanted == 0 ? 0 : file_->readAt(position() + offset, buffer, wanted);
   }
+  // The bytes of the lump that the file holds, read whole: fewer than its
+  // length when it runs past the end of the file.
+  std::vector<std::uint8_t> readWhole() const;
   // The same bounded by the file alone: for the default BLOCKMAP, whose lists are
   // read one after the other and may run on into the lumps that follow.
   std::size_t readOnPastEnd(std::uint64_t offset, void* buffer, std::size_t count) const {

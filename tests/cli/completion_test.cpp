@@ -94,12 +94,20 @@ TEST_F(BashCompletion, LeavesFileNamesToBashAndOffersTheOptions) {
       // An empty answer in the first place lets bash complete a file name.
       {{"lumpwright", "doo"}, 1, {}},
       {{"lumpwright", "things"}, 1, {}},
-      {{"lumpwright", "-"}, 1, {"--help", "--identify", "--version", "-h", "-i"}},
+      {{"lumpwright", "-"},
+       1,
+       {"--help", "--identify", "--palette", "--png", "--png-all", "--texture", "--version", "-h", "-i"}},
       {{"lumpwright", "--v"}, 1, {"--version"}},
       // After -i the file name, then the word, come one place later.
       {{"lumpwright", "-i", "doo"}, 2, {}},
       {{"lumpwright", "--identify", "doom.wad", "playpa"}, 3, {"playpal"}},
       {{"lumpwright", "-i", "doom.wad", "full", "th"}, 4, {}},
+      // The image options come before the file name, --palette with a file of its own.
+      {{"lumpwright", "--png", "--t"}, 2, {"--texture"}},
+      {{"lumpwright", "--palette", "doo"}, 2, {}},
+      {{"lumpwright", "--palette", "doom2.wad", "--png", "doom.wad", "playpa"}, 5, {"playpal"}},
+      {{"lumpwright", "--png-all", "doom.wad", "pla"}, 3, {}},
+      {{"lumpwright", "--png", "doom.wad", "trooa1", "x"}, 4, {}},
       // Words after the selection word are ignored by the program.
       {{"lumpwright", "doom.wad", "full", "th"}, 3, {}},
   };

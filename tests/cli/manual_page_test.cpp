@@ -179,6 +179,7 @@ TEST(ManualPage, ExitStatusesSayWhatTheProgramWrites) {
       {{"/nonexistent/doom"}, "", 1, "error opening input file", false},
       {{pnamesAtOdds, "full"}, "", 3, "", true},
       {{sampleWad, "med"}, "sh -c 'exec \"$0\" \"$@\" >/dev/full'", 4, "error writing standard output", true},
+      {{"--png", sampleWad, "things"}, "", 1, "", true},
       {{sampleWad, "xyzzy"}, "", 255, "unknown command", false},
       {{rejectPastTheEnd, "reject"}, "", 255, "error reading file", false},
   };

@@ -1,0 +1,159 @@
+#include "cli/image_command.hpp"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/usage.hpp"
+#include "driver/image_export.hpp"
+#include "foundation/escape.hpp"
+#include "foundation/output.hpp"
+
+namespace lumpwright::cli {
+
+namespace {
+
+enum class Mode { None, One, All };
+
+struct ImageCommand {
+  Mode mode = Mode::None;
+  driver::ImageOptions options;
+  std::string wad;
+  std::string target;
+};
+
+void sayOnStandardError(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fputc('\n', stderr);
+}
+
+// Reads the command line into `command`; the refusal when it is wrong.
+std::string parse(int argc, char** argv, ImageCommand& command) {
+  int at = 1;
+  for (; at < argc; ++at) {
+    const std::string_view argument(argv[at]);
+    if (argument == "--png" || argument == "--png-all") {
+      const Mode mode = argument == "--png" ? Mode::One : Mode::All;
+      if (command.mode != Mode::None && command.mode != mode) return "give either --png or --png-all, not both";
+      command.mode = mode;
+    } else if (argument == "--texture") {
+      command.options.texture = true;
+    } else if (argument == "--palette") {
+      if (at + 1 >= argc) return "--palette needs the WAD file to take the colours from";
+      command.options.paletteWad = argv[++at];
+    } else {
+      break;
+    }
+  }
+  if (command.mode == Mode::None) return "--palette and --texture go with --png or --png-all";
+  if (command.mode == Mode::All && command.options.texture) return "--texture goes with --png, not --png-all";
+  const char* const needs =
+      command.mode == Mode::One ? "--png needs a WAD file and a name" : "--png-all needs a WAD file and a folder";
+  if (argc - at < 2) return needs;
+  if (argc - at > 2) {
+    return "options go before the WAD file; " + std::string(foundation::EscapedName(argv[at + 2]).view()) +
+           " is one argument too many";
+  }
+  command.wad = argv[at];
+  command.target = argv[at + 1];
+  return {};
+}
+
+int writeOne(const ImageCommand& command) {
+  if (isatty(STDOUT_FILENO) == 1) {
+    sayOnStandardError("standard output is a terminal; redirect it into a file: > NAME.png");
+    return 1;
+  }
+  const driver::PngOutcome outcome = driver::imageAsPng(command.wad, command.target, command.options);
+  if (!outcome.refusal.empty()) {
+    sayOnStandardError(outcome.refusal);
+    return 1;
+  }
+  foundation::out().text(std::string_view(reinterpret_cast<const char*>(outcome.png.data()), outcome.png.size()));
+  foundation::out().flush();
+  return 0;
+}
+
+// The progress line on a terminal: redrawn at most every tenth of a second.
+class ProgressLine {
+ public:
+  ProgressLine() : shown_(isatty(STDERR_FILENO) == 1) {}
+
+  void show(std::size_t written, std::size_t total, std::string_view subfolder, std::string_view file) {
+    if (!shown_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    drawn_ = true;
+    std::string line = "\r";
+    line += std::to_string(written);
+    line += " of ";
+    line += std::to_string(total);
+    line += " images, ";
+    line += subfolder;
+    line += '/';
+    line += file;
+    line += "\x1b[K";
+    std::fputs(line.c_str(), stderr);
+  }
+  // Clears the line, so that other lines stand alone.
+  void clear() {
+    if (!drawn_) return;
+    std::fputs("\r\x1b[K", stderr);
+    drawn_ = false;
+  }
+
+ private:
+  bool shown_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+int writeAll(const ImageCommand& command) {
+  ProgressLine progress;
+  driver::ExportReports reports;
+  reports.progress = [&progress](std::size_t written, std::size_t total, std::string_view subfolder,
+                                 std::string_view file) { progress.show(written, total, subfolder, file); };
+  reports.skipped = [&progress](const std::string& line) {
+    progress.clear();
+    sayOnStandardError(line);
+  };
+  const driver::ExportOutcome outcome = driver::exportImages(command.wad, command.target, command.options, reports);
+  progress.clear();
+  if (!outcome.refusal.empty()) {
+    sayOnStandardError(outcome.refusal);
+    return 1;
+  }
+  const driver::ExportCounts& counts = outcome.counts;
+  foundation::out().text(std::string(foundation::EscapedName(command.target).view()) + ": " +
+                         std::to_string(counts.pictures) + " pictures, " + std::to_string(counts.flats) +
+                         " flats and " + std::to_string(counts.textures) + " textures written; " +
+                         std::to_string(counts.shadowed) + " shadowed by a later one of the same name; " +
+                         std::to_string(counts.skipped) + " not drawn\n");
+  return 0;
+}
+
+}  // namespace
+
+bool isImageOption(std::string_view argument) {
+  return argument == "--png" || argument == "--png-all" || argument == "--palette" || argument == "--texture";
+}
+
+int runImageCommand(int argc, char** argv) {
+  // An option alone shows how to call the program, as -i alone does.
+  if (argc == 2) {
+    printUsage();
+    return 0;
+  }
+  ImageCommand command;
+  if (const std::string refusal = parse(argc, argv, command); !refusal.empty()) {
+    sayOnStandardError(refusal);
+    return 1;
+  }
+  return command.mode == Mode::One ? writeOne(command) : writeAll(command);
+}
+
+}  // namespace lumpwright::cli

@@ -1,0 +1,466 @@
+#include "driver/image_export.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <utility>
+
+#include "foundation/escape.hpp"
+#include "foundation/job_pool.hpp"
+#include "foundation/output_folder.hpp"
+#include "foundation/string.hpp"
+#include "graphics/flat_pixels.hpp"
+#include "graphics/palette_sheets.hpp"
+#include "graphics/picture_pixels.hpp"
+#include "graphics/pixels.hpp"
+#include "graphics/png_encoder.hpp"
+#include "graphics/texture_pixels.hpp"
+#include "identify/context.hpp"
+#include "identify/image_kind.hpp"
+#include "wad/directory.hpp"
+#include "wad/lump_view.hpp"
+#include "wad/wad_file.hpp"
+
+namespace lumpwright::driver {
+
+namespace {
+
+using graphics::Image;
+using graphics::IndexedImage;
+using graphics::Palette;
+using graphics::TextureDefinition;
+using identify::ImageIdentity;
+using identify::ImageKind;
+
+// A name or path as it is shown in a message: bytes outside blank..tilde escaped.
+std::string shown(std::string_view text) { return std::string(foundation::EscapedName(text).view()); }
+
+// The key of a name for lookups without regard to case; none for a name that
+// no entry can bear.
+std::optional<std::uint64_t> nameKey(std::string_view name) {
+  if (name.size() > 8) return std::nullopt;
+  return identify::caselessKey(name);
+}
+
+// An open WAD for images: its directory and the context of each entry, the last
+// entry of each name, and its textures and drawn patches once asked for.
+class ImageWad {
+ public:
+  explicit ImageWad(const std::string& path) : file_(foundation::String(path)) {}
+
+  // False when the file cannot be opened.
+  bool open() {
+    try {
+      file_.open();
+    } catch (const wad::OpenFailed&) {
+      return false;
+    }
+    entries_ = wad::readDirectory(file_);
+    context_ = identify::DirectoryContext::read(file_);
+    for (std::uint32_t index = 0; index < count(); ++index) {
+      const std::uint64_t key = identify::caselessKey(entries_[index].name.view());
+      lastByName_[key] = index;
+      if (context_.entry(index).space == identify::Namespace::Patches) lastPatchByName_[key] = index;
+    }
+    return true;
+  }
+
+  std::string path() const { return shown(file_.path().view()); }
+  std::uint32_t count() const { return static_cast<std::uint32_t>(entries_.size()); }
+  const wad::DirEntry& entry(std::uint32_t index) const { return entries_[index]; }
+  const identify::EntryContext& context(std::uint32_t index) { return context_.entry(index); }
+
+  std::optional<std::uint32_t> lastNamed(std::string_view name) const {
+    const auto key = nameKey(name);
+    if (!key) return std::nullopt;
+    const auto found = lastByName_.find(*key);
+    if (found == lastByName_.end()) return std::nullopt;
+    return found->second;
+  }
+  // Every entry of the name, in directory order.
+  std::vector<std::uint32_t> allNamed(std::string_view name) const {
+    std::vector<std::uint32_t> found;
+    const auto key = nameKey(name);
+    if (!key) return found;
+    for (std::uint32_t index = 0; index < count(); ++index) {
+      if (identify::caselessKey(entries_[index].name.view()) == *key) found.push_back(index);
+    }
+    return found;
+  }
+
+  ImageIdentity identify(std::uint32_t index) {
+    return identify::identifyImage(file_, entries_[index], index, context_);
+  }
+  std::vector<std::uint8_t> bytes(std::uint32_t index) { return wad::LumpView(file_, entries_[index]).readWhole(); }
+  std::uint64_t bytesInside(std::uint32_t index) { return wad::LumpView(file_, entries_[index]).bytesInside(); }
+  bool heldWhole(std::uint32_t index) { return bytesInside(index) == entries_[index].diskLength; }
+
+  // Palette 0 of the last PLAYPAL; none without one that holds a whole palette.
+  std::optional<Palette> palette() {
+    const auto index = lastNamed("PLAYPAL");
+    if (!index) return std::nullopt;
+    return Palette::fromBytes(bytes(*index));
+  }
+
+  // The textures of the last TEXTURE1 and the last TEXTURE2, in that order; of
+  // several of one name the last, in the place of the first.
+  const std::vector<const TextureDefinition*>& textures() {
+    loadTextures();
+    return textures_;
+  }
+  std::size_t shadowedTextures() {
+    loadTextures();
+    return shadowedTextures_;
+  }
+  const TextureDefinition* texture(std::string_view name) {
+    loadTextures();
+    const auto key = nameKey(name);
+    if (!key) return nullptr;
+    const auto found = textureByName_.find(*key);
+    return found == textureByName_.end() ? nullptr : textures_[found->second];
+  }
+
+  IndexedImage compose(const TextureDefinition& texture) {
+    return graphics::composeTexture(texture, [this](std::uint16_t number) { return patch(number); });
+  }
+
+ private:
+  void loadTextures() {
+    if (texturesLoaded_) return;
+    texturesLoaded_ = true;
+    for (const char* table : {"TEXTURE1", "TEXTURE2"}) {
+      if (const auto index = lastNamed(table)) {
+        std::vector<TextureDefinition> read = graphics::readTextureDefinitions(bytes(*index));
+        for (TextureDefinition& texture : read) definitions_.push_back(std::move(texture));
+      }
+    }
+    for (const TextureDefinition& texture : definitions_) {
+      const auto [place, added] =
+          textureByName_.try_emplace(identify::caselessKey(texture.name.view()), textures_.size());
+      if (added) {
+        textures_.push_back(&texture);
+      } else {
+        textures_[place->second] = &texture;
+        ++shadowedTextures_;
+      }
+    }
+    // Each PNAMES number to its entry: in a patch namespace first, else anywhere.
+    if (const auto index = lastNamed("PNAMES")) {
+      for (const foundation::String& name : graphics::readPatchNames(bytes(*index))) {
+        const std::uint64_t key = identify::caselessKey(name.view());
+        auto found = lastPatchByName_.find(key);
+        if (found == lastPatchByName_.end()) found = lastByName_.find(key);
+        patchEntries_.push_back(found == lastByName_.end() ? std::nullopt : std::optional(found->second));
+      }
+    }
+  }
+
+  // The drawn patch of a PNAMES number, drawn once; none when the number names
+  // no entry or its entry is no picture.
+  const IndexedImage* patch(std::uint16_t number) {
+    if (number >= patchEntries_.size() || !patchEntries_[number]) return nullptr;
+    const std::uint32_t index = *patchEntries_[number];
+    auto found = drawnPatches_.find(index);
+    if (found == drawnPatches_.end()) {
+      found = drawnPatches_.emplace(index, graphics::drawPicture(file_, entries_[index])).first;
+    }
+    return found->second ? &*found->second : nullptr;
+  }
+
+  wad::WadFile file_;
+  std::vector<wad::DirEntry> entries_;
+  identify::DirectoryContext context_;
+  std::unordered_map<std::uint64_t, std::uint32_t> lastByName_;
+  std::unordered_map<std::uint64_t, std::uint32_t> lastPatchByName_;
+  bool texturesLoaded_ = false;
+  std::vector<TextureDefinition> definitions_;
+  std::vector<const TextureDefinition*> textures_;
+  std::unordered_map<std::uint64_t, std::size_t> textureByName_;
+  std::size_t shadowedTextures_ = 0;
+  std::vector<std::optional<std::uint32_t>> patchEntries_;
+  std::unordered_map<std::uint32_t, std::optional<IndexedImage>> drawnPatches_;
+};
+
+// The colours to draw with, or the line that says why there are none.
+struct Colours {
+  std::optional<Palette> palette;
+  std::string missing;
+};
+
+// What an image is made of: an image to encode, the bytes of a PNG lump, or
+// the line that refuses it.
+struct Made {
+  std::optional<Image> image;
+  std::vector<std::uint8_t> png;
+  std::string refusal;
+};
+
+Made refused(std::string line) {
+  Made made;
+  made.refusal = std::move(line);
+  return made;
+}
+
+Made made(Image image) {
+  Made made;
+  made.image = std::move(image);
+  return made;
+}
+
+// The refusal of an image of this size, or nothing.
+std::string sizeRefusal(std::string_view name, std::uint64_t width, std::uint64_t height) {
+  if (width == 0 || height == 0) {
+    return shown(name) + " is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, an empty image";
+  }
+  if (width > graphics::largestImageSide || height > graphics::largestImageSide) {
+    return shown(name) + " is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than the largest image of 8192 x 8192";
+  }
+  return {};
+}
+
+Made makeTexture(ImageWad& wad, const TextureDefinition& texture, const Colours& colours) {
+  if (std::string refusal = sizeRefusal(texture.name.view(), texture.width, texture.height); !refusal.empty()) {
+    return refused(std::move(refusal));
+  }
+  if (!colours.palette) return refused(colours.missing);
+  return made(graphics::colourImage(wad.compose(texture), *colours.palette, false));
+}
+
+Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity, const Colours& colours) {
+  const std::string_view name = wad.entry(index).name.view();
+  const std::uint64_t length = wad.entry(index).diskLength;
+  const bool whole = wad.heldWhole(index);
+  switch (identity.kind) {
+    case ImageKind::Picture: {
+      std::optional<IndexedImage> picture = graphics::drawPicture(wad.bytes(index));
+      if (!picture) return refused(shown(name) + " is not a valid picture");
+      if (!colours.palette) return refused(colours.missing);
+      return made(graphics::colourImage(*picture, *colours.palette, true));
+    }
+    case ImageKind::NotAPicture:
+      return refused(shown(name) + " is not a valid picture");
+    case ImageKind::Flat: {
+      const auto size = graphics::flatSize(length);
+      if (!size) {
+        return refused(shown(name) + " is a flat of " + std::to_string(length) +
+                       " bytes; flats are 4096, 8192, 16384 or 65536 bytes");
+      }
+      if (!whole) return refused(shown(name) + " runs past the end of the file");
+      if (!colours.palette) return refused(colours.missing);
+      return made(graphics::colourFlat(wad.bytes(index), *colours.palette));
+    }
+    case ImageKind::Palettes: {
+      const std::uint32_t height = graphics::paletteSheetHeight(wad.bytesInside(index));
+      if (std::string refusal = sizeRefusal(name, 128, height); !refusal.empty()) return refused(std::move(refusal));
+      return made(graphics::paletteSheet(wad.bytes(index)));
+    }
+    case ImageKind::Colormaps: {
+      const std::uint32_t height = graphics::colormapSheetHeight(length);
+      if (std::string refusal = sizeRefusal(name, 256, height); !refusal.empty()) return refused(std::move(refusal));
+      if (!colours.palette) return refused(colours.missing);
+      return made(graphics::colormapSheet(wad.bytes(index), *colours.palette));
+    }
+    case ImageKind::Png: {
+      if (!whole) return refused(shown(name) + " runs past the end of the file");
+      Made png;
+      png.png = wad.bytes(index);
+      return png;
+    }
+    case ImageKind::None:
+      break;
+  }
+  return refused(shown(name) + " is " + std::string(identity.what) + ", not a picture");
+}
+
+// The colours of --palette, else of the WAD itself.
+Colours coloursFor(ImageWad& wad, const ImageOptions& options, std::string& refusal) {
+  Colours colours;
+  if (options.paletteWad) {
+    ImageWad source(*options.paletteWad);
+    if (!source.open()) {
+      refusal = "error opening palette file " + shown(*options.paletteWad);
+      return colours;
+    }
+    colours.palette = source.palette();
+    if (!colours.palette) refusal = source.path() + " has no PLAYPAL to take the colours from";
+    return colours;
+  }
+  colours.palette = wad.palette();
+  if (!colours.palette) colours.missing = wad.path() + " has no PLAYPAL; give the colours with --palette WAD";
+  return colours;
+}
+
+std::vector<std::uint8_t> encoded(Made&& image) {
+  return image.image ? graphics::encodePng(*image.image) : std::move(image.png);
+}
+
+bool isImage(ImageKind kind) {
+  return kind == ImageKind::Picture || kind == ImageKind::Flat || kind == ImageKind::Palettes ||
+         kind == ImageKind::Colormaps || kind == ImageKind::Png;
+}
+
+}  // namespace
+
+PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const ImageOptions& options) {
+  PngOutcome outcome;
+  ImageWad wad(wadPath);
+  if (!wad.open()) {
+    outcome.refusal = "error opening input file " + shown(wadPath);
+    return outcome;
+  }
+  const Colours colours = coloursFor(wad, options, outcome.refusal);
+  if (!outcome.refusal.empty()) return outcome;
+
+  Made image;
+  const TextureDefinition* texture = wad.texture(name);
+  if (options.texture) {
+    image = texture != nullptr ? makeTexture(wad, *texture, colours)
+                               : refused(shown(name) + " is not a texture of TEXTURE1 or TEXTURE2");
+  } else {
+    const std::vector<std::uint32_t> entries = wad.allNamed(name);
+    std::vector<ImageIdentity> identities;
+    for (const std::uint32_t index : entries) identities.push_back(wad.identify(index));
+    const bool anyImage = std::any_of(identities.begin(), identities.end(),
+                                      [](const ImageIdentity& found) { return isImage(found.kind); });
+    if (texture != nullptr && !anyImage) {
+      image = makeTexture(wad, *texture, colours);
+    } else if (entries.empty()) {
+      image = refused(shown(name) + " is not in " + wad.path());
+    } else {
+      image = makeEntry(wad, entries.back(), identities.back(), colours);
+    }
+  }
+  if (!image.refusal.empty()) {
+    outcome.refusal = std::move(image.refusal);
+    return outcome;
+  }
+  outcome.png = encoded(std::move(image));
+  return outcome;
+}
+
+ExportOutcome exportImages(const std::string& wadPath, const std::string& folder, const ImageOptions& options,
+                           const ExportReports& reports) {
+  ExportOutcome outcome;
+  ImageWad wad(wadPath);
+  if (!wad.open()) {
+    outcome.refusal = "error opening input file " + shown(wadPath);
+    return outcome;
+  }
+  Colours colours = coloursFor(wad, options, outcome.refusal);
+  if (!outcome.refusal.empty()) return outcome;
+
+  // Pictures and flats by name, the last entry of each name in each kind.
+  struct Job {
+    std::uint32_t index;
+    ImageIdentity identity;
+  };
+  std::vector<Job> pictures;
+  std::vector<Job> flats;
+  std::unordered_map<std::uint64_t, std::size_t> pictureByName;
+  std::unordered_map<std::uint64_t, std::size_t> flatByName;
+  for (std::uint32_t index = 0; index < wad.count(); ++index) {
+    const ImageIdentity identity = wad.identify(index);
+    const bool flatPlace = wad.context(index).space == identify::Namespace::Flats;
+    const bool flat = identity.kind == ImageKind::Flat || (identity.kind == ImageKind::Png && flatPlace);
+    const bool picture = !flat && (identity.kind == ImageKind::Picture || identity.kind == ImageKind::NotAPicture ||
+                                   identity.kind == ImageKind::Png);
+    if (!flat && !picture) continue;
+    std::vector<Job>& jobs = flat ? flats : pictures;
+    auto& byName = flat ? flatByName : pictureByName;
+    const auto [place, added] = byName.try_emplace(identify::caselessKey(wad.entry(index).name.view()), jobs.size());
+    if (added) {
+      jobs.push_back({index, identity});
+    } else {
+      jobs[place->second] = {index, identity};
+      ++outcome.counts.shadowed;
+    }
+  }
+  const std::vector<const TextureDefinition*>& textures = wad.textures();
+  outcome.counts.shadowed += wad.shadowedTextures();
+
+  const std::size_t total = pictures.size() + flats.size() + textures.size();
+  if (total != 0 && !colours.palette) {
+    outcome.refusal = colours.missing;
+    return outcome;
+  }
+
+  foundation::OutputFolder top;
+  foundation::OutputFolder pictureFolder;
+  foundation::OutputFolder flatFolder;
+  foundation::OutputFolder textureFolder;
+  for (std::string refusal : {top.open(folder), pictureFolder.openInside(top, "pictures"),
+                              flatFolder.openInside(top, "flats"), textureFolder.openInside(top, "textures")}) {
+    if (!refusal.empty()) {
+      outcome.refusal = shown(refusal);
+      return outcome;
+    }
+  }
+
+  // Images are made here, one after another, and encoded and written by the
+  // pool's threads meanwhile; the first file that cannot be written ends it.
+  struct Written {
+    std::atomic<std::size_t> pictures{0};
+    std::atomic<std::size_t> flats{0};
+    std::atomic<std::size_t> textures{0};
+    std::mutex mutex;
+    std::string failure;
+    bool outOfMemory = false;
+    std::atomic<bool> failed{false};
+  } done;
+  std::size_t made = 0;
+  foundation::JobPool pool;
+  const auto write = [&](const foundation::OutputFolder& into, std::string_view subfolder, std::string_view name,
+                         Made&& image, std::atomic<std::size_t>& count) {
+    std::string file = foundation::fileNameOf(name) + ".png";
+    if (reports.progress) reports.progress(made, total, subfolder, file);
+    ++made;
+    if (!image.refusal.empty()) {
+      ++outcome.counts.skipped;
+      if (reports.skipped) reports.skipped(image.refusal + "; not written");
+      return;
+    }
+    pool.run([&into, &count, &done, file = std::move(file), image = std::move(image)]() mutable {
+      std::string failure;
+      bool outOfMemory = false;
+      try {
+        failure = into.writeFile(file, encoded(std::move(image)));
+      } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+      }
+      if (failure.empty() && !outOfMemory) {
+        ++count;
+        return;
+      }
+      const std::lock_guard lock(done.mutex);
+      if (!done.failed) done.failure = shown(failure);
+      done.outOfMemory = done.outOfMemory || outOfMemory;
+      done.failed = true;
+    });
+  };
+  for (const Job& job : pictures) {
+    if (done.failed) break;
+    write(pictureFolder, "pictures", wad.entry(job.index).name.view(), makeEntry(wad, job.index, job.identity, colours),
+          done.pictures);
+  }
+  for (const Job& job : flats) {
+    if (done.failed) break;
+    write(flatFolder, "flats", wad.entry(job.index).name.view(), makeEntry(wad, job.index, job.identity, colours),
+          done.flats);
+  }
+  for (const TextureDefinition* texture : textures) {
+    if (done.failed) break;
+    write(textureFolder, "textures", texture->name.view(), makeTexture(wad, *texture, colours), done.textures);
+  }
+  pool.wait();
+  if (done.outOfMemory) throw std::bad_alloc();
+  outcome.refusal = done.failure;
+  outcome.counts.pictures = done.pictures;
+  outcome.counts.flats = done.flats;
+  outcome.counts.textures = done.textures;
+  return outcome;
+}
+
+}  // namespace lumpwright::driver

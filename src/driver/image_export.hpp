@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumpwright::driver {
+
+struct ImageOptions {
+  // The name is taken as a texture's, whatever entries bear it (--texture).
+  bool texture = false;
+  // The colours come from this WAD's PLAYPAL instead of the file's (--palette).
+  std::optional<std::string> paletteWad;
+};
+
+// The PNG of one entry or texture, or the one line that refuses it.
+struct PngOutcome {
+  std::vector<std::uint8_t> png;
+  std::string refusal;
+};
+
+// The entry `name` of the WAD (any case; the last entry of the name wins),
+// identified as --identify does, as a PNG: a picture, a flat, PLAYPAL, COLORMAP
+// or a lump that is a PNG already. A texture of TEXTURE1 or TEXTURE2 when no
+// entry of the name is one of those, or with `texture` always.
+PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const ImageOptions& options);
+
+struct ExportCounts {
+  std::size_t pictures = 0;
+  std::size_t flats = 0;
+  std::size_t textures = 0;
+  // Entries and textures that a later one of the same name and kind replaces.
+  std::size_t shadowed = 0;
+  // Those that cannot be drawn, each told through `skipped`.
+  std::size_t skipped = 0;
+};
+
+struct ExportOutcome {
+  ExportCounts counts;
+  std::string refusal;
+};
+
+struct ExportReports {
+  // Before each image: how many are written of how many, its subfolder and file name.
+  std::function<void(std::size_t written, std::size_t total, std::string_view subfolder, std::string_view file)>
+      progress;
+  // The line that says why an entry or a texture is not written.
+  std::function<void(const std::string& line)> skipped;
+};
+
+// Writes every picture, flat and texture of the WAD as a PNG into the
+// subfolders pictures, flats and textures of `folder` (created when missing),
+// each as its name, escaped as a file name, and ".png".
+ExportOutcome exportImages(const std::string& wadPath, const std::string& folder, const ImageOptions& options,
+                           const ExportReports& reports);
+
+}  // namespace lumpwright::driver

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace lumpwright::foundation {
+
+// A folder that files are written into, held open, so that every file lands in
+// it however its path changes meanwhile. Nothing is written through a symbolic
+// link: a subfolder that is one is refused, and a file is written new and then
+// renamed over whatever stands under its name (a link, another file), so that
+// no link or second name planted there leads the bytes out of the folder.
+class OutputFolder {
+ public:
+  OutputFolder() = default;
+  OutputFolder(OutputFolder&& other) noexcept;
+  OutputFolder& operator=(OutputFolder&& other) noexcept;
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+  ~OutputFolder();
+
+  // Opens the folder at `path`, creating it first when it is missing. Returns
+  // an empty text, or the line that says why it cannot.
+  std::string open(const std::string& path);
+  // Opens the subfolder `name` of `parent` in the same way, refusing a
+  // subfolder that is a symbolic link.
+  std::string openInside(const OutputFolder& parent, const std::string& name);
+
+  const std::string& path() const { return path_; }
+
+  // Writes `bytes` as the file `name` of the folder, replacing what was there.
+  // Returns an empty text, or the line that says why it cannot. Safe to call
+  // from several threads at once.
+  std::string writeFile(const std::string& name, std::span<const std::uint8_t> bytes) const;
+
+ private:
+  std::string openAt(int parent, const std::string& name, const std::string& path, bool followLink);
+
+  int descriptor_ = -1;
+  std::string path_;
+  // Numbers the temporary files, which are made with O_EXCL so as never to reuse one.
+  mutable std::atomic<std::uint64_t> nextTemporary_{0};
+};
+
+}  // namespace lumpwright::foundation

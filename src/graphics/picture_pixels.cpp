@@ -1,0 +1,54 @@
+#include "graphics/picture_pixels.hpp"
+
+#include <algorithm>
+
+#include "foundation/bytes.hpp"
+#include "graphics/picture.hpp"
+#include "wad/lump_view.hpp"
+
+namespace lumpwright::graphics {
+
+namespace {
+
+// Draws the posts of column `x` that start at `offset`.
+void drawColumn(std::span<const std::uint8_t> lump, std::uint32_t offset, std::uint32_t x, IndexedImage& image) {
+  const std::size_t size = lump.size();
+  std::size_t at = offset;
+  int previousTop = -1;
+  while (at < size && lump[at] != 0xff) {
+    // The row start, the count, a byte, the pixels and a byte after them.
+    if (size - at < 4) return;
+    const std::size_t count = lump[at + 1];
+    if (size - at - 4 < count) return;
+    int top = lump[at];
+    if (top <= previousTop) top += previousTop;
+    previousTop = top;
+    // Rows only grow down a column, so nothing further can show.
+    if (static_cast<std::uint32_t>(top) >= image.height) return;
+    const std::size_t rows = std::min<std::size_t>(count, image.height - static_cast<std::uint32_t>(top));
+    std::size_t pixel = static_cast<std::size_t>(top) * image.width + x;
+    for (std::size_t row = 0; row < rows; ++row, pixel += image.width) {
+      image.indexes[pixel] = lump[at + 3 + row];
+      image.covered[pixel] = 1;
+    }
+    at += count + 4;
+  }
+}
+
+}  // namespace
+
+std::optional<IndexedImage> drawPicture(std::span<const std::uint8_t> lump) {
+  if (!passesPictureCheck(lump, lump.size())) return std::nullopt;
+  IndexedImage image(foundation::readLe16(lump, 0), foundation::readLe16(lump, 2));
+  image.leftOffset = static_cast<std::int16_t>(foundation::readLe16(lump, 4));
+  image.topOffset = static_cast<std::int16_t>(foundation::readLe16(lump, 6));
+  for (std::uint32_t x = 0; x < image.width; ++x) drawColumn(lump, foundation::readLe32(lump, 8 + 4 * x), x, image);
+  return image;
+}
+
+std::optional<IndexedImage> drawPicture(wad::WadFile& file, const wad::DirEntry& entry) {
+  if (!isPicture(file, entry)) return std::nullopt;
+  return drawPicture(wad::LumpView(file, entry).readWhole());
+}
+
+}  // namespace lumpwright::graphics

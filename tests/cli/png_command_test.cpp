@@ -1,0 +1,320 @@
+// --png and --png-all end to end: what each kind of entry becomes, which entry
+// and which colours are taken, the refusals, and how files are written.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/png_encoder.hpp"
+#include "support/image_lumps.hpp"
+#include "support/png_reading.hpp"
+#include "support/run_binary.hpp"
+
+namespace lumpwright::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Palette colour i is (i, 255 - i, i / 2).
+Bytes testPalette() {
+  ByteWriter palette;
+  for (int colour = 0; colour < 256; ++colour) palette.u8(colour).u8(255 - colour).u8(colour / 2);
+  return palette;
+}
+
+std::vector<int> colour(int index) { return {index, 255 - index, index / 2, 255}; }
+const std::vector<int> clear = {0, 0, 0, 0};
+
+Bytes tinyPng() {
+  graphics::Image image;
+  image.width = 1;
+  image.height = 1;
+  image.bytes = {1, 2, 3};
+  return graphics::encodePng(image);
+}
+
+// One entry of every kind the commands meet.
+Bytes imageWad(bool withPalette = true) {
+  WadBuilder wad;
+  if (withPalette) wad.lump("PLAYPAL", testPalette());
+  ByteWriter colormap;
+  for (int entry = 0; entry < 256; ++entry) colormap.u8(entry);
+  colormap.repeat(9, 256);
+  return wad.lump("COLORMAP", colormap)
+      .marker("MAP01")
+      .lump("THINGS", Bytes(10, 0))
+      .marker("S_START")
+      .lump("TROOA1", pictureLump(3, 2, -1, 5, {{{0, {10, 11}}}, {}, {{1, {12}}}}))
+      .lump("SHARED", pictureLump(1, 1, 0, 0, {{{0, {1}}}}))
+      .lump("DUP", pictureLump(1, 1, 0, 0, {{{0, {1}}}}))
+      .lump("BADPIC", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9})
+      .lump("DUP", pictureLump(2, 1, 0, 0, {{{0, {2}}}, {{0, {3}}}}))
+      .marker("S_END")
+      .marker("P_START")
+      .lump("WALL1", pictureLump(2, 2, 0, 0, {{{0, {20, 21}}}, {{0, {22}}}}))
+      .marker("P_END")
+      .marker("F_START")
+      .lump("FLOOR", ByteWriter().repeat(30, 4095).u8(31))
+      .lump("ODDFLAT", Bytes(100, 0))
+      .marker("F_END")
+      .lump("PNGLUMP", tinyPng())
+      .lump("TEXTURE1", textureLump({{"WALLTEX", 3, 3, {{0, 0, 0}, {1, 1, 0}}},
+                                     {"SHARED", 2, 2, {{0, 0, 0}}},
+                                     {"HUGE", 9000, 10, {{0, 0, 0}}}}))
+      .lump("PNAMES", patchNamesLump({"wall1"}))
+      .build();
+}
+
+struct Png {
+  RunResult run;
+  DecodedPng image;
+};
+
+Png png(const std::vector<std::string>& args) {
+  Png result{runLumpwright(args), {}};
+  result.image = decodePng(result.run.out);
+  return result;
+}
+
+TEST(PngCommand, EachKindBecomesItsImage) {
+  const std::string wad = writeTempFile(imageWad());
+
+  const Png picture = png({"--png", wad, "trooa1"});
+  ASSERT_EQ(picture.run.status, 0) << picture.run.err;
+  EXPECT_EQ(picture.run.err, "");
+  ASSERT_TRUE(picture.image.valid);
+  EXPECT_EQ(picture.image.colourType, 6);
+  EXPECT_EQ(picture.image.width, 3u);
+  EXPECT_EQ(picture.image.height, 2u);
+  EXPECT_EQ(picture.image.at(0, 0), colour(10));
+  EXPECT_EQ(picture.image.at(0, 1), colour(11));
+  EXPECT_EQ(picture.image.at(1, 0), clear);
+  EXPECT_EQ(picture.image.at(2, 0), clear);
+  EXPECT_EQ(picture.image.at(2, 1), colour(12));
+  EXPECT_EQ(picture.image.chunk("grAb"), (std::vector<std::uint8_t>{0xff, 0xff, 0xff, 0xff, 0, 0, 0, 5}));
+
+  // Patches at their origins, clipped, the later over the earlier.
+  const Png texture = png({"--png", wad, "WallTex"});
+  ASSERT_EQ(texture.run.status, 0) << texture.run.err;
+  EXPECT_EQ(texture.image.width, 3u);
+  EXPECT_EQ(texture.image.at(0, 0), colour(20));
+  EXPECT_EQ(texture.image.at(1, 1), colour(20));
+  EXPECT_EQ(texture.image.at(1, 0), colour(22));
+  EXPECT_EQ(texture.image.at(2, 1), colour(22));
+  EXPECT_EQ(texture.image.at(2, 2), clear);
+  EXPECT_EQ(texture.image.at(0, 2), clear);
+  EXPECT_TRUE(texture.image.chunk("grAb").empty());
+
+  const Png flat = png({"--png", wad, "floor"});
+  ASSERT_EQ(flat.run.status, 0) << flat.run.err;
+  EXPECT_EQ(flat.image.colourType, 2);
+  EXPECT_EQ(flat.image.width, 64u);
+  EXPECT_EQ(flat.image.at(0, 0), colour(30));
+  EXPECT_EQ(flat.image.at(63, 63), colour(31));
+
+  const Png palettes = png({"--png", wad, "playpal"});
+  ASSERT_EQ(palettes.run.status, 0) << palettes.run.err;
+  EXPECT_EQ(palettes.image.width, 128u);
+  EXPECT_EQ(palettes.image.height, 128u);
+  EXPECT_EQ(palettes.image.at(127, 8), colour(31));
+
+  const Png colormaps = png({"--png", wad, "colormap"});
+  ASSERT_EQ(colormaps.run.status, 0) << colormaps.run.err;
+  EXPECT_EQ(colormaps.image.width, 256u);
+  EXPECT_EQ(colormaps.image.height, 2u);
+  EXPECT_EQ(colormaps.image.at(200, 0), colour(200));
+  EXPECT_EQ(colormaps.image.at(200, 1), colour(9));
+
+  const RunResult copied = runLumpwright({"--png", wad, "pnglump"});
+  EXPECT_EQ(copied.status, 0);
+  const Bytes expected = tinyPng();
+  EXPECT_EQ(copied.out, std::string(expected.begin(), expected.end()));
+}
+
+TEST(PngCommand, TheLastEntryWinsAndTexturesComeAfterPictures) {
+  const std::string wad = writeTempFile(imageWad());
+  struct Case {
+    std::vector<std::string> args;
+    std::uint32_t width;
+    std::uint32_t height;
+  };
+  const std::vector<Case> cases = {
+      {{"--png", wad, "dup"}, 2, 1},
+      {{"--png", wad, "shared"}, 1, 1},
+      {{"--texture", "--png", wad, "shared"}, 2, 2},
+      {{"--png", "--texture", wad, "shared"}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() - 1] + (c.args.size() > 3 ? " " + c.args[0] : ""));
+    const Png result = png(c.args);
+    ASSERT_EQ(result.run.status, 0) << result.run.err;
+    EXPECT_EQ(result.image.width, c.width);
+    EXPECT_EQ(result.image.height, c.height);
+  }
+}
+
+TEST(PngCommand, PaletteTakesTheColoursFromAnotherWad) {
+  const std::string withPalette = writeTempFile(imageWad());
+  const std::string without = writeTempFile(imageWad(false));
+  const Png result = png({"--png", "--palette", withPalette, without, "trooa1"});
+  ASSERT_EQ(result.run.status, 0) << result.run.err;
+  EXPECT_EQ(result.image.at(0, 0), colour(10));
+}
+
+TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
+  const std::string wad = writeTempFile(imageWad());
+  const std::string without = writeTempFile(imageWad(false));
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--png", wad, "things"}, "THINGS is a map lump, not a picture\n"},
+      {{"--png", wad, "texture1"}, "TEXTURE1 is a texture table, not a picture\n"},
+      {{"--png", wad, "nosuch"}, "nosuch is not in " + wad + "\n"},
+      {{"--png", wad, "huge"}, "HUGE is 9000 x 10 pixels, more than the largest image of 8192 x 8192\n"},
+      {{"--png", wad, "badpic"}, "BADPIC is not a valid picture\n"},
+      {{"--png", wad, "oddflat"}, "ODDFLAT is a flat of 100 bytes; flats are 4096, 8192, 16384 or 65536 bytes\n"},
+      {{"--png", wad, "trooa1", "--texture"}, "options go before the WAD file; --texture is one argument too many\n"},
+      {{"--png", "--texture", wad, "trooa1"}, "trooa1 is not a texture of TEXTURE1 or TEXTURE2\n"},
+      {{"--png", without, "trooa1"}, without + " has no PLAYPAL; give the colours with --palette WAD\n"},
+      {{"--png", "--palette", without, wad, "trooa1"}, without + " has no PLAYPAL to take the colours from\n"},
+      {{"--png", "--palette", wad + "x", wad, "trooa1"}, "error opening palette file " + wad + "x\n"},
+      {{"--png", wad + "x", "trooa1"}, "error opening input file " + wad + "x\n"},
+      {{"--png", wad}, "--png needs a WAD file and a name\n"},
+      {{"--png-all", wad}, "--png-all needs a WAD file and a folder\n"},
+      {{"--png", "--palette"}, "--palette needs the WAD file to take the colours from\n"},
+      {{"--texture", wad, "trooa1"}, "--palette and --texture go with --png or --png-all\n"},
+      {{"--png", "--png-all", wad, "trooa1"}, "give either --png or --png-all, not both\n"},
+      {{"--png-all", "--texture", wad, "folder"}, "--texture goes with --png, not --png-all\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const RunResult result = runLumpwright(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+// Runs the binary with standard output and standard error on a new terminal.
+RunResult runOnTerminal(const std::vector<std::string>& args) {
+  std::vector<std::string> copies = args;
+  std::string binary = LUMPWRIGHT_BINARY;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return {-1, "", ""};
+  if (child == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  RunResult run{-1, "", ""};
+  char block[4096];
+  // A terminal whose other side has closed answers EIO rather than 0.
+  for (ssize_t got; (got = read(terminal, block, sizeof block)) > 0;)
+    run.out.append(block, static_cast<std::size_t>(got));
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(PngCommand, AnImageIsNotWrittenToATerminal) {
+  const RunResult shown = runOnTerminal({"--png", writeTempFile(imageWad()), "trooa1"});
+  // A chroot without /dev/pts mounted has no pseudo-terminals to give.
+  if (shown.status == -1) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.out, "standard output is a terminal; redirect it into a file: > NAME.png\r\n");
+}
+
+TEST(PngAll, WritesEveryPictureFlatAndTextureWithASummary) {
+  const std::string wad = writeTempFile(imageWad());
+  const std::string folder = newTempFolder() + "/images";
+  const RunResult result = runLumpwright({"--png-all", wad, folder});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, folder +
+                            ": 5 pictures, 1 flats and 2 textures written; 1 shadowed by a later one of the same "
+                            "name; 3 not drawn\n");
+  EXPECT_EQ(result.err,
+            "BADPIC is not a valid picture; not written\n"
+            "ODDFLAT is a flat of 100 bytes; flats are 4096, 8192, 16384 or 65536 bytes; not written\n"
+            "HUGE is 9000 x 10 pixels, more than the largest image of 8192 x 8192; not written\n");
+  std::vector<std::string> files;
+  for (const auto& file : fs::recursive_directory_iterator(folder)) {
+    files.push_back(fs::relative(file.path(), folder).string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"flats", "flats/FLOOR.png", "pictures", "pictures/DUP.png",
+                                             "pictures/PNGLUMP.png", "pictures/SHARED.png", "pictures/TROOA1.png",
+                                             "pictures/WALL1.png", "textures", "textures/SHARED.png",
+                                             "textures/WALLTEX.png"}));
+  // The same bytes as --png writes.
+  EXPECT_EQ(readFile(folder + "/pictures/TROOA1.png"), runLumpwright({"--png", wad, "trooa1"}).out);
+  EXPECT_EQ(decodePng(readFile(folder + "/pictures/DUP.png")).width, 2u);
+  EXPECT_EQ(decodePng(readFile(folder + "/textures/SHARED.png")).width, 2u);
+}
+
+TEST(PngAll, NamesAreEscapedAndNothingIsWrittenThroughALink) {
+  const Bytes picture = pictureLump(1, 1, 0, 0, {{{0, {1}}}});
+  const std::string wad = writeTempFile(WadBuilder()
+                                            .lump("PLAYPAL", testPalette())
+                                            .marker("S_START")
+                                            .lump("A/B%\\\x01\x7f", picture)
+                                            .lump("LINKED", picture)
+                                            .lump("HARD", picture)
+                                            .marker("S_END")
+                                            .build());
+  const std::string place = newTempFolder();
+  const std::string outside = place + "/outside";
+  const std::string folder = place + "/images";
+  fs::create_directories(folder + "/pictures");
+  { std::ofstream(outside) << "keep"; }
+  fs::create_symlink(outside, folder + "/pictures/LINKED.png");
+  fs::create_hard_link(outside, folder + "/pictures/HARD.png");
+  const RunResult result = runLumpwright({"--png-all", wad, folder});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readFile(outside), "keep");
+  for (const char* file : {"LINKED.png", "HARD.png", "A%2FB%25%5C%01%7F.png"}) {
+    SCOPED_TRACE(file);
+    const fs::path path = fs::path(folder) / "pictures" / file;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_TRUE(decodePng(readFile(path.string())).valid);
+  }
+  EXPECT_EQ(fs::hard_link_count(outside), 1u);
+
+  // A subfolder that is a link is refused, and nothing lands where it points.
+  const std::string linked = place + "/linked";
+  fs::create_directories(linked);
+  fs::create_directory_symlink(place + "/elsewhere", linked + "/pictures");
+  fs::create_directories(place + "/elsewhere");
+  const RunResult refused = runLumpwright({"--png-all", wad, linked});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, linked + "/pictures is not a folder\n");
+  EXPECT_TRUE(fs::is_empty(place + "/elsewhere"));
+}
+
+TEST(PngAll, ShowsProgressOnlyOnATerminal) {
+  const std::string wad = writeTempFile(imageWad());
+  const RunResult piped = runLumpwright({"--png-all", wad, newTempFolder() + "/images"});
+  EXPECT_EQ(piped.err.find('\r'), std::string::npos);
+  const RunResult shown = runOnTerminal({"--png-all", wad, newTempFolder() + "/images"});
+  if (shown.status == -1) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_NE(shown.out.find("\r0 of 11 images, pictures/TROOA1.png\x1b[K"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("\r\x1b[K"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumpwright::testing

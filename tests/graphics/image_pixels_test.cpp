@@ -1,0 +1,169 @@
+// Pictures, textures, flats, palettes and colour maps drawn into pixels.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/flat_pixels.hpp"
+#include "graphics/palette_sheets.hpp"
+#include "graphics/picture_pixels.hpp"
+#include "graphics/texture_pixels.hpp"
+#include "support/image_lumps.hpp"
+
+namespace lumpwright::testing {
+namespace {
+
+using graphics::IndexedImage;
+
+// The image as rows of characters: '.' where nothing covers, else the index as
+// one hex digit.
+std::string rows(const IndexedImage& image) {
+  std::string text;
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    for (std::uint32_t x = 0; x < image.width; ++x) {
+      const std::size_t pixel = std::size_t{y} * image.width + x;
+      text += image.covered[pixel] != 0 ? "0123456789abcdef"[image.indexes[pixel] & 15] : '.';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+TEST(PicturePixels, PostsDrawAtTheirRowsAndLeaveTheRestUncovered) {
+  struct Case {
+    const char* name;
+    Bytes lump;
+    std::string expected;
+  };
+  Bytes cutPost = pictureLump(1, 4, 0, 0, {{{0, {1}}, {2, {2, 3}}}});
+  cutPost.resize(cutPost.size() - 2);  // the byte after the pixels and the end marker
+  const std::vector<Case> cases = {
+      {"posts with gaps, a column without posts", pictureLump(3, 4, 0, 0, {{{0, {1, 2}}}, {{1, {3}}, {3, {4}}}, {}}),
+       "1..\n23.\n...\n.4.\n"},
+      {"a row start not below the last one continues from it", pictureLump(1, 6, 0, 0, {{{2, {5}}, {1, {6, 7}}}}),
+       ".\n.\n5\n6\n7\n.\n"},
+      {"a post longer than the picture is clipped", pictureLump(1, 2, 0, 0, {{{1, {7, 8, 9}}}}), ".\n7\n"},
+      {"posts below the picture draw nothing", pictureLump(1, 2, 0, 0, {{{0, {1}}, {5, {2}}}}), "1\n.\n"},
+      {"a post that the lump cuts short ends its column", cutPost, "1\n.\n.\n.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto image = graphics::drawPicture(c.lump);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(rows(*image), c.expected);
+  }
+}
+
+TEST(PicturePixels, OffsetsAreSignedAndFailedChecksDrawNothing) {
+  const auto image = graphics::drawPicture(pictureLump(1, 1, -3, 70, {{{0, {1}}}}));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->leftOffset, -3);
+  EXPECT_EQ(image->topOffset, 70);
+
+  Bytes offsetOutside = pictureLump(1, 1, 0, 0, {{{0, {1}}}});
+  offsetOutside[8] = 0x40;
+  EXPECT_FALSE(graphics::drawPicture(offsetOutside).has_value());
+  EXPECT_FALSE(graphics::drawPicture(pictureLump(0, 1, 0, 0, {})).has_value());
+  EXPECT_FALSE(graphics::drawPicture(Bytes{1, 0, 1, 0}).has_value());
+}
+
+TEST(TexturePixels, PatchesDrawInOrderClippedToTheTexture) {
+  const IndexedImage square = *graphics::drawPicture(pictureLump(2, 2, 9, 9, {{{0, {1, 1}}}, {{0, {1, 1}}}}));
+  const IndexedImage holed = *graphics::drawPicture(pictureLump(2, 3, 0, 0, {{{0, {2, 2, 2}}}, {{0, {2}}, {2, {2}}}}));
+  graphics::TextureDefinition texture;
+  texture.width = 4;
+  texture.height = 3;
+  // Patch 2 names no picture; the square's own offsets play no part.
+  texture.patches = {{-1, -1, 0}, {2, 0, 2}, {1, 0, 1}, {2, 1, 0}};
+  const IndexedImage drawn = graphics::composeTexture(texture, [&](std::uint16_t number) -> const IndexedImage* {
+    return number == 0 ? &square : number == 1 ? &holed : nullptr;
+  });
+  EXPECT_EQ(rows(drawn), "122.\n.211\n.211\n");
+}
+
+TEST(TexturePixels, DefinitionsAreFoundThroughTheirOffsetsInsideTheLump) {
+  Bytes lump = textureLump({{"FIRST", 64, 128, {{1, -2, 3}, {4, 5, 6}}}, {"second", 8, 16, {}}});
+  // Swap the two offsets: the order of the table is the order of the offsets.
+  std::swap_ranges(lump.begin() + 4, lump.begin() + 8, lump.begin() + 8);
+  const auto swapped = graphics::readTextureDefinitions(lump);
+  ASSERT_EQ(swapped.size(), 2u);
+  EXPECT_EQ(swapped[0].name, "second");
+  EXPECT_EQ(swapped[1].name, "FIRST");
+  EXPECT_EQ(swapped[1].width, 64);
+  EXPECT_EQ(swapped[1].height, 128);
+  ASSERT_EQ(swapped[1].patches.size(), 2u);
+  EXPECT_EQ(swapped[1].patches[0].originX, 1);
+  EXPECT_EQ(swapped[1].patches[0].originY, -2);
+  EXPECT_EQ(swapped[1].patches[1].patchNumber, 6);
+
+  // An offset out of the lump drops its entry; placements the lump cuts are left out.
+  Bytes cut = textureLump({{"A", 8, 8, {{0, 0, 0}, {1, 1, 1}}}, {"B", 8, 8, {}}});
+  cut[8] = 0xff;
+  cut.resize(cut.size() - 22 - 3);
+  const auto shortened = graphics::readTextureDefinitions(cut);
+  ASSERT_EQ(shortened.size(), 1u);
+  EXPECT_EQ(shortened[0].patches.size(), 1u);
+
+  Bytes names = patchNamesLump({"WALL00_1", "w94_1", "LOST"});
+  names.resize(names.size() - 1);
+  const auto read = graphics::readPatchNames(names);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1], "w94_1");
+}
+
+TEST(FlatPixels, FourLengthsAreFlats) {
+  struct Case {
+    std::uint64_t length;
+    std::uint32_t width;
+    std::uint32_t height;
+  };
+  for (const Case& c : {Case{4096, 64, 64}, Case{8192, 64, 128}, Case{16384, 128, 128}, Case{65536, 256, 256}}) {
+    const auto size = graphics::flatSize(c.length);
+    ASSERT_TRUE(size.has_value()) << c.length;
+    EXPECT_EQ(size->width, c.width);
+    EXPECT_EQ(size->height, c.height);
+  }
+  for (const std::uint64_t length : {0ull, 4095ull, 4097ull, 12288ull, 32768ull, 131072ull}) {
+    EXPECT_FALSE(graphics::flatSize(length).has_value()) << length;
+  }
+}
+
+TEST(PaletteSheets, PalettesStackAsSquaresAndColourMapsAsRows) {
+  // Two palettes whose colour i is (i, palette, 255 - i).
+  ByteWriter playpal;
+  for (int palette = 0; palette < 2; ++palette) {
+    for (int colour = 0; colour < 256; ++colour) playpal.u8(colour).u8(palette).u8(255 - colour);
+  }
+  playpal.u8(1);  // less than a palette more
+  const graphics::Image sheet = graphics::paletteSheet(playpal.bytes());
+  ASSERT_EQ(sheet.width, 128u);
+  ASSERT_EQ(sheet.height, 256u);
+  EXPECT_FALSE(sheet.alpha);
+  const auto at = [&](std::uint32_t x, std::uint32_t y) {
+    const std::size_t place = 3 * (std::size_t{y} * sheet.width + x);
+    return std::vector<int>(sheet.bytes.begin() + static_cast<std::ptrdiff_t>(place),
+                            sheet.bytes.begin() + static_cast<std::ptrdiff_t>(place) + 3);
+  };
+  EXPECT_EQ(at(0, 0), (std::vector<int>{0, 0, 255}));
+  // Colour 16 * 2 + 5 fills the square from (40, 16) to (47, 23).
+  EXPECT_EQ(at(40, 16), (std::vector<int>{37, 0, 218}));
+  EXPECT_EQ(at(47, 23), (std::vector<int>{37, 0, 218}));
+  EXPECT_EQ(at(127, 127), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(at(0, 128), (std::vector<int>{0, 1, 255}));
+
+  const graphics::Palette palette = *graphics::Palette::fromBytes(playpal.bytes());
+  ByteWriter colormap;
+  for (int entry = 0; entry < 256; ++entry) colormap.u8(entry);
+  for (int entry = 0; entry < 256; ++entry) colormap.u8(7);
+  const graphics::Image maps = graphics::colormapSheet(colormap.bytes(), palette);
+  ASSERT_EQ(maps.width, 256u);
+  ASSERT_EQ(maps.height, 2u);
+  EXPECT_EQ(std::vector<int>(maps.bytes.begin() + 3 * 200, maps.bytes.begin() + 3 * 201),
+            (std::vector<int>{200, 0, 55}));
+  EXPECT_EQ(std::vector<int>(maps.bytes.begin() + 3 * 300, maps.bytes.begin() + 3 * 301),
+            (std::vector<int>{7, 0, 248}));
+}
+
+}  // namespace
+}  // namespace lumpwright::testing
