@@ -14,7 +14,6 @@
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"
-#include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
 namespace {
@@ -31,13 +30,12 @@ constexpr std::uint64_t outputCap = std::uint64_t{1} << 20;
 // marker with its lumps and a map lump name in every map. Bits 4 to 7 are
 // flags, one option each, read below where the dump is called; bit 4 (0x10) is
 // --identify.
-struct Run {
-  DumpLevel level;
-  const char* filter;
-};
-constexpr Run runs[] = {
-    {DumpLevel::Brief, "all"}, {DumpLevel::Med, "all"},     {DumpLevel::Full, "all"},
-    {DumpLevel::Full, "E1M1"}, {DumpLevel::Full, "THINGS"},
+using lumpwright::driver::DumpOptions;
+using lumpwright::driver::Selection;
+const DumpOptions runs[] = {
+    {DumpLevel::Brief, Selection::everything()},   {DumpLevel::Med, Selection::everything()},
+    {DumpLevel::Full, Selection::everything()},    {DumpLevel::Full, Selection::named("E1M1")},
+    {DumpLevel::Full, Selection::named("THINGS")},
 };
 
 constexpr std::uint8_t identifyFlag = 0x10;
@@ -47,9 +45,9 @@ const std::string& inputPath() {
   return path;
 }
 
-// With `identified` (--identify) the directory's context is read first, as the
-// command line does, and every entry is rendered as its identification says.
-void runDump(const Run& run, bool identified) {
+// With `identified` (--identify) every entry is rendered as its identification
+// says, as on the command line.
+void runDump(DumpOptions options, bool identified) {
   std::uint64_t written = 0;
   // Once capped, the text still held (a line a writer hands on as the run
   // unwinds) is dropped when the sink is reset, not thrown again.
@@ -59,14 +57,9 @@ void runDump(const Run& run, bool identified) {
     if (written > outputCap) throw OutputCapped{};
   });
   try {
-    lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
-    if (identified) {
-      file.open();
-      auto context = lumpwright::identify::DirectoryContext::read(file);
-      lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter), &context);
-    } else {
-      lumpwright::driver::dumpWad(file, run.level, lumpwright::foundation::String(run.filter));
-    }
+    options.identify = identified;
+    // Both names are catalogued, so every run writes its dump.
+    static_cast<void>(lumpwright::driver::dumpWad(lumpwright::foundation::String(inputPath()), options));
     lumpwright::foundation::out().flush();
   } catch (const lumpwright::wad::ReadFailed&) {
     // The two errors a damaged file may raise; any other escapes and is a finding.

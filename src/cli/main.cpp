@@ -8,7 +8,6 @@
 #include <malloc.h>
 #endif
 
-#include "catalogue/resource_type.hpp"
 #include "cli/image_command.hpp"
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"
@@ -17,7 +16,6 @@
 #include "foundation/output.hpp"
 #include "foundation/string.hpp"
 #include "graphics/patch_names.hpp"
-#include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
 namespace {
@@ -25,9 +23,6 @@ namespace {
 using lumpwright::foundation::out;
 using lumpwright::foundation::String;
 using lumpwright::wad::DumpLevel;
-
-using lumpwright::catalogue::lookupResourceType;
-using lumpwright::catalogue::ResourceType;
 
 void refuseWord(const String& word) {
   lumpwright::cli::printUsage();
@@ -50,51 +45,22 @@ bool levelOf(const String& word, DumpLevel& level) {
   return true;
 }
 
-// --identify FILE [WORD]: the file is opened and its directory read first, so
-// that the word may also be any name the file holds.
-int runIdentified(int argc, char** argv) {
-  if (argc < 3) {
-    lumpwright::cli::printUsage();
-    return 0;
-  }
-  const String all("all");
-  lumpwright::wad::WadFile file{String(argv[2])};
-  file.open();
-  auto context = lumpwright::identify::DirectoryContext::read(file);
-  if (argc == 3) {
-    lumpwright::driver::dumpWad(file, DumpLevel::Brief, all, &context);
-    return 0;
-  }
-  String word(argv[3]);
-  word.toUpper();
-  DumpLevel level = DumpLevel::Full;
-  if (levelOf(word, level)) {
-    lumpwright::driver::dumpWad(file, level, all, &context);
-  } else if (lookupResourceType(word) != ResourceType::Unrecognised || context.holdsName(word)) {
-    lumpwright::driver::dumpWad(file, DumpLevel::Full, word, &context);
-  } else {
-    refuseWord(word);
-    return 255;
-  }
-  out().endLine();
-  return 0;
-}
-
-// Reads the command word (any case) and runs the one dump it asks for; an
-// unknown word is refused before the file is touched. -h, --help and --version
-// count only as the one argument: with a command word after them they are file
-// names like any other (a file named -h alone is reached as ./-h). -i and
-// --identify come before the file name and are options wherever they stand.
+// Reads the options, the file name and the command word (any case) and runs
+// the one dump they ask for. -h, --help and --version count only as the one
+// argument: with a command word after them they are file names like any other
+// (a file named -h alone is reached as ./-h). -i and --identify come before the
+// file name and are options wherever they stand; with them the word may also be
+// any name the file holds.
 int run(int argc, char** argv) {
-  const String all("all");
   if (argc < 2) {
     lumpwright::cli::printUsage();
     return 0;
   }
   const std::string_view first(argv[1]);
-  if (first == "-i" || first == "--identify") return runIdentified(argc, argv);
   if (lumpwright::cli::isImageOption(first)) return lumpwright::cli::runImageCommand(argc, argv);
-  if (argc == 2) {
+  lumpwright::driver::DumpOptions options;
+  options.identify = first == "-i" || first == "--identify";
+  if (argc == 2 && !options.identify) {
     if (first == "-h" || first == "--help") {
       lumpwright::cli::printUsage();
       lumpwright::cli::printOptions();
@@ -106,24 +72,26 @@ int run(int argc, char** argv) {
       return 0;
     }
   }
-  lumpwright::wad::WadFile file{String(argv[1])};
-  if (argc == 2) {
-    lumpwright::driver::dumpWad(file, DumpLevel::Brief, all);
+  const int fileArgument = options.identify ? 2 : 1;
+  if (argc <= fileArgument) {
+    lumpwright::cli::printUsage();
     return 0;
   }
-
-  String word(argv[2]);
-  word.toUpper();
-  DumpLevel level = DumpLevel::Full;
-  if (levelOf(word, level)) {
-    lumpwright::driver::dumpWad(file, level, all);
-  } else if (lookupResourceType(word) != ResourceType::Unrecognised) {
-    lumpwright::driver::dumpWad(file, DumpLevel::Full, word);
-  } else {
-    refuseWord(word);
+  const bool hasWord = argc > fileArgument + 1;
+  if (hasWord) {
+    String word(argv[fileArgument + 1]);
+    word.toUpper();
+    if (!levelOf(word, options.level)) {
+      options.level = DumpLevel::Full;
+      options.selection = lumpwright::driver::Selection::named(word);
+    }
+  }
+  if (lumpwright::driver::dumpWad(String(argv[fileArgument]), options) == lumpwright::driver::DumpResult::UnknownName) {
+    refuseWord(options.selection.name());
     return 255;
   }
-  out().endLine();
+  // With a word, an empty line ends the output.
+  if (hasWord) out().endLine();
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "driver/zadaruv.hpp"
 
+#include <memory>
+
 #include "driver/credits.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/output.hpp"
@@ -8,7 +10,6 @@
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
 #include "graphics/texture_table.hpp"
-#include "identify/identify.hpp"
 #include "identify/signatures.hpp"
 #include "map/blockmap.hpp"
 #include "map/blockmap_offsets.hpp"
@@ -24,10 +25,6 @@ namespace lumpwright::driver {
 
 namespace {
 
-using catalogue::isMapLump;
-using catalogue::isMapMarker;
-using catalogue::lookupResourceType;
-using foundation::CaselessString;
 using foundation::out;
 using foundation::String;
 using identify::Rendering;
@@ -160,7 +157,22 @@ void render(Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry,
   wad::dumpUnrecognised(file, entry, level);
 }
 
-void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, identify::DirectoryContext* context) {
+DumpResult dumpWad(const String& path, const DumpOptions& options) {
+  wad::WadFile file{path};
+  return dumpWad(file, options);
+}
+
+DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
+  std::unique_ptr<identify::Classifier> classifier;
+  if (options.identify) {
+    file.open();
+    classifier = std::make_unique<identify::ContextClassifier>(identify::DirectoryContext::read(file));
+  } else {
+    classifier = std::make_unique<identify::CatalogueClassifier>();
+  }
+  const Selection& selection = options.selection;
+  if (!selection.isEverything() && !classifier->knows(selection.name())) return DumpResult::UnknownName;
+
   file.open();
   printDumpHeader(file.path());
 
@@ -171,13 +183,11 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, identify
     out().hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0);
     out().text(" of c bytes read\n");
     file.close();
-    return;
+    return DumpResult::Written;
   }
 
-  const bool isAll = filter == "all";
-  if (isAll) header.print(level);
+  if (selection.isEverything()) header.print(options.level);
 
-  String currentMap;
   for (std::uint32_t index = 0; index < header.entryCount; ++index) {
     // Only entries that the file holds whole are walked; a cut directory says so.
     wad::DirEntry entry;
@@ -189,29 +199,12 @@ void dumpWad(wad::WadFile& file, DumpLevel level, const String& filter, identify
       out().text(" entries\n");
       break;
     }
-
-    if (context == nullptr) {
-      bool selected = entry.name == filter;
-      if (isMapMarker(entry.name)) currentMap = entry.name;
-      if (isMapLump(entry.name) && filter == currentMap) selected = true;
-      if (!isAll && !selected) continue;
-      entry.print(level);
-      if (level == DumpLevel::Full)
-        render(identify::catalogueRendering(lookupResourceType(entry.name)), file, entry, level);
-      continue;
-    }
-
-    // With identification a marker found by structure is a map marker too, and
-    // names match in any case.
-    const bool structuralMarker = context->entry(index).mapPart == identify::MapPart::Marker;
-    if (isMapMarker(entry.name) || structuralMarker) currentMap = entry.name;
-    const bool selected = isAll || CaselessString(entry.name) == filter || context->inMapNamed(index, filter) ||
-                          (isMapLump(entry.name) && CaselessString(currentMap) == filter);
-    if (!selected) continue;
-    entry.print(level);
-    if (level == DumpLevel::Full) render(identify::identifyEntry(file, entry, index, *context), file, entry, level);
+    if (!classifier->selects(selection, index, entry)) continue;
+    entry.print(options.level);
+    if (options.level == DumpLevel::Full) render(classifier->classify(file, entry, index), file, entry, options.level);
   }
   file.close();
+  return DumpResult::Written;
 }
 
 }  // namespace lumpwright::driver

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/string.hpp"
-#include "identify/context.hpp"
+#include "identify/classifier.hpp"
 #include "identify/rendering.hpp"
 #include "wad/directory.hpp"
 #include "wad/dump_level.hpp"
@@ -9,20 +9,40 @@
 
 namespace lumpwright::driver {
 
+using identify::Selection;
 using wad::DumpLevel;
+
+// What one dump shows.
+struct DumpOptions {
+  DumpLevel level = DumpLevel::Brief;
+  Selection selection = Selection::everything();
+  // Identify every entry by its context and content (--identify) instead of by
+  // its name alone.
+  bool identify = false;
+};
+
+enum class DumpResult {
+  Written,
+  // The selection's name is one that nothing can select; nothing was written.
+  UnknownName,
+};
 
 // Renders one selected entry at the full level with the formatter its
 // rendering names.
 void render(identify::Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry, DumpLevel level);
 
-// Opens the file, writes the dump header and walks the directory: every entry
-// when `filter` is "all", otherwise the entries of that name or, for a map
-// marker, the marker with its map lumps. Full level renders what it lists.
+// Opens the file, writes the dump header and walks the directory: the entries
+// the selection takes, at the options' level; full level renders what it
+// lists. A name to select by is judged first: by default before the file is
+// opened, with identification after it is opened and its context read, as the
+// name may then be any the file holds.
 //
-// With the directory's context (--identify) each entry is rendered as its
-// identification says, the filter matches names in any case, and a map marker
-// found by structure selects its whole map.
-void dumpWad(wad::WadFile& file, DumpLevel level, const foundation::String& filter,
-             identify::DirectoryContext* context = nullptr);
+// Throws wad::OpenFailed, wad::ReadFailed, graphics::PatchCountMismatch,
+// foundation::WriteFailed and std::bad_alloc, for main to report.
+[[nodiscard]] DumpResult dumpWad(const foundation::String& path, const DumpOptions& options);
+
+// The same on a file the caller made, opened here unless it is open already;
+// tests cut the file between the two.
+[[nodiscard]] DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options);
 
 }  // namespace lumpwright::driver

@@ -28,6 +28,8 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 using Sections = std::vector<std::pair<std::string, std::string>>;
 
 // The entries of a dump in order: each listed name with the text that follows
@@ -63,7 +65,8 @@ std::string renderingOf(const Sections& sections, const std::string& name) {
 Bytes text(std::string_view characters) { return Bytes(characters.begin(), characters.end()); }
 
 TEST(IdentifyMaps, AHexenMapSelectedByItsMarker) {
-  const Sections map01 = sectionsOf(dumpIdentifiedToString(hexenMapWad(), wad::DumpLevel::Full, "MAP01"));
+  const Sections map01 =
+      sectionsOf(dumpIdentifiedToString(hexenMapWad(), wad::DumpLevel::Full, Selection::named("MAP01")));
   const std::vector<std::string> expected = {"MAP01",    "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
                                              "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR"};
   EXPECT_EQ(namesOf(map01), expected);
@@ -93,7 +96,7 @@ TEST(IdentifyMaps, AUdmfMapSelectedByItsMarker) {
                         .lump("ENDMAP", {})
                         .lump("DEHACKED", text("Patch\n"))
                         .build();
-  const Sections map01 = sectionsOf(dumpIdentifiedToString(wad, wad::DumpLevel::Full, "MAP01"));
+  const Sections map01 = sectionsOf(dumpIdentifiedToString(wad, wad::DumpLevel::Full, Selection::named("MAP01")));
   const std::vector<std::string> expected = {"MAP01", "TEXTMAP", "ZNODES", "BLOCKMAP", "ENDMAP"};
   EXPECT_EQ(namesOf(map01), expected);
   EXPECT_EQ(renderingOf(map01, "TEXTMAP"), std::string(textMap.begin(), textMap.end()));
@@ -128,8 +131,8 @@ TEST(IdentifyMaps, GlNodesOfEveryVersionAndExtendedNodes) {
 
   // The first version: tables, with what is left after the last whole record.
   const Bytes glVert = ByteWriter().le16(0x40).le16(-0x40);
-  const Sections v1 = sectionsOf(
-      dumpIdentifiedToString(wadWith(sampleNodes(), glVert, glSegs, glSsect), wad::DumpLevel::Full, "MAP01"));
+  const Sections v1 = sectionsOf(dumpIdentifiedToString(wadWith(sampleNodes(), glVert, glSegs, glSsect),
+                                                        wad::DumpLevel::Full, Selection::named("MAP01")));
   EXPECT_EQ(namesOf(v1), names);
   EXPECT_EQ(renderingOf(v1, "NODES"), formatLump(map::dumpNodes, sampleNodes()));
   EXPECT_EQ(renderingOf(v1, "GL_MAP01"), "");
@@ -145,8 +148,8 @@ TEST(IdentifyMaps, GlNodesOfEveryVersionAndExtendedNodes) {
   for (const char* signature : {"gNd2", "gNd3", "gNd4", "gNd5"}) {
     SCOPED_TRACE(signature);
     const Bytes signedVert = ByteWriter().raw(text(signature)).le32(0x400000).le32(0xffc00000);
-    const Sections later = sectionsOf(
-        dumpIdentifiedToString(wadWith(extended, signedVert, glSegs, glSsect), wad::DumpLevel::Full, "map01"));
+    const Sections later = sectionsOf(dumpIdentifiedToString(wadWith(extended, signedVert, glSegs, glSsect),
+                                                             wad::DumpLevel::Full, Selection::named("map01")));
     EXPECT_EQ(namesOf(later), names);
     const std::string line = std::string("// GL nodes ") + signature + "\n";
     EXPECT_EQ(renderingOf(later, "NODES"), "// extended nodes XNOD\n" + formatLump(wad::dumpHex, extended));
@@ -161,8 +164,8 @@ TEST(IdentifyMaps, GlNodesOfEveryVersionAndExtendedNodes) {
   const Bytes v3Vert = ByteWriter().raw(text("gNd2")).le32(0x400000).le32(0xffc00000);
   const Bytes v3Segs = ByteWriter().raw(text("gNd3")).le32(0).le32(0x80000000).le16(0).le16(0).le32(0xffffffff);
   const Bytes v3Ssect = ByteWriter().raw(text("gNd3")).le32(1).le32(0);
-  const Sections v3 =
-      sectionsOf(dumpIdentifiedToString(wadWith(extended, v3Vert, v3Segs, v3Ssect), wad::DumpLevel::Full, "MAP01"));
+  const Sections v3 = sectionsOf(dumpIdentifiedToString(wadWith(extended, v3Vert, v3Segs, v3Ssect),
+                                                        wad::DumpLevel::Full, Selection::named("MAP01")));
   EXPECT_EQ(renderingOf(v3, "GL_VERT"), "// GL nodes gNd2\n" + formatLump(wad::dumpHex, v3Vert));
   EXPECT_EQ(renderingOf(v3, "GL_SEGS"), "// GL nodes gNd3\n" + formatLump(wad::dumpHex, v3Segs));
   EXPECT_EQ(renderingOf(v3, "GL_SSECT"), "// GL nodes gNd3\n" + formatLump(wad::dumpHex, v3Ssect));

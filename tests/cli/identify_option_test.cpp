@@ -15,6 +15,8 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 std::string usageText() {
   static const std::string text = runLumpwright({}).out;
   return text;
@@ -74,7 +76,8 @@ TEST(IdentifyOption, JudgesTheWordAfterOpeningTheFile) {
 }
 
 TEST(IdentifyOption, AMapMarkerFoundByStructureSelectsItsMap) {
-  const std::string map01 = afterDumpHeader(dumpIdentifiedToString(doomTwoPwad(), wad::DumpLevel::Full, "MAP01"));
+  const std::string map01 =
+      afterDumpHeader(dumpIdentifiedToString(doomTwoPwad(), wad::DumpLevel::Full, Selection::named("MAP01")));
   const std::string full = afterDumpHeader(dumpIdentifiedToString(doomTwoPwad(), wad::DumpLevel::Full));
   // The marker and its three map lumps, each rendered as in the full dump.
   const std::vector<std::string> lines = linesOf(map01);

@@ -14,6 +14,8 @@
 namespace lumpwright::driver {
 namespace {
 
+using identify::Selection;
+
 using testing::afterDumpHeader;
 using testing::Bytes;
 using testing::dumpIdentifiedToString;
@@ -92,7 +94,7 @@ TEST(DumpWad, SelectsEntriesByNameAndMapsByMarker) {
       {"a name that is not there selects nothing", "PLAYPAL", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(listedNames(dumpToString(wad, DumpLevel::Full, c.filter)), c.listed) << c.name;
+    EXPECT_EQ(listedNames(dumpToString(wad, DumpLevel::Full, Selection::named(c.filter))), c.listed) << c.name;
   }
 }
 
@@ -103,7 +105,7 @@ TEST(DumpWad, SelectedFreedoomMapRendersItsRejectAndBlockmap) {
   const std::vector<std::string> wads = testing::installedFreedoomWads();
   if (std::find(wads.begin(), wads.end(), path) == wads.end()) GTEST_SKIP() << "no freedoom1.wad";
   const std::string file = testing::readFile(path);
-  const std::string dump = dumpToString(Bytes(file.begin(), file.end()), DumpLevel::Full, "E1M1");
+  const std::string dump = dumpToString(Bytes(file.begin(), file.end()), DumpLevel::Full, Selection::named("E1M1"));
   const std::size_t reject = dump.find("numberOfSectors = ");
   const std::size_t blockmap = dump.find("// Row Column Offset List\n");
   EXPECT_NE(reject, std::string::npos);
@@ -114,7 +116,7 @@ TEST(DumpWad, SelectedFreedoomMapRendersItsRejectAndBlockmap) {
 
 TEST(DumpWad, ListsEveryEntryOfADuplicatedName) {
   const Bytes wad = WadBuilder().marker("S_START").marker("F_END").marker("S_START").build();
-  EXPECT_EQ(afterDumpHeader(dumpToString(wad, DumpLevel::Full, "S_START")),
+  EXPECT_EQ(afterDumpHeader(dumpToString(wad, DumpLevel::Full, Selection::named("S_START"))),
             "S_START      (disk start = c, disk length = 0)\n"
             "S_START      (disk start = c, disk length = 0)\n");
 }
@@ -206,12 +208,14 @@ TEST(DumpWad, AFileShorterThanItsHeaderListsNothing) {
   // Whatever the word: the dump header, the notice, nothing else.
   const Bytes freedoomStart = {'I', 'W', 'A', 'D', 0x6b, 0x0b, 0, 0, 0x70, 0x95, 0x9f};
   for (const Bytes& wad : {Bytes{}, Bytes{'P', 'W', 'A', 'D', 1}, freedoomStart}) {
-    for (const auto& [level, filter] : {std::pair{DumpLevel::Brief, "all"}, std::pair{DumpLevel::Med, "all"},
-                                        std::pair{DumpLevel::Full, "all"}, std::pair{DumpLevel::Full, "E1M1"}}) {
+    for (const auto& [level, selection] :
+         {std::pair{DumpLevel::Brief, Selection::everything()}, std::pair{DumpLevel::Med, Selection::everything()},
+          std::pair{DumpLevel::Full, Selection::everything()}, std::pair{DumpLevel::Full, Selection::named("E1M1")}}) {
       std::string expected = "// the file ends inside the WAD header: ";
       expected += "0123456789ab"[wad.size()];
       expected += " of c bytes read\n";
-      EXPECT_EQ(afterDumpHeader(dumpToString(wad, level, filter)), expected) << wad.size() << " bytes, " << filter;
+      EXPECT_EQ(afterDumpHeader(dumpToString(wad, level, selection)), expected)
+          << wad.size() << " bytes, level " << static_cast<int>(level) << ", " << selection.name().text();
     }
   }
 }

@@ -15,6 +15,8 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 using wad::DumpLevel;
 
 constexpr std::uint64_t outputCap = 8 << 20;
@@ -48,7 +50,7 @@ Bytes identifiedWad() {
 
 TEST(IdentifySweep, EveryPrefixEndsSoundly) {
   forEachPrefix(identifiedWad(), [](const Bytes& cut, const std::string& what) {
-    expectSound(runGuardedIdentified(cut, DumpLevel::Full, "all", outputCap), what);
+    expectSound(runGuardedIdentified(cut, DumpLevel::Full, Selection::everything(), outputCap), what);
   });
 }
 
@@ -56,8 +58,10 @@ TEST(IdentifySweep, EverySingleByteChangeOfTheHeadersEndsSoundly) {
   const Bytes wad = identifiedWad();
   forEachByteChange(wad, headerPlaces(wad, 0, 16), std::array<std::uint8_t, 4>{0x00, 0x01, 0x80, 0xff},
                     [](const Bytes& changed, const std::string& what) {
-                      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "all", outputCap), what);
-                      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "MAP01", outputCap), what + ", MAP01");
+                      expectSound(runGuardedIdentified(changed, DumpLevel::Full, Selection::everything(), outputCap),
+                                  what);
+                      expectSound(runGuardedIdentified(changed, DumpLevel::Full, Selection::named("MAP01"), outputCap),
+                                  what + ", MAP01");
                     });
 }
 

@@ -22,6 +22,8 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 // The text after the listing line of the first entry named `name` in the
 // --identify full dump, up to the next listing line.
 std::string renderingOf(const Bytes& wad, const std::string& name) {
@@ -202,7 +204,8 @@ TEST(Identify, SelectsATextMapByItsMarker) {
                         .marker("ENDMAP")
                         .lump("DEHACKED", text("Patch\n"))
                         .build();
-  const std::string selected = afterDumpHeader(dumpIdentifiedToString(wad, wad::DumpLevel::Full, "ARENA"));
+  const std::string selected =
+      afterDumpHeader(dumpIdentifiedToString(wad, wad::DumpLevel::Full, Selection::named("ARENA")));
   std::vector<std::string> listed;
   for (const auto& line : linesOf(selected)) {
     if (line.size() > 12 && line.compare(12, 15, " (disk start = ") == 0) listed.push_back(line.substr(0, 12));

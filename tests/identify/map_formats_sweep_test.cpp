@@ -17,6 +17,8 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 using wad::DumpLevel;
 
 constexpr std::uint64_t outputCap = 8 << 20;
@@ -59,14 +61,14 @@ Bytes laterMapsWad() {
 TEST(MapFormatsSweep, EveryPrefixEndsSoundly) {
   const Bytes wad = laterMapsWad();
   // Whole, the WAD reaches every one of these readers.
-  const GuardedRun whole = runGuardedIdentified(wad, DumpLevel::Full, "all", outputCap);
+  const GuardedRun whole = runGuardedIdentified(wad, DumpLevel::Full, Selection::everything(), outputCap);
   for (const char* line : {"// number    id    x    y height   angle", "//  number vertex vertex flags special",
                            "// extended nodes XNOD\n", "// GL nodes gNd2\n", "// GL nodes ZGL3\n", "// GL vertex\n",
                            "// GL seg ", "// Row Column Offset List\n", "// animated ", "//  switch "}) {
     EXPECT_NE(whole.text.find(line), std::string::npos) << line;
   }
   forEachPrefix(wad, [](const Bytes& cut, const std::string& what) {
-    expectSound(runGuardedIdentified(cut, DumpLevel::Full, "all", outputCap), what);
+    expectSound(runGuardedIdentified(cut, DumpLevel::Full, Selection::everything(), outputCap), what);
   });
 }
 
@@ -74,7 +76,8 @@ TEST(MapFormatsSweep, EverySingleByteChangeOfTheDirectoryAndLumpStartsEndsSoundl
   const Bytes wad = laterMapsWad();
   forEachByteChange(wad, headerPlaces(wad, 12, 24), std::array<std::uint8_t, 4>{0x00, 0x01, 0x80, 0xff},
                     [](const Bytes& changed, const std::string& what) {
-                      expectSound(runGuardedIdentified(changed, DumpLevel::Full, "all", outputCap), what);
+                      expectSound(runGuardedIdentified(changed, DumpLevel::Full, Selection::everything(), outputCap),
+                                  what);
                     });
 }
 

@@ -10,6 +10,8 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 const std::string thingsHeading =
     "//  thing\n"
     "// number    x    y angle type attrib\n";
@@ -213,7 +215,7 @@ TEST(MapTables, AThingsFilterRendersTheThingsOfEveryMap) {
                         .marker("E1M2")
                         .lump("THINGS", ByteWriter().le16(6).le16(7).le16(8).le16(9).le16(10))
                         .build();
-  const std::string dump = afterDumpHeader(dumpToString(wad, wad::DumpLevel::Full, "THINGS"));
+  const std::string dump = afterDumpHeader(dumpToString(wad, wad::DumpLevel::Full, Selection::named("THINGS")));
   const auto first = dump.find("   (   0)    1    2    3.    4      5\n");
   ASSERT_NE(first, std::string::npos) << dump;
   EXPECT_NE(dump.find("   (   0)    6    7    8.    9      a\n", first), std::string::npos) << dump;

@@ -14,6 +14,8 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 using wad::DumpLevel;
 
 // How the run ended and its text after the dump header, up to the listing line
@@ -37,8 +39,9 @@ TEST(OwnBytes, WhatFollowsALumpDoesNotChangeItsRendering) {
         std::string first;
         for (const Bytes& follower : followers) {
           const Bytes wad = WadBuilder().lump(name, lump).lump("ZZNEXT", follower).build();
-          const GuardedRun run = identified ? runGuardedIdentified(wad, DumpLevel::Full, "all", 1 << 20)
-                                            : runGuarded(wad, DumpLevel::Full, "all", 1 << 20);
+          const GuardedRun run = identified
+                                     ? runGuardedIdentified(wad, DumpLevel::Full, Selection::everything(), 1 << 20)
+                                     : runGuarded(wad, DumpLevel::Full, Selection::everything(), 1 << 20);
           const std::string rendering = renderingBefore(run, "ZZNEXT  ");
           if (first.empty()) {
             first = rendering;

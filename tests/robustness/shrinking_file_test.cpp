@@ -20,22 +20,26 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 using wad::DumpLevel;
 
 // Past the first blocks that the file access reads ahead.
 constexpr std::size_t cutInto = 0x11000;
 
-std::string dumpCutAfterOpening(const Bytes& wad, std::size_t size, std::string_view filter) {
+std::string dumpCutAfterOpening(const Bytes& wad, std::size_t size, const Selection& selection) {
   const std::string path = writeTempFile(wad);
   wad::WadFile file{foundation::String(path)};
   file.open();
   std::filesystem::resize_file(path, size);
-  return afterDumpHeader(captureOutput([&] { driver::dumpWad(file, DumpLevel::Full, foundation::String(filter)); }));
+  return afterDumpHeader(captureOutput([&] {
+    EXPECT_EQ(driver::dumpWad(file, driver::DumpOptions{DumpLevel::Full, selection}), driver::DumpResult::Written);
+  }));
 }
 
-std::string dumpCutBeforeOpening(const Bytes& wad, std::size_t size, std::string_view filter) {
+std::string dumpCutBeforeOpening(const Bytes& wad, std::size_t size, const Selection& selection) {
   return afterDumpHeader(
-      dumpToString(Bytes(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(size)), DumpLevel::Full, filter));
+      dumpToString(Bytes(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(size)), DumpLevel::Full, selection));
 }
 
 Bytes textLines(std::size_t size) {
@@ -91,7 +95,7 @@ TEST(ShrinkingFile, ACutDuringTheDumpReadsLikeAFileThatWasShortFromTheStart) {
     const char* name;
     Bytes wad;
     std::vector<std::size_t> cuts;  // the sizes the file is cut to
-    std::string_view filter;
+    Selection selection;
     std::string notice;  // the text must say that the file ends
   };
   const std::string pastEnd = "// the lump runs past the end of the file: ";
@@ -111,28 +115,28 @@ TEST(ShrinkingFile, ACutDuringTheDumpReadsLikeAFileThatWasShortFromTheStart) {
       WadBuilder().directoryFirst().lump("DEMO1", Bytes(cutInto, 0)).lump("PNAMES", manyPatchNames()).build();
   const std::size_t farStart = first + cutInto;
   const Case cases[] = {
-      {"palettes", wadOf("PLAYPAL", Bytes(200 * 768, 7)), insideFirst, "all", pastEnd},
-      {"colour maps", wadOf("COLORMAP", Bytes(600 * 256, 9)), insideFirst, "all", pastEnd},
-      {"hex dump", wadOf("DEMO1", Bytes(0x20000, 0x41)), insideFirst, "all", pastEnd},
-      {"character dump", wadOf("DMXGUS", textLines(0x20000)), insideFirst, "all", pastEnd},
-      {"record table", wadOf("THINGS", manyThings()), insideFirst, "all", pastEnd},
-      {"patch names", wadOf("PNAMES", manyPatchNames()), insideFirst, "all", pastEnd},
-      {"texture table", wadOf("TEXTURE1", textureOfManyPatches()), insideFirst, "all", endsInside},
-      {"picture", wadOf("TITLEPIC", columnOfManyPosts()), insideFirst, "all", endsInside},
-      {"blockmap", wadOf("BLOCKMAP", blockmapOfManyBlocks()), insideFirst, "all", endsInside},
+      {"palettes", wadOf("PLAYPAL", Bytes(200 * 768, 7)), insideFirst, Selection::everything(), pastEnd},
+      {"colour maps", wadOf("COLORMAP", Bytes(600 * 256, 9)), insideFirst, Selection::everything(), pastEnd},
+      {"hex dump", wadOf("DEMO1", Bytes(0x20000, 0x41)), insideFirst, Selection::everything(), pastEnd},
+      {"character dump", wadOf("DMXGUS", textLines(0x20000)), insideFirst, Selection::everything(), pastEnd},
+      {"record table", wadOf("THINGS", manyThings()), insideFirst, Selection::everything(), pastEnd},
+      {"patch names", wadOf("PNAMES", manyPatchNames()), insideFirst, Selection::everything(), pastEnd},
+      {"texture table", wadOf("TEXTURE1", textureOfManyPatches()), insideFirst, Selection::everything(), endsInside},
+      {"picture", wadOf("TITLEPIC", columnOfManyPosts()), insideFirst, Selection::everything(), endsInside},
+      {"blockmap", wadOf("BLOCKMAP", blockmapOfManyBlocks()), insideFirst, Selection::everything(), endsInside},
       {"directory",
        longDirectory.build(),
        {12 + cutInto, 12 + cutInto + 5},
-       "all",
+       Selection::everything(),
        "// the directory runs past the end of the file after "},
       // A count the file no longer holds is not checked.
-      {"patch-name count", farPatchNames, {farStart + 2, farStart + 4}, "PNAMES", pastEnd},
+      {"patch-name count", farPatchNames, {farStart + 2, farStart + 4}, Selection::named("PNAMES"), pastEnd},
   };
   for (const Case& c : cases) {
     for (const std::size_t size : c.cuts) {
       SCOPED_TRACE(std::string(c.name) + ", cut at " + std::to_string(size));
-      const std::string dump = dumpCutAfterOpening(c.wad, size, c.filter);
-      EXPECT_EQ(dump, dumpCutBeforeOpening(c.wad, size, c.filter));
+      const std::string dump = dumpCutAfterOpening(c.wad, size, c.selection);
+      EXPECT_EQ(dump, dumpCutBeforeOpening(c.wad, size, c.selection));
       EXPECT_NE(dump.find(c.notice), std::string::npos);
     }
   }

@@ -15,6 +15,8 @@
 namespace lumpwright::testing {
 namespace {
 
+using identify::Selection;
+
 using wad::DumpLevel;
 
 // Far above what the sample renders (a few hundred KiB), far below what a
@@ -35,7 +37,7 @@ TEST(Sweep, EveryPrefixOfAWadEndsSoundlyAndSaysWhereItWasCut) {
   const std::uint32_t lumpsStart = static_cast<std::uint32_t>(entryAt(wad[4] | wad[5] << 8));
   for (std::size_t size = 0; size < wad.size(); ++size) {
     const GuardedRun run = runGuarded(Bytes(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(size)),
-                                      DumpLevel::Full, "all", outputCap);
+                                      DumpLevel::Full, Selection::everything(), outputCap);
     const std::string what = "cut at " + std::to_string(size);
     expectSound(run, what);
     // Once lumps are cut, a notice says so, unless the program ended on the cut.
@@ -56,7 +58,7 @@ TEST(Sweep, EverySingleByteChangeOfTheHeadersEndsSoundly) {
       if (value == original) continue;
       Bytes changed = wad;
       changed[at] = value;
-      expectSound(runGuarded(changed, DumpLevel::Full, "all", outputCap),
+      expectSound(runGuarded(changed, DumpLevel::Full, Selection::everything(), outputCap),
                   "byte " + std::to_string(at) + " set to " + std::to_string(value));
     }
   }
@@ -71,7 +73,7 @@ TEST(Sweep, ExtremeLumpPositionsAndLengthsEndSoundly) {
       for (const std::uint32_t value : {0u, 1u, fileSize, 0x7fffffffu, 0xffffffffu}) {
         Bytes changed = wad;
         for (int k = 0; k < 4; ++k) changed[entryAt(i) + field + k] = static_cast<std::uint8_t>(value >> (8 * k));
-        const GuardedRun run = runGuarded(changed, DumpLevel::Full, "all", outputCap);
+        const GuardedRun run = runGuarded(changed, DumpLevel::Full, Selection::everything(), outputCap);
         const std::string what =
             "entry " + std::to_string(i) + (field ? " length " : " start ") + std::to_string(value);
         expectSound(run, what);
@@ -84,10 +86,11 @@ TEST(Sweep, EveryLevelAndSelectionWordEndsSoundlyOnACutFile) {
   const Bytes wad = sampleWadBuilder().directoryFirst().build();
   const Bytes cut(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(wad.size() * 2 / 3));
   for (const auto level : {DumpLevel::Brief, DumpLevel::Med, DumpLevel::Full}) {
-    expectSound(runGuarded(cut, level, "all", outputCap), "level " + std::to_string(static_cast<int>(level)));
+    expectSound(runGuarded(cut, level, Selection::everything(), outputCap),
+                "level " + std::to_string(static_cast<int>(level)));
   }
   for (const char* word : {"E1M1", "THINGS", "REJECT", "BLOCKMAP", "PLAYPAL", "PNAMES", "TEXTURE1", "WALL00_1"}) {
-    expectSound(runGuarded(cut, DumpLevel::Full, word, outputCap), word);
+    expectSound(runGuarded(cut, DumpLevel::Full, Selection::named(word), outputCap), word);
   }
 }
 

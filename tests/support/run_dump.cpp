@@ -3,29 +3,31 @@
 #include <gtest/gtest.h>
 
 #include "driver/zadaruv.hpp"
-#include "identify/context.hpp"
 #include "support/capture_output.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::testing {
 
-std::string dumpToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter) {
+namespace {
+
+std::string dumpWith(const Bytes& wad, wad::DumpLevel level, const identify::Selection& selection, bool identify) {
   const std::string path = writeTempFile(wad);
   return captureOutput([&] {
-    wad::WadFile file{foundation::String(path)};
-    driver::dumpWad(file, level, foundation::String(filter));
+    const driver::DumpOptions options{level, selection, identify};
+    const driver::DumpResult result = driver::dumpWad(foundation::String(path), options);
+    EXPECT_EQ(result, driver::DumpResult::Written) << "the selection's name is not known";
   });
 }
 
-std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter) {
-  const std::string path = writeTempFile(wad);
-  return captureOutput([&] {
-    wad::WadFile file{foundation::String(path)};
-    file.open();
-    auto context = identify::DirectoryContext::read(file);
-    driver::dumpWad(file, level, foundation::String(filter), &context);
-  });
+}  // namespace
+
+std::string dumpToString(const Bytes& wad, wad::DumpLevel level, const identify::Selection& selection) {
+  return dumpWith(wad, level, selection, false);
+}
+
+std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, const identify::Selection& selection) {
+  return dumpWith(wad, level, selection, true);
 }
 
 std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,

@@ -4,18 +4,21 @@
 #include <string_view>
 #include <vector>
 
+#include "identify/classifier.hpp"
 #include "support/wad_builder.hpp"
 #include "wad/dump_level.hpp"
 #include "wad/formatter.hpp"
 
 namespace lumpwright::testing {
 
-// Runs the whole dump of `wad` in this process and returns what it printed.
-std::string dumpToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter = "all");
+// Runs the whole dump of `wad` in this process, as the program does, and
+// returns what it printed. Fails the test when the selection's name is unknown.
+std::string dumpToString(const Bytes& wad, wad::DumpLevel level,
+                         const identify::Selection& selection = identify::Selection::everything());
 
-// The same with --identify: the directory's context is read first, and the
-// filter is taken as the command line gives it (upper case).
-std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, std::string_view filter = "all");
+// The same with --identify.
+std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level,
+                                   const identify::Selection& selection = identify::Selection::everything());
 
 // Calls `formatter` on the lump named `name` holding `lump`, as the driver would,
 // and returns what it printed.

@@ -5,7 +5,6 @@
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"
-#include "identify/context.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::testing {
@@ -14,7 +13,7 @@ namespace {
 
 struct OutputCapped {};
 
-GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::string_view filter,
+GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, const identify::Selection& selection,
                           std::uint64_t outputCap, bool identified) {
   GuardedRun run{Ending::Finished, {}, false};
   // Once capped, the text still held (a line a writer hands on as the run
@@ -28,14 +27,8 @@ GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::st
     }
   });
   try {
-    wad::WadFile file{foundation::String(path)};
-    if (identified) {
-      file.open();
-      auto context = identify::DirectoryContext::read(file);
-      driver::dumpWad(file, level, foundation::String(filter), &context);
-    } else {
-      driver::dumpWad(file, level, foundation::String(filter));
-    }
+    // A name that the damaged file no longer holds selects nothing, as in the program.
+    static_cast<void>(driver::dumpWad(foundation::String(path), driver::DumpOptions{level, selection, identified}));
     foundation::out().flush();
   } catch (const wad::ReadFailed&) {
     run.ending = Ending::ReadFailed;
@@ -49,18 +42,19 @@ GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, std::st
 
 }  // namespace
 
-GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::string_view filter,
+GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, const identify::Selection& selection,
                             std::uint64_t outputCap) {
-  return runGuardedWith(path, level, filter, outputCap, false);
+  return runGuardedWith(path, level, selection, outputCap, false);
 }
 
-GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, std::string_view filter,
+GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, const identify::Selection& selection,
                                 std::uint64_t outputCap) {
-  return runGuardedWith(writeTempFile(wad), level, filter, outputCap, true);
+  return runGuardedWith(writeTempFile(wad), level, selection, outputCap, true);
 }
 
-GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view filter, std::uint64_t outputCap) {
-  return runGuardedOnFile(writeTempFile(wad), level, filter, outputCap);
+GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, const identify::Selection& selection,
+                      std::uint64_t outputCap) {
+  return runGuardedOnFile(writeTempFile(wad), level, selection, outputCap);
 }
 
 void expectSound(const GuardedRun& run, const std::string& what) {

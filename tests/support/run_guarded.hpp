@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "identify/classifier.hpp"
 #include "support/wad_builder.hpp"
 #include "wad/dump_level.hpp"
 
@@ -24,14 +25,15 @@ struct GuardedRun {
 // Runs the whole dump of `wad` in this process; a failed read or a
 // PNAMES mismatch is caught and becomes the ending (any other error fails the
 // test), and the run is stopped once it has printed more than `outputCap` bytes.
-GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, std::string_view filter, std::uint64_t outputCap);
+GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, const identify::Selection& selection,
+                      std::uint64_t outputCap);
 
 // The same on a file that already exists.
-GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, std::string_view filter,
+GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, const identify::Selection& selection,
                             std::uint64_t outputCap);
 
 // The same with --identify: the directory's context is read before the dump.
-GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, std::string_view filter,
+GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, const identify::Selection& selection,
                                 std::uint64_t outputCap);
 
 // Expects the run to have ended within its output cap.
