@@ -45,6 +45,8 @@ std::string_view describe(Rendering rendering, ResourceType type) {
       return "a map lump";
     case Rendering::Nothing:
       return "a marker";
+    case Rendering::Empty:
+      return "an empty lump";
     case Rendering::TextureTable:
       return "a texture table";
     case Rendering::PatchNames:
