@@ -106,6 +106,11 @@ void render(Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry,
     case Rendering::DmxSound:
     case Rendering::SpeakerSound:
     case Rendering::AcsBytecode:
+    case Rendering::BmpImage:
+    case Rendering::PcxImage:
+    case Rendering::Fon1Font:
+    case Rendering::Fon2Font:
+    case Rendering::Demo:
       return identify::dumpSignature(file, entry, rendering);
     case Rendering::GlPvs:
       return map::dumpGlPvs(file, entry, level);

@@ -61,6 +61,11 @@ class Content {
     const Rendering found = signature(Signatures::MagicAndSoundHeaders);
     return found != Rendering::NotKnown ? found : Rendering::NotAPicture;
   }
+  // For a lump named as a demo: the demo line when its first byte is a game version.
+  bool demo() {
+    if (!headRead_) readHead();
+    return headSize_ != 0 && isDemoVersion(head_[0]);
+  }
   // For what is hex-dumped: the signature line above the dump when there is one.
   Rendering hexOrSignature(Signatures which) {
     const Rendering found = signature(which);
@@ -79,6 +84,12 @@ class Content {
   std::array<std::uint8_t, signatureHeadSize> head_{};
   std::size_t headSize_ = 0;
 };
+
+// DEMO and a number, in any case: the name the games give a demo lump.
+bool demoName(std::string_view name) {
+  if (name.size() <= 4 || caselessKey(name.substr(0, 4)) != caselessKey("DEMO")) return false;
+  return std::all_of(name.begin() + 4, name.end(), [](char character) { return character >= '0' && character <= '9'; });
+}
 
 // Catalogued kinds whose lumps are sound or music, where a bare MPEG frame is at home.
 bool holdsAudio(ResourceType type) {
@@ -112,6 +123,10 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
       break;
   }
 
+  if ((type == ResourceType::Demo || (type == ResourceType::Unrecognised && demoName(entry.name.view()))) &&
+      content.demo()) {
+    return Rendering::Demo;
+  }
   if (type != ResourceType::Unrecognised) {
     const Rendering catalogued = catalogueRendering(type);
     if (catalogued == Rendering::Picture) return content.pictureOrWhatItIs();

@@ -77,6 +77,15 @@ std::string_view describe(Rendering rendering, ResourceType type) {
       return "a PC speaker sound";
     case Rendering::AcsBytecode:
       return "ACS bytecode";
+    case Rendering::BmpImage:
+      return "a BMP image";
+    case Rendering::PcxImage:
+      return "a PCX image";
+    case Rendering::Fon1Font:
+    case Rendering::Fon2Font:
+      return "a font";
+    case Rendering::Demo:
+      return "a demo";
     case Rendering::Hex:
       break;
     case Rendering::NotKnown:

@@ -50,6 +50,13 @@ enum class Rendering : std::uint16_t {
   DmxSound,
   SpeakerSound,
   AcsBytecode,
+  BmpImage,
+  PcxImage,
+  Fon1Font,
+  Fon2Font,
+  // A lump named as a demo whose first byte is a game version the
+  // demo was recorded with.
+  Demo,
   // A map's GL_PVS: a comment line, then the hex dump.
   GlPvs,
 

@@ -39,12 +39,70 @@ bool isMpegFrame(std::span<const std::uint8_t> head) {
   return version != 1 && layer != 0 && bitRate != 0 && bitRate != 15 && sampleRate != 3;
 }
 
+// A picture's width and height as its header gives them.
+struct PictureSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// The width and height of a BMP picture: after the 14-byte file header, the size
+// of the information header, which tells its kind, then the two numbers, 16-bit
+// in the oldest kind and 32-bit (the height negative for rows top-down) in the
+// others.
+constexpr std::size_t bmpHeadSize = 26;
+
+bool readBmpSize(std::span<const std::uint8_t> head, PictureSize& size) {
+  if (!startsWith(head, "BM") || head.size() < bmpHeadSize) return false;
+  const std::uint32_t infoSize = foundation::readLe32(head, 14);
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  if (infoSize == 12) {
+    width = foundation::readLe16(head, 18);
+    height = foundation::readLe16(head, 20);
+  } else if (infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 || infoSize == 108 ||
+             infoSize == 124) {
+    width = static_cast<std::int32_t>(foundation::readLe32(head, 18));
+    height = static_cast<std::int32_t>(foundation::readLe32(head, 22));
+  } else {
+    return false;
+  }
+  if (width <= 0 || height == 0) return false;
+  size.width = static_cast<std::uint32_t>(width);
+  size.height = static_cast<std::uint32_t>(height < 0 ? -height : height);
+  return true;
+}
+
+// The size of a PCX picture from its window (first and last column and row,
+// 16-bit each): the manufacturer byte 0a, a known version, run-length encoding
+// and a known number of bits per pixel, in a lump that holds the 128-byte header.
+bool readPcxSize(std::span<const std::uint8_t> head, std::uint64_t lumpLength, PictureSize& size) {
+  if (head.size() < 12 || lumpLength < 128 || head[0] != 0x0a) return false;
+  const std::uint8_t version = head[1];
+  const std::uint8_t bitsPerPixel = head[3];
+  if (version == 1 || version > 5 || head[2] != 1) return false;
+  if (bitsPerPixel != 1 && bitsPerPixel != 2 && bitsPerPixel != 4 && bitsPerPixel != 8) return false;
+  const std::uint16_t left = foundation::readLe16(head, 4);
+  const std::uint16_t top = foundation::readLe16(head, 6);
+  const std::uint16_t right = foundation::readLe16(head, 8);
+  const std::uint16_t bottom = foundation::readLe16(head, 10);
+  if (right < left || bottom < top) return false;
+  size.width = std::uint32_t{right} - left + 1;
+  size.height = std::uint32_t{bottom} - top + 1;
+  return true;
+}
+
 // " 12." after a comma and the words before it: a decimal field.
 void field(std::string_view before, std::uint64_t value, std::string_view after = "") {
   out().text(before);
   out().decimal(static_cast<std::int64_t>(value));
   out().character('.');
   out().text(after);
+}
+
+// ", 64. x 64.": the size of a picture.
+void sizeFields(const PictureSize& size) {
+  field(", ", size.width, " x ");
+  field("", size.height);
 }
 
 void writeSignatureLine(const wad::LumpView& lump, Rendering kind) {
@@ -123,6 +181,28 @@ void writeSignatureLine(const wad::LumpView& lump, Rendering kind) {
       out().text(format);
       break;
     }
+    case Rendering::BmpImage: {
+      out().text("// BMP image");
+      PictureSize size;
+      if (readBmpSize(head, size)) sizeFields(size);
+      break;
+    }
+    case Rendering::PcxImage: {
+      out().text("// PCX image");
+      PictureSize size;
+      if (readPcxSize(head, lump.length(), size)) sizeFields(size);
+      break;
+    }
+    case Rendering::Fon1Font:
+      out().text("// font FON1");
+      break;
+    case Rendering::Fon2Font:
+      out().text("// font FON2");
+      break;
+    case Rendering::Demo:
+      out().text("// demo");
+      if (!head.empty()) field(", version ", head[0]);
+      break;
     default:
       break;
   }
@@ -145,6 +225,11 @@ Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLe
   if (startsWith(head, std::string_view("ACS\0", 4)) || startsWith(head, "ACSE") || startsWith(head, "ACSe")) {
     return Rendering::AcsBytecode;
   }
+  if (startsWith(head, "FON1")) return Rendering::Fon1Font;
+  if (startsWith(head, "FON2")) return Rendering::Fon2Font;
+  PictureSize size;
+  if (readBmpSize(head, size)) return Rendering::BmpImage;
+  if (readPcxSize(head, lumpLength, size)) return Rendering::PcxImage;
   if (which == Signatures::Magic) return Rendering::NotKnown;
   // DMX sound: format 3, sample rate, sample count, then the samples.
   if (head.size() >= 8 && foundation::readLe16(head, 0) == 3 && lumpLength >= 8 &&
@@ -158,6 +243,11 @@ Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLe
   }
   if (which == Signatures::All && isMpegFrame(head)) return Rendering::Mp3Audio;
   return Rendering::NotKnown;
+}
+
+bool isDemoVersion(std::uint8_t firstByte) {
+  return (firstByte >= 104 && firstByte <= 111) || (firstByte >= 200 && firstByte <= 204) ||
+         (firstByte >= 210 && firstByte <= 214) || firstByte == 221;
 }
 
 void dumpSignature(wad::WadFile& file, const wad::DirEntry& entry, Rendering kind) {

@@ -19,10 +19,15 @@ inline constexpr std::size_t signatureHeadSize = 32;
 // they are looked for only where sound or unknown data may stand.
 enum class Signatures : std::uint8_t { Magic, MagicAndSoundHeaders, All };
 
-// The signature rendering (PngImage ... AcsBytecode) of a lump that begins with
+// The signature rendering (PngImage ... Fon2Font) of a lump that begins with
 // `head` and is `lumpLength` bytes long; NotKnown when it begins with none of
 // the signatures asked for.
 Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLength, Signatures which);
+
+// Whether a lump's first byte is the version of a game that records demos with
+// a version byte: DOOM 1.4 to 1.91 (104 to 111), the Boom family (200 to 204),
+// later Boom ports (210 to 214) and MBF21 (221).
+bool isDemoVersion(std::uint8_t firstByte);
 
 // Formatter for the signature renderings: one comment line naming the format,
 // with what its header says, then the hex dump of the whole lump.

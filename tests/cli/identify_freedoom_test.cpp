@@ -1,4 +1,4 @@
-// --identify on the installed freedoom WADs: almost nothing is left unknown,
+// --identify on the installed freedoom WADs: nothing is left unknown,
 // every picture is drawn pixel for pixel as a decoding made here reads it, and
 // every map of freedoom2 is selectable with the lines of the full dump.
 
@@ -145,12 +145,12 @@ std::vector<std::string> renderingsOf(const std::string& dump, const std::vector
 
 class IdentifyFreedoom : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(IdentifyFreedoom, LeavesAtMostFiveUnknownAndDrawsEveryPicturePixelForPixel) {
+TEST_P(IdentifyFreedoom, LeavesNothingUnknownAndDrawsEveryPicturePixelForPixel) {
   const Bytes wad = readBytes(GetParam());
   const std::vector<Entry> entries = directoryOf(wad);
   const RunResult run = runLumpwright({"-i", GetParam(), "full"});
   ASSERT_EQ(run.status, 0);
-  EXPECT_LE(countOf(run.out, "IS NOT KNOWN TO THIS PROGRAM"), 5u);
+  EXPECT_EQ(countOf(run.out, "IS NOT KNOWN TO THIS PROGRAM"), 0u);
 
   const std::vector<std::string> renderings = renderingsOf(run.out, entries);
   ASSERT_EQ(renderings.size(), entries.size()) << "a listing line is missing";

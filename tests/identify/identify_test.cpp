@@ -72,6 +72,30 @@ Bytes mpegFrame() { return ByteWriter().raw({0xff, 0xfb, 0x90, 0x64}).repeat(0, 
 Bytes speakerSound() { return ByteWriter().le16(0).le16(3).raw({10, 20, 30}); }
 Bytes acs() { return ByteWriter().raw(text(std::string("ACS\0", 4))).le32(8).le32(0); }
 
+// A BMP file header and information header of 40 bytes; a negative height
+// stores the rows top-down.
+Bytes bmp(std::int32_t width, std::int32_t height) {
+  return ByteWriter()
+      .raw(text("BM"))
+      .le32(70)
+      .le32(0)
+      .le32(54)
+      .le32(40)
+      .le32(static_cast<std::uint32_t>(width))
+      .le32(static_cast<std::uint32_t>(height))
+      .le16(1)
+      .le16(8)
+      .repeat(0, 40);
+}
+// A PCX header: manufacturer, version 5, encoding, 8 bits per pixel, the window
+// from (x, y) to (right, bottom), then the rest of the 128 bytes.
+Bytes pcx(int x, int y, int right, int bottom, unsigned encoding = 1) {
+  return ByteWriter().u8(0x0a).u8(5).u8(encoding).u8(8).le16(x).le16(y).le16(right).le16(bottom).repeat(0, 124);
+}
+Bytes font(const std::string& magic) { return ByteWriter().raw(text(magic)).raw({0x0f, 0x00, 0x20, 0x60, 0, 0}); }
+// A demo's header: the game version, skill, episode, map, then the rest.
+Bytes demo(unsigned version) { return ByteWriter().u8(version).u8(2).u8(1).u8(1).repeat(0, 12).u8(0x80); }
+
 Bytes patchNames(const std::vector<std::string>& names) {
   ByteWriter writer;
   writer.le32(static_cast<std::uint32_t>(names.size()));
@@ -139,6 +163,31 @@ TEST(Identify, RendersEachEntryByItsContextAndContent) {
        "// PC speaker sound, 3. tones\n" + hexOf(speakerSound())},
       {"ACS bytecode", WadBuilder().marker("MAP01").lump("THINGS", {}).lump("BEHAVIOR", acs()).build(), "BEHAVIOR",
        "// ACS bytecode, ACS0\n" + hexOf(acs())},
+      // Pictures, fonts and demos of later engines.
+      {"BMP", WadBuilder().lump("GLSHADOW", bmp(64, 64)).build(), "GLSHADOW",
+       "// BMP image, 64. x 64.\n" + hexOf(bmp(64, 64))},
+      {"BMP stored top-down under a catalogued picture name", WadBuilder().lump("TITLEPIC", bmp(320, -200)).build(),
+       "TITLEPIC", "// BMP image, 320. x 200.\n" + hexOf(bmp(320, -200))},
+      {"text that begins with BM", WadBuilder().lump("BMNOTES", text("BM is no picture\n")).build(), "BMNOTES",
+       charactersOf(text("BM is no picture\n"))},
+      {"PCX", WadBuilder().lump("TRAVLPIC", pcx(0, 0, 319, 199)).build(), "TRAVLPIC",
+       "// PCX image, 320. x 200.\n" + hexOf(pcx(0, 0, 319, 199))},
+      {"PCX with a window away from the origin", WadBuilder().lump("INTERPIC", pcx(10, 20, 10, 29)).build(), "INTERPIC",
+       "// PCX image, 1. x 10.\n" + hexOf(pcx(10, 20, 10, 29))},
+      {"a PCX header with an unknown encoding", WadBuilder().lump("ODDPCX", pcx(0, 0, 7, 7, 2)).build(), "ODDPCX",
+       notKnownOf(pcx(0, 0, 7, 7, 2), "ODDPCX")},
+      {"FON1", WadBuilder().lump("CONFONT", font("FON1")).build(), "CONFONT", "// font FON1\n" + hexOf(font("FON1"))},
+      {"FON2", WadBuilder().lump("DBIGFONT", font("FON2")).build(), "DBIGFONT", "// font FON2\n" + hexOf(font("FON2"))},
+      {"a demo under DEMOn", WadBuilder().lump("DEMO4", demo(109)).build(), "DEMO4",
+       "// demo, version 109.\n" + hexOf(demo(109))},
+      {"a demo under a catalogued demo name", WadBuilder().lump("DEMO1", demo(221)).build(), "DEMO1",
+       "// demo, version 221.\n" + hexOf(demo(221))},
+      {"a catalogued demo without a version byte", WadBuilder().lump("DEMO2", demo(2)).build(), "DEMO2",
+       hexOf(demo(2))},
+      {"DEMOn whose first byte is no game version", WadBuilder().lump("DEMO12", demo(112)).build(), "DEMO12",
+       notKnownOf(demo(112), "DEMO12")},
+      {"a game version under another name", WadBuilder().lump("DEMOX", demo(109)).build(), "DEMOX",
+       notKnownOf(demo(109), "DEMOX")},
       // Magic numbers apply to catalogued tables too; sound headers and bare
       // MPEG frames, which bytes of a table or an image hold by chance, do not.
       {"PNG under PLAYPAL", WadBuilder().lump("PLAYPAL", png(16, 16)).build(), "PLAYPAL",
