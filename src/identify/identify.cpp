@@ -66,6 +66,15 @@ class Content {
     if (!headRead_) readHead();
     return headSize_ != 0 && isDemoVersion(head_[0]);
   }
+  // For bytes that neither name nor context explain: their signature, a
+  // picture, text, else `otherwise`.
+  Rendering whatItIs(Rendering otherwise) {
+    const Rendering found = signature(Signatures::All);
+    if (found != Rendering::NotKnown) return found;
+    if (picture()) return Rendering::Picture;
+    if (text()) return Rendering::Text;
+    return otherwise;
+  }
   // For what is hex-dumped: the signature line above the dump when there is one.
   Rendering hexOrSignature(Signatures which) {
     const Rendering found = signature(which);
@@ -102,7 +111,11 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
                         DirectoryContext& context) {
   const EntryContext entryContext = context.entry(index);
   const ResourceType type = catalogue::lookupResourceType(entry.name);
-  if (isMarker(entry, entryContext, type)) return Rendering::Nothing;
+  if (isMarker(entry, entryContext, type)) {
+    // Bytes that a marker holds all the same (glbsp's notes in its GL marker)
+    // are shown as what they are.
+    return entry.diskLength == 0 ? Rendering::Nothing : Content(file, entry).whatItIs(Rendering::Hex);
+  }
   if (entry.diskLength == 0) return Rendering::Empty;
   if (entryContext.mapPart == MapPart::GlLump && entry.name == "GL_PVS") return Rendering::GlPvs;
   Rendering rendering = Rendering::NotKnown;
@@ -140,11 +153,7 @@ Rendering identifyEntry(wad::WadFile& file, const wad::DirEntry& entry, std::uin
   }
   if (entryContext.patchName) return content.pictureOrWhatItIs();
 
-  const Rendering found = content.signature(Signatures::All);
-  if (found != Rendering::NotKnown) return found;
-  if (content.picture()) return Rendering::Picture;
-  if (content.text()) return Rendering::Text;
-  return Rendering::NotKnown;
+  return content.whatItIs(Rendering::NotKnown);
 }
 
 }  // namespace lumpwright::identify

@@ -119,6 +119,7 @@ TEST(Identify, RendersEachEntryByItsContextAndContent) {
     std::string entry;
     std::string expected;
   };
+  const Bytes glbspNotes = text("BUILDER=glBSP 2.24\nOPTIONS=-v3\nTIME=2024-05-01 12:00:00.00\nCHECKSUM=0x3fd2a615\n");
   const std::vector<Case> cases = {
       // A DOOM II PWAD: MAP01 by structure, a patch named in PNAMES, a sprite.
       {"map marker by structure", WadBuilder().marker("MAP01").lump("THINGS", sampleThings()).build(), "MAP01", ""},
@@ -214,11 +215,18 @@ TEST(Identify, RendersEachEntryByItsContextAndContent) {
       // A text map and GL nodes.
       {"TEXTMAP", WadBuilder().marker("MAP01").lump("TEXTMAP", text("thing { x = 1; }\n")).marker("ENDMAP").build(),
        "TEXTMAP", charactersOf(text("thing { x = 1; }\n"))},
-      {"ENDMAP renders nothing", WadBuilder().marker("MAP01").lump("TEXTMAP", text("x;\n")).lump("ENDMAP", {1}).build(),
+      {"ENDMAP renders nothing", WadBuilder().marker("MAP01").lump("TEXTMAP", text("x;\n")).marker("ENDMAP").build(),
        "ENDMAP", ""},
-      {"the GL marker renders nothing",
-       WadBuilder().marker("MAP01").lump("THINGS", {}).lump("GL_MAP01", {1}).lump("GL_PVS", {0xf0}).build(), "GL_MAP01",
-       ""},
+      // Markers that hold bytes: glbsp's notes as text, other bytes as what they are.
+      {"the GL marker's text",
+       WadBuilder().marker("MAP01").lump("THINGS", {}).lump("GL_MAP01", glbspNotes).lump("GL_PVS", {0xf0}).build(),
+       "GL_MAP01", charactersOf(glbspNotes)},
+      {"a map marker's bytes", WadBuilder().lump("MAP01", {1, 2, 3}).lump("THINGS", {}).build(), "MAP01",
+       hexOf({1, 2, 3})},
+      {"ENDMAP's bytes", WadBuilder().marker("MAP01").lump("TEXTMAP", text("x;\n")).lump("ENDMAP", png(2, 2)).build(),
+       "ENDMAP", "// PNG image, 2. by 2. pixels\n" + hexOf(png(2, 2))},
+      {"a catalogued marker's bytes", WadBuilder().lump("E1M1", {0}).build(), "E1M1", hexOf({0})},
+      {"a namespace marker's bytes", WadBuilder().lump("S_START", {0}).marker("S_END").build(), "S_START", hexOf({0})},
       {"GL_PVS", WadBuilder().marker("MAP01").lump("THINGS", {}).lump("GL_MAP01", {1}).lump("GL_PVS", {0xf0}).build(),
        "GL_PVS", "// GL_PVS: the potentially visible set, one bit for each pair of GL subsectors\n" + hexOf({0xf0})},
       // Empty entries: markers render nothing, every other lump one line.
