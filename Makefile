@@ -2,7 +2,8 @@
 # (./setup installs them first on a fresh Debian machine): `make` builds
 # build/lumpwright (the release preset), `make test` runs every test in that
 # build and again under AddressSanitizer and UndefinedBehaviorSanitizer (the
-# asan preset), `make run` dumps the bundled sample WAD. `make format` formats
+# asan preset), `make test-clang` in a Release build with clang++ (the clang
+# preset), `make run` dumps the bundled sample WAD. `make format` formats
 # the C++ sources with .clang-format, `make check-format` fails on any line that
 # it would change.
 # `make install` puts the program, its manual page and its bash completion under
@@ -11,6 +12,7 @@
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WAD ?= examples/sample.wad
 WORD ?= full
@@ -19,7 +21,7 @@ DESTDIR ?=
 PACKAGE_DIR ?= $(BUILD)
 FORMATTED = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.hpp' | sort)
 
-.PHONY: all build test run check-tools sample golden format check-format install uninstall package clean
+.PHONY: all build test test-clang run check-tools sample golden format check-format install uninstall package clean
 
 all: build
 
@@ -37,6 +39,12 @@ test: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-clang: check-tools
+	@./setup check test clang
+	cmake --preset clang -B $(CLANG_BUILD) >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
 	$(BUILD)/lumpwright $(WAD) $(WORD)
@@ -74,4 +82,4 @@ package: build
 	rm -rf "$(abspath $(PACKAGE_DIR))/_CPack_Packages"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
