@@ -164,7 +164,16 @@ class ImageWad {
     const std::uint32_t index = *patchEntries_[number];
     auto found = drawnPatches_.find(index);
     if (found == drawnPatches_.end()) {
-      found = drawnPatches_.emplace(index, graphics::drawPicture(file_, entries_[index])).first;
+      std::optional<IndexedImage> drawn = graphics::drawPicture(file_, entries_[index]);
+      const std::size_t bytes = drawn ? drawn->indexes.size() + drawn->covered.size() : 0;
+      // The patches drawn so far are dropped when they would hold too much; a
+      // texture uses each patch only while it draws it.
+      if (drawnPatchBytes_ + bytes > drawnPatchBudget) {
+        drawnPatches_.clear();
+        drawnPatchBytes_ = 0;
+      }
+      drawnPatchBytes_ += bytes;
+      found = drawnPatches_.emplace(index, std::move(drawn)).first;
     }
     return found->second ? &*found->second : nullptr;
   }
@@ -181,6 +190,9 @@ class ImageWad {
   std::size_t shadowedTextures_ = 0;
   std::vector<std::optional<std::uint32_t>> patchEntries_;
   std::unordered_map<std::uint32_t, std::optional<IndexedImage>> drawnPatches_;
+  std::size_t drawnPatchBytes_ = 0;
+  // Far more than the patches of an IWAD hold (freedoom2's take 18 MiB).
+  static constexpr std::size_t drawnPatchBudget = std::size_t{256} << 20;
 };
 
 // The colours to draw with, or the line that says why there are none.
@@ -422,23 +434,27 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
       if (reports.skipped) reports.skipped(image.refusal + "; not written");
       return;
     }
-    pool.run([&into, &count, &done, file = std::move(file), image = std::move(image)]() mutable {
-      std::string failure;
-      bool outOfMemory = false;
-      try {
-        failure = into.writeFile(file, encoded(std::move(image)));
-      } catch (const std::bad_alloc&) {
-        outOfMemory = true;
-      }
-      if (failure.empty() && !outOfMemory) {
-        ++count;
-        return;
-      }
-      const std::lock_guard lock(done.mutex);
-      if (!done.failed) done.failure = shown(failure);
-      done.outOfMemory = done.outOfMemory || outOfMemory;
-      done.failed = true;
-    });
+    // The image, and the PNG made of it, which is rarely larger.
+    const std::size_t bytes = 2 * (image.image ? image.image->bytes.size() : image.png.size());
+    pool.run(
+        [&into, &count, &done, file = std::move(file), image = std::move(image)]() mutable {
+          std::string failure;
+          bool outOfMemory = false;
+          try {
+            failure = into.writeFile(file, encoded(std::move(image)));
+          } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+          }
+          if (failure.empty() && !outOfMemory) {
+            ++count;
+            return;
+          }
+          const std::lock_guard lock(done.mutex);
+          if (!done.failed) done.failure = shown(failure);
+          done.outOfMemory = done.outOfMemory || outOfMemory;
+          done.failed = true;
+        },
+        bytes);
   };
   for (const Job& job : pictures) {
     if (done.failed) break;

@@ -5,6 +5,14 @@
 
 namespace lumpwright::foundation {
 
+namespace {
+
+// What the jobs given and not yet ended may hold: a few of the largest images
+// (8192 x 8192 in RGBA is 256 MiB), or many ordinary ones.
+constexpr std::size_t budget = std::size_t{512} << 20;
+
+}  // namespace
+
 JobPool::JobPool() {
   const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
   limit_ = 2 * threads;
@@ -21,10 +29,11 @@ JobPool::~JobPool() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void JobPool::run(std::function<void()> job) {
+void JobPool::run(std::function<void()> job, std::size_t bytes) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.size() < limit_; });
-  queue_.push_back(std::move(job));
+  changed_.wait(lock, [this, bytes] { return queue_.size() < limit_ && (held_ == 0 || held_ + bytes <= budget); });
+  held_ += bytes;
+  queue_.push_back({std::move(job), bytes});
   lock.unlock();
   changed_.notify_all();
 }
@@ -39,14 +48,17 @@ void JobPool::work() {
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;
-    std::function<void()> job = std::move(queue_.front());
+    Job job = std::move(queue_.front());
     queue_.pop_front();
     ++running_;
     lock.unlock();
     changed_.notify_all();
-    job();
+    job.work();
+    // Whatever the job held is given back when it ends.
+    job.work = nullptr;
     lock.lock();
     --running_;
+    held_ -= job.bytes;
     changed_.notify_all();
   }
 }

@@ -11,8 +11,9 @@
 namespace lumpwright::foundation {
 
 // Runs jobs on worker threads, one per processor, while the caller makes the
-// next ones. At most a few jobs wait at a time, so the caller never runs far
-// ahead of the workers and what waits stays small. Jobs run in any order and
+// next ones. At most a few jobs wait at a time, and the memory that the jobs
+// given and not yet ended hold (as the caller weighs it) stays within a budget,
+// so the caller never runs far ahead of the workers. Jobs run in any order and
 // must not throw.
 class JobPool {
  public:
@@ -22,8 +23,10 @@ class JobPool {
   // Waits for every job given.
   ~JobPool();
 
-  // Queues the job; waits first while the queue is full.
-  void run(std::function<void()> job);
+  // Queues the job, which holds `bytes` of memory until it ends; waits first
+  // while the queue is full or the budget would be passed (unless nothing else
+  // is held, so that a job larger than the budget still runs).
+  void run(std::function<void()> job, std::size_t bytes);
   // Waits until every job given so far has ended.
   void wait();
 
@@ -32,8 +35,13 @@ class JobPool {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::function<void()>> queue_;
+  struct Job {
+    std::function<void()> work;
+    std::size_t bytes;
+  };
+  std::deque<Job> queue_;
   std::size_t limit_;
+  std::size_t held_ = 0;
   std::size_t running_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> workers_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "graphics/picture_pixels.hpp"
 #include "graphics/texture_pixels.hpp"
 #include "support/image_lumps.hpp"
+#include "support/run_guarded.hpp"
 
 namespace lumpwright::testing {
 namespace {
@@ -110,6 +112,37 @@ TEST(TexturePixels, DefinitionsAreFoundThroughTheirOffsetsInsideTheLump) {
   const auto read = graphics::readPatchNames(names);
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[1], "w94_1");
+}
+
+// Every prefix and many single-byte changes of a picture, a texture table and a
+// patch-name table are drawn or left out without a read outside their bytes,
+// which the sanitizer build would catch.
+TEST(TexturePixels, DamagedLumpsAreReadOnlyInsideTheirBytes) {
+  const Bytes picture = pictureLump(3, 4, 1, 2, {{{0, {1, 2}}}, {{1, {3}}, {0, {4, 5}}}, {}});
+  const Bytes table = textureLump({{"A", 4, 4, {{-1, -1, 0}, {2, 2, 1}}}, {"B", 2, 2, {{0, 0, 0}}}});
+  const Bytes names = patchNamesLump({"P1", "P2"});
+  const IndexedImage patch = *graphics::drawPicture(picture);
+  const auto compose = [&](const Bytes& bytes, const std::string&) {
+    for (const graphics::TextureDefinition& texture : graphics::readTextureDefinitions(bytes)) {
+      // Sizes as large as a changed byte makes them are fine; the full range
+      // is the export's to refuse.
+      if (texture.width > 1024 || texture.height > 1024) continue;
+      const IndexedImage drawn = graphics::composeTexture(texture, [&](std::uint16_t) { return &patch; });
+      EXPECT_EQ(drawn.indexes.size(), std::size_t{texture.width} * texture.height);
+    }
+  };
+  const auto draw = [](const Bytes& bytes, const std::string&) { static_cast<void>(graphics::drawPicture(bytes)); };
+  const auto name = [](const Bytes& bytes, const std::string&) { static_cast<void>(graphics::readPatchNames(bytes)); };
+  const std::uint8_t values[] = {0x00, 0x01, 0x7f, 0x80, 0xfe, 0xff};
+  for (const auto& [lump, check] :
+       {std::pair<const Bytes&, std::function<void(const Bytes&, const std::string&)>>{picture, draw},
+        {table, compose},
+        {names, name}}) {
+    std::vector<std::size_t> places(lump.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    forEachPrefix(lump, check);
+    forEachByteChange(lump, places, values, check);
+  }
 }
 
 TEST(FlatPixels, FourLengthsAreFlats) {
