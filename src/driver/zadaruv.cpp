@@ -47,54 +47,58 @@ void printDumpHeader(const String& path) {
       "//\n");
 }
 
-}  // namespace
+// The listing line says all there is: map and namespace markers.
+void renderNothing(wad::WadFile&, const wad::DirEntry&, const wad::Rendering&) {}
 
-void render(Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry, DumpLevel level) {
-  // A switch rather than a table, so that a rendering without a case draws a warning.
-  switch (rendering) {
+// The format module of each kind of rendering: a switch, so that a kind without
+// a case fails the build.
+wad::Formatter formatterOf(wad::RenderingKind kind) {
+  switch (kind) {
     case Rendering::NotKnown:
-      return wad::dumpUnrecognised(file, entry, level);
+      return wad::dumpUnrecognised;
     case Rendering::Nothing:
-      return;
+      return renderNothing;
+    case Rendering::Empty:
+      return wad::dumpEmpty;
     case Rendering::Hex:
-      return wad::dumpHex(file, entry, level);
+      return wad::dumpHex;
     case Rendering::Characters:
     case Rendering::Text:
-      return wad::dumpCharacters(file, entry, level);
+      return wad::dumpCharacters;
     case Rendering::Palettes:
-      return graphics::dumpPalettes(file, entry, level);
+      return graphics::dumpPalettes;
     case Rendering::Colormaps:
-      return graphics::dumpColormaps(file, entry, level);
+      return graphics::dumpColormaps;
     case Rendering::Things:
-      return map::dumpThings(file, entry, level);
+      return map::dumpThings;
     case Rendering::Linedefs:
-      return map::dumpLinedefs(file, entry, level);
+      return map::dumpLinedefs;
     case Rendering::Sidedefs:
-      return map::dumpSidedefs(file, entry, level);
+      return map::dumpSidedefs;
     case Rendering::Vertexes:
-      return map::dumpVertexes(file, entry, level);
+      return map::dumpVertexes;
     case Rendering::Segs:
-      return map::dumpSegs(file, entry, level);
+      return map::dumpSegs;
     case Rendering::Ssectors:
-      return map::dumpSsectors(file, entry, level);
+      return map::dumpSsectors;
     case Rendering::Nodes:
-      return map::dumpNodes(file, entry, level);
+      return map::dumpNodes;
     case Rendering::Sectors:
-      return map::dumpSectors(file, entry, level);
+      return map::dumpSectors;
     case Rendering::Reject:
-      return map::dumpReject(file, entry, level);
+      return map::dumpReject;
     case Rendering::Blockmap:
-      return map::dumpBlockmap(file, entry, level);
+      return map::dumpBlockmap;
+    case Rendering::BlockmapByOffsets:
+      return map::dumpBlockmapByOffsets;
     case Rendering::TextureTable:
-      return graphics::dumpTextureTable(file, entry, level);
+      return graphics::dumpTextureTable;
     case Rendering::PatchNames:
-      return graphics::dumpPatchNames(file, entry, level);
+      return graphics::dumpPatchNames;
     case Rendering::Picture:
-      return graphics::dumpPicture(file, entry, level);
-    case Rendering::Empty:
-      return wad::dumpEmpty(file, entry, level);
+      return graphics::dumpPicture;
     case Rendering::NotAPicture:
-      return graphics::dumpNotAPicture(file, entry, level);
+      return graphics::dumpNotAPicture;
     case Rendering::PngImage:
     case Rendering::JpegImage:
     case Rendering::MusMusic:
@@ -111,55 +115,32 @@ void render(Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry,
     case Rendering::Fon1Font:
     case Rendering::Fon2Font:
     case Rendering::Demo:
-      return identify::dumpSignature(file, entry, rendering);
+      return identify::dumpSignature;
     case Rendering::GlPvs:
-      return map::dumpGlPvs(file, entry, level);
-    case Rendering::ThingsWithLeftover:
-      return map::dumpThingsWithLeftover(file, entry, level);
-    case Rendering::LinedefsWithLeftover:
-      return map::dumpLinedefsWithLeftover(file, entry, level);
-    case Rendering::SidedefsWithLeftover:
-      return map::dumpSidedefsWithLeftover(file, entry, level);
-    case Rendering::VertexesWithLeftover:
-      return map::dumpVertexesWithLeftover(file, entry, level);
-    case Rendering::SegsWithLeftover:
-      return map::dumpSegsWithLeftover(file, entry, level);
-    case Rendering::SsectorsWithLeftover:
-      return map::dumpSsectorsWithLeftover(file, entry, level);
-    case Rendering::NodesWithLeftover:
-      return map::dumpNodesWithLeftover(file, entry, level);
-    case Rendering::SectorsWithLeftover:
-      return map::dumpSectorsWithLeftover(file, entry, level);
-    case Rendering::PalettesWithLeftover:
-      return graphics::dumpPalettesWithLeftover(file, entry, level);
-    case Rendering::ColormapsWithLeftover:
-      return graphics::dumpColormapsWithLeftover(file, entry, level);
+      return map::dumpGlPvs;
     case Rendering::HexenThings:
-      return map::dumpHexenThings(file, entry, level);
+      return map::dumpHexenThings;
     case Rendering::HexenLinedefs:
-      return map::dumpHexenLinedefs(file, entry, level);
-    case Rendering::NodeSignature:
-      return map::dumpNodeSignature(file, entry, level);
-    case Rendering::GlNodesGnd2:
-      return map::dumpGlNodesGnd2(file, entry, level);
-    case Rendering::GlNodesGnd3:
-      return map::dumpGlNodesGnd3(file, entry, level);
-    case Rendering::GlNodesGnd4:
-      return map::dumpGlNodesGnd4(file, entry, level);
-    case Rendering::GlNodesGnd5:
-      return map::dumpGlNodesGnd5(file, entry, level);
+      return map::dumpHexenLinedefs;
+    case Rendering::ExtendedNodes:
+    case Rendering::GlNodes:
+      return map::dumpNodeSignature;
     case Rendering::GlVertexes:
-      return map::dumpGlVertexes(file, entry, level);
+      return map::dumpGlVertexes;
     case Rendering::GlSegs:
-      return map::dumpGlSegs(file, entry, level);
-    case Rendering::BlockmapByOffsets:
-      return map::dumpBlockmapByOffsets(file, entry, level);
+      return map::dumpGlSegs;
     case Rendering::Animated:
-      return graphics::dumpAnimated(file, entry, level);
+      return graphics::dumpAnimated;
     case Rendering::Switches:
-      return graphics::dumpSwitches(file, entry, level);
+      return graphics::dumpSwitches;
   }
-  wad::dumpUnrecognised(file, entry, level);
+  return wad::dumpUnrecognised;
+}
+
+}  // namespace
+
+void render(const Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
+  formatterOf(rendering.kind)(file, entry, rendering);
 }
 
 DumpResult dumpWad(const String& path, const DumpOptions& options) {
@@ -206,7 +187,7 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
     }
     if (!classifier->selects(selection, index, entry)) continue;
     entry.print(options.level);
-    if (options.level == DumpLevel::Full) render(classifier->classify(file, entry, index), file, entry, options.level);
+    if (options.level == DumpLevel::Full) render(classifier->classify(file, entry, index), file, entry);
   }
   file.close();
   return DumpResult::Written;

@@ -27,9 +27,9 @@ enum class DumpResult {
   UnknownName,
 };
 
-// Renders one selected entry at the full level with the formatter its
-// rendering names.
-void render(identify::Rendering rendering, wad::WadFile& file, const wad::DirEntry& entry, DumpLevel level);
+// Renders one selected entry at the full level with the format module its
+// rendering's kind names, as its facts ask.
+void render(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry);
 
 // Opens the file, writes the dump header and walks the directory: the entries
 // the selection takes, at the options' level; full level renders what it

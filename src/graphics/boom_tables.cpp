@@ -94,7 +94,7 @@ void finishTable(const wad::LumpView& lump, const TableShown& shown) {
 // Boom reads only the type of the terminating record, so an ff after the last
 // whole record ends the table too, however few bytes follow it: its row shows
 // the type alone, and the bytes after it are left over.
-void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   TableShown shown = printRecords<animatedLayout>(
       lump, [](std::span<const std::uint8_t> record) { return record[0] == animatedEndType; });
@@ -108,7 +108,7 @@ void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel
   finishTable(lump, shown);
 }
 
-void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   const TableShown shown = printRecords<switchesLayout>(lump, [](std::span<const std::uint8_t> record) {
     return wad::decodeNumber(switchesLayout.fields[2], record) == 0;

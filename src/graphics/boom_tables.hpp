@@ -8,7 +8,7 @@ namespace lumpwright::graphics {
 // records ending with the one whose type is ff) and of switch textures
 // (SWITCHES, 20-byte records ending with the one whose episode is 0). Each is a
 // table up to and including its terminating record, then the bytes after it.
-void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::graphics

@@ -64,7 +64,7 @@ void printColormap(std::uint32_t number, const foundation::ByteBuffer& colormap)
 // then says so when the lump runs past the end of the file.
 template <typename Print>
 void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t tableSize, Print print,
-                bool showLeftover = false) {
+                bool showLeftover) {
   const wad::LumpView lump(file, entry);
   const auto tables = static_cast<std::uint32_t>(lump.bytesInside() / tableSize);
   foundation::ByteBuffer table(tableSize);
@@ -80,20 +80,12 @@ void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t ta
 
 }  // namespace
 
-void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpTables(file, entry, paletteGrid.size, printPalette);
+void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpTables(file, entry, paletteGrid.size, printPalette, rendering.leftoverShown);
 }
 
-void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpTables(file, entry, colormapGrid.size, printColormap);
-}
-
-void dumpPalettesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpTables(file, entry, paletteGrid.size, printPalette, true);
-}
-
-void dumpColormapsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpTables(file, entry, colormapGrid.size, printColormap, true);
+void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpTables(file, entry, colormapGrid.size, printColormap, rendering.leftoverShown);
 }
 
 }  // namespace lumpwright::graphics

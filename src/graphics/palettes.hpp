@@ -4,12 +4,10 @@
 
 namespace lumpwright::graphics {
 
-void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-
-// The same followed by the bytes after the last whole palette or colour map, if
-// any, as "// %lx bytes after the last whole record" and hex dump lines (--identify).
-void dumpPalettesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-void dumpColormapsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+// Each whole palette or colour map, then, when the rendering shows them, the
+// bytes after the last whole one as "// %lx bytes after the last whole record"
+// and hex dump lines.
+void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::graphics

@@ -39,7 +39,7 @@ std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLeng
 
 }  // namespace
 
-void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   if (lump.length() < 4) {
     // No count to read: the bytes after the lump are not its own.

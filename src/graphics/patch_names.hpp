@@ -15,6 +15,6 @@ class PatchCountMismatch : public std::exception {
 
 // The count, then the numbered names; throws PatchCountMismatch when the count
 // the file holds does not fit the lump's length.
-void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::graphics

@@ -148,7 +148,7 @@ void Picture::print() {
 
 }  // namespace
 
-void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   Picture picture(lump);
   picture.readHeader();
@@ -187,9 +187,9 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   return passesPictureCheck(std::span(head.data(), headerSize + got), length);
 }
 
-void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
+void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
   out().text("// not a valid picture\n");
-  wad::dumpHex(file, entry, level);
+  wad::dumpHex(file, entry, rendering);
 }
 
 }  // namespace lumpwright::graphics

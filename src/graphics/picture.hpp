@@ -7,7 +7,7 @@
 
 namespace lumpwright::graphics {
 
-void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 // Whether the lump is a picture: width and height from 1 to 4096, and the
 // column-offset table and every offset in it inside the lump (and the file).
@@ -20,6 +20,6 @@ bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length
 
 // For a lump that should be a picture and is none: "// not a valid picture",
 // then the hex dump.
-void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::graphics

@@ -84,7 +84,7 @@ bool printNextEntry(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t
 // end of the offsets (which are shown, never followed), each printed as it is
 // read, so that memory holds one entry whatever the count says. Nothing is read
 // outside the lump.
-void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   wad::EndsMet ends;
   std::array<std::uint8_t, 4> countBytes{};

@@ -4,6 +4,6 @@
 
 namespace lumpwright::graphics {
 
-void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::graphics

@@ -12,7 +12,7 @@ using catalogue::ResourceType;
 // What a lump that is no image is, for the message that refuses it.
 std::string_view describe(Rendering rendering, ResourceType type) {
   // A switch rather than a table, so that a rendering without a case draws a warning.
-  switch (rendering) {
+  switch (rendering.kind) {
     case Rendering::Things:
     case Rendering::Linedefs:
     case Rendering::Sidedefs:
@@ -24,21 +24,10 @@ std::string_view describe(Rendering rendering, ResourceType type) {
     case Rendering::Reject:
     case Rendering::Blockmap:
     case Rendering::GlPvs:
-    case Rendering::ThingsWithLeftover:
-    case Rendering::LinedefsWithLeftover:
-    case Rendering::SidedefsWithLeftover:
-    case Rendering::VertexesWithLeftover:
-    case Rendering::SegsWithLeftover:
-    case Rendering::SsectorsWithLeftover:
-    case Rendering::NodesWithLeftover:
-    case Rendering::SectorsWithLeftover:
     case Rendering::HexenThings:
     case Rendering::HexenLinedefs:
-    case Rendering::NodeSignature:
-    case Rendering::GlNodesGnd2:
-    case Rendering::GlNodesGnd3:
-    case Rendering::GlNodesGnd4:
-    case Rendering::GlNodesGnd5:
+    case Rendering::ExtendedNodes:
+    case Rendering::GlNodes:
     case Rendering::GlVertexes:
     case Rendering::GlSegs:
     case Rendering::BlockmapByOffsets:
@@ -92,8 +81,6 @@ std::string_view describe(Rendering rendering, ResourceType type) {
       return "of no known format";
     case Rendering::Palettes:
     case Rendering::Colormaps:
-    case Rendering::PalettesWithLeftover:
-    case Rendering::ColormapsWithLeftover:
     case Rendering::Picture:
     case Rendering::NotAPicture:
     case Rendering::PngImage:
@@ -129,7 +116,7 @@ bool inFlatPlace(const wad::DirEntry& entry, const EntryContext& context) {
 ImageIdentity identifyImage(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
                             DirectoryContext& context) {
   const Rendering rendering = identifyEntry(file, entry, index, context);
-  switch (rendering) {
+  switch (rendering.kind) {
     case Rendering::Picture:
       return {ImageKind::Picture, {}};
     case Rendering::NotAPicture:
@@ -137,10 +124,8 @@ ImageIdentity identifyImage(wad::WadFile& file, const wad::DirEntry& entry, std:
     case Rendering::PngImage:
       return {ImageKind::Png, {}};
     case Rendering::Palettes:
-    case Rendering::PalettesWithLeftover:
       return {ImageKind::Palettes, {}};
     case Rendering::Colormaps:
-    case Rendering::ColormapsWithLeftover:
       return {ImageKind::Colormaps, {}};
     case Rendering::Hex:
     case Rendering::DmxSound:

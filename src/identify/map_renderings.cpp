@@ -10,16 +10,19 @@ bool named(const wad::DirEntry& entry, std::string_view upper) {
   return caselessKey(entry.name.view()) == caselessKey(upper);
 }
 
+// The rendering of a node lump in a later node builder's format, which names
+// its signature.
+Rendering nodeFormatRendering(const map::NodeSignature& signature) {
+  const Rendering kind = signature.format == map::NodeFormat::Extended ? Rendering::ExtendedNodes : Rendering::GlNodes;
+  return kind.withSignature(signature.view());
+}
+
 // GL_SEGS, GL_SSECT and GL_NODES of a map whose GL_VERT has a signature: a
 // lump that begins with a signature of its own (gNd3 in GL_SEGS, say) is named
 // by it, the others by the map's.
 Rendering glNodesOfVersion(wad::WadFile& file, const wad::DirEntry& entry, const map::NodeSignature& mapSignature) {
-  if (map::readNodeSignature(file, entry).format == map::NodeFormat::Gl) return Rendering::NodeSignature;
-  const std::string_view text = mapSignature.view();
-  if (text == "gNd2") return Rendering::GlNodesGnd2;
-  if (text == "gNd3") return Rendering::GlNodesGnd3;
-  if (text == "gNd4") return Rendering::GlNodesGnd4;
-  return Rendering::GlNodesGnd5;
+  const map::NodeSignature own = map::readNodeSignature(file, entry);
+  return nodeFormatRendering(own.format == map::NodeFormat::Gl ? own : mapSignature);
 }
 
 }  // namespace
@@ -29,26 +32,25 @@ bool mapLumpRendering(wad::WadFile& file, const wad::DirEntry& entry, const Entr
   if (map == nullptr) return false;
   if (context.mapPart == MapPart::Lump) {
     if (named(entry, "THINGS")) {
-      rendering = map->hasBehavior ? Rendering::HexenThings : Rendering::ThingsWithLeftover;
+      rendering = map->hasBehavior ? Rendering::HexenThings : Rendering(Rendering::Things).withLeftoverShown();
       return true;
     }
     if (named(entry, "LINEDEFS")) {
-      rendering = map->hasBehavior ? Rendering::HexenLinedefs : Rendering::LinedefsWithLeftover;
+      rendering = map->hasBehavior ? Rendering::HexenLinedefs : Rendering(Rendering::Linedefs).withLeftoverShown();
       return true;
     }
     if (named(entry, "NODES") || named(entry, "SSECTORS") || named(entry, "SEGS") || named(entry, "ZNODES")) {
-      if (map::readNodeSignature(file, entry).format != map::NodeFormat::None) {
-        rendering = Rendering::NodeSignature;
-        return true;
-      }
-      return false;
+      const map::NodeSignature signature = map::readNodeSignature(file, entry);
+      if (signature.format == map::NodeFormat::None) return false;
+      rendering = nodeFormatRendering(signature);
+      return true;
     }
     return false;
   }
   if (context.mapPart == MapPart::GlLump) {
     const bool signedMap = map->glVertexSignature.format != map::NodeFormat::None;
     if (named(entry, "GL_VERT")) {
-      rendering = signedMap ? Rendering::NodeSignature : Rendering::GlVertexes;
+      rendering = signedMap ? nodeFormatRendering(map->glVertexSignature) : Rendering::GlVertexes;
       return true;
     }
     if (named(entry, "GL_SEGS")) {
@@ -56,11 +58,13 @@ bool mapLumpRendering(wad::WadFile& file, const wad::DirEntry& entry, const Entr
       return true;
     }
     if (named(entry, "GL_SSECT")) {
-      rendering = signedMap ? glNodesOfVersion(file, entry, map->glVertexSignature) : Rendering::SsectorsWithLeftover;
+      rendering = signedMap ? glNodesOfVersion(file, entry, map->glVertexSignature)
+                            : Rendering(Rendering::Ssectors).withLeftoverShown();
       return true;
     }
     if (named(entry, "GL_NODES")) {
-      rendering = signedMap ? glNodesOfVersion(file, entry, map->glVertexSignature) : Rendering::NodesWithLeftover;
+      rendering = signedMap ? glNodesOfVersion(file, entry, map->glVertexSignature)
+                            : Rendering(Rendering::Nodes).withLeftoverShown();
       return true;
     }
   }
@@ -80,27 +84,18 @@ bool boomTableRendering(const wad::DirEntry& entry, Rendering& rendering) {
 }
 
 Rendering identifiedVariant(Rendering rendering) {
-  switch (rendering) {
+  switch (rendering.kind) {
     case Rendering::Things:
-      return Rendering::ThingsWithLeftover;
     case Rendering::Linedefs:
-      return Rendering::LinedefsWithLeftover;
     case Rendering::Sidedefs:
-      return Rendering::SidedefsWithLeftover;
     case Rendering::Vertexes:
-      return Rendering::VertexesWithLeftover;
     case Rendering::Segs:
-      return Rendering::SegsWithLeftover;
     case Rendering::Ssectors:
-      return Rendering::SsectorsWithLeftover;
     case Rendering::Nodes:
-      return Rendering::NodesWithLeftover;
     case Rendering::Sectors:
-      return Rendering::SectorsWithLeftover;
     case Rendering::Palettes:
-      return Rendering::PalettesWithLeftover;
     case Rendering::Colormaps:
-      return Rendering::ColormapsWithLeftover;
+      return rendering.withLeftoverShown();
     case Rendering::Blockmap:
       return Rendering::BlockmapByOffsets;
     default:

@@ -105,7 +105,7 @@ void sizeFields(const PictureSize& size) {
   field("", size.height);
 }
 
-void writeSignatureLine(const wad::LumpView& lump, Rendering kind) {
+void writeSignatureLine(const wad::LumpView& lump, RenderingKind kind) {
   std::array<std::uint8_t, signatureHeadSize> bytes{};
   const std::size_t got = lump.read(0, bytes.data(), bytes.size());
   const std::span<const std::uint8_t> head(bytes.data(), got);
@@ -250,9 +250,9 @@ bool isDemoVersion(std::uint8_t firstByte) {
          (firstByte >= 210 && firstByte <= 214) || firstByte == 221;
 }
 
-void dumpSignature(wad::WadFile& file, const wad::DirEntry& entry, Rendering kind) {
-  writeSignatureLine(wad::LumpView(file, entry), kind);
-  wad::dumpHex(file, entry, wad::DumpLevel::Full);
+void dumpSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  writeSignatureLine(wad::LumpView(file, entry), rendering.kind);
+  wad::dumpHex(file, entry, rendering);
 }
 
 }  // namespace lumpwright::identify

@@ -31,6 +31,6 @@ bool isDemoVersion(std::uint8_t firstByte);
 
 // Formatter for the signature renderings: one comment line naming the format,
 // with what its header says, then the hex dump of the whole lump.
-void dumpSignature(wad::WadFile& file, const wad::DirEntry& entry, Rendering kind);
+void dumpSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::identify

@@ -197,7 +197,7 @@ void BlockmapGrid::print(const wad::LumpView& lump) const {
 
 }  // namespace
 
-void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   BlockmapGrid grid;
   grid.readHeaderAndOffsets(lump);

@@ -67,7 +67,7 @@ class LumpWords {
 
 }  // namespace
 
-void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView view(file, entry);
   LumpWords lump(view);
   const foundation::SizedArray<std::uint16_t> header = lump.words(0, 4);

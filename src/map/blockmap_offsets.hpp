@@ -9,6 +9,6 @@ namespace lumpwright::map {
 // 16-bit words from the lump's start) and inside the lump only. Blocks that share
 // a list each show it; a list that leaves the lump is cut there and followed by
 // "// the data runs past the end of the lump".
-void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::map

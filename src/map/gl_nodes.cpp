@@ -34,11 +34,11 @@ constexpr wad::RecordLayout<5> glSegLayout{
 
 }  // namespace
 
-void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   dumpRecordTable<glVertexLayout>(file, entry, Leftover::Shown);
 }
 
-void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   dumpRecordTable<glSegLayout>(file, entry, Leftover::Shown);
 }
 

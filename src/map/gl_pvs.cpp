@@ -5,9 +5,9 @@
 
 namespace lumpwright::map {
 
-void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
+void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
   foundation::out().text("// GL_PVS: the potentially visible set, one bit for each pair of GL subsectors\n");
-  wad::dumpHex(file, entry, level);
+  wad::dumpHex(file, entry, rendering);
 }
 
 }  // namespace lumpwright::map

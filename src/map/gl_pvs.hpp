@@ -5,6 +5,6 @@
 namespace lumpwright::map {
 
 // A map's GL_PVS: a comment line naming it, then the hex dump.
-void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::map

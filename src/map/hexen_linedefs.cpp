@@ -29,7 +29,7 @@ constexpr wad::RecordLayout<11> hexenLinedefLayout{
 
 }  // namespace
 
-void dumpHexenLinedefs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpHexenLinedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   dumpRecordTable<hexenLinedefLayout>(file, entry, Leftover::Shown);
 }
 

@@ -41,7 +41,7 @@ constexpr wad::RecordLayout<13> hexenThingLayout{
 
 }  // namespace
 
-void dumpHexenThings(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpHexenThings(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   dumpRecordTable<hexenThingLayout>(file, entry, Leftover::Shown);
 }
 

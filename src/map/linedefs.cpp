@@ -23,12 +23,8 @@ constexpr wad::RecordLayout<7> linedefLayout{
 
 }  // namespace
 
-void dumpLinedefs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<linedefLayout>(file, entry);
-}
-
-void dumpLinedefsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<linedefLayout>(file, entry, Leftover::Shown);
+void dumpLinedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpRecordTable<linedefLayout>(file, entry, leftoverOf(rendering));
 }
 
 }  // namespace lumpwright::map

@@ -29,23 +29,16 @@ NodeSignature nodeSignatureOf(std::string_view lumpName, std::span<const std::ui
 // The same, read from the lump (at most four bytes).
 NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry);
 
-// For a node lump with a signature: "// extended nodes " or "// GL nodes " and the
-// signature, then the hex dump of the whole lump. Never fake records.
-void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-
-// For GL_SEGS, GL_SSECT and GL_NODES without a signature of their own in a map
-// whose GL_VERT carries the signature gNd2, gNd3, gNd4 or gNd5: "// GL nodes "
-// and that signature, then the hex dump of the whole lump.
-void dumpGlNodesGnd2(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-void dumpGlNodesGnd3(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-void dumpGlNodesGnd4(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-void dumpGlNodesGnd5(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+// For a node lump in a later node builder's format (the kinds ExtendedNodes and
+// GlNodes): "// extended nodes " or "// GL nodes " and the signature the
+// rendering names, then the hex dump of the whole lump. Never fake records.
+void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 // GL nodes of the first version, whose GL_VERT has no signature: tables in the
 // style of the DOOM tables, each followed by the bytes after its last whole
 // record, if any. GL_SSECT and GL_NODES have the layout of SSECTORS and NODES
-// and take their tables (dumpSsectorsWithLeftover, dumpNodesWithLeftover).
-void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
-void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+// and take their tables (dumpSsectors, dumpNodes, with the leftover shown).
+void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::map

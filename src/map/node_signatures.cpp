@@ -23,14 +23,6 @@ bool isOneOf(std::string_view signature, std::initializer_list<std::string_view>
   return std::find(known.begin(), known.end(), signature) != known.end();
 }
 
-// "// GL nodes " and `signature`, then the hex dump of the whole lump.
-void dumpWithGlLine(wad::WadFile& file, const wad::DirEntry& entry, std::string_view signature) {
-  out().text("// GL nodes ");
-  out().text(signature);
-  out().endLine();
-  wad::dumpHex(file, entry, wad::DumpLevel::Full);
-}
-
 }  // namespace
 
 NodeSignature nodeSignatureOf(std::string_view lumpName, std::span<const std::uint8_t> firstBytes) {
@@ -59,31 +51,11 @@ NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry) 
   return nodeSignatureOf(lump.name(), std::span<const std::uint8_t>(first, got));
 }
 
-void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level) {
-  const NodeSignature signature = readNodeSignature(file, entry);
-  if (signature.format == NodeFormat::Extended) {
-    out().text("// extended nodes ");
-    out().text(signature.view());
-    out().endLine();
-  } else if (signature.format == NodeFormat::Gl) {
-    out().text("// GL nodes ");
-    out().text(signature.view());
-    out().endLine();
-  }
-  wad::dumpHex(file, entry, level);
-}
-
-void dumpGlNodesGnd2(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpWithGlLine(file, entry, "gNd2");
-}
-void dumpGlNodesGnd3(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpWithGlLine(file, entry, "gNd3");
-}
-void dumpGlNodesGnd4(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpWithGlLine(file, entry, "gNd4");
-}
-void dumpGlNodesGnd5(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpWithGlLine(file, entry, "gNd5");
+void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  out().text(rendering.kind == wad::RenderingKind::ExtendedNodes ? "// extended nodes " : "// GL nodes ");
+  out().text(rendering.signatureText());
+  out().endLine();
+  wad::dumpHex(file, entry, rendering);
 }
 
 }  // namespace lumpwright::map

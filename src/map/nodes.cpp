@@ -31,12 +31,8 @@ constexpr wad::RecordLayout<14> nodeLayout{
 
 }  // namespace
 
-void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<nodeLayout>(file, entry);
-}
-
-void dumpNodesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<nodeLayout>(file, entry, Leftover::Shown);
+void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpRecordTable<nodeLayout>(file, entry, leftoverOf(rendering));
 }
 
 }  // namespace lumpwright::map

@@ -14,6 +14,7 @@
 #include "wad/lump_notices.hpp"
 #include "wad/lump_view.hpp"
 #include "wad/record_layout.hpp"
+#include "wad/rendering.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::map {
@@ -21,6 +22,11 @@ namespace lumpwright::map {
 // What a table does with the bytes after its last whole record: by default they
 // are not read; with --identify they are shown after the table.
 enum class Leftover { Ignored, Shown };
+
+// What the rendering's facts ask for.
+inline Leftover leftoverOf(const wad::Rendering& rendering) {
+  return rendering.leftoverShown ? Leftover::Shown : Leftover::Ignored;
+}
 
 // Renders a lump of fixed-size records as the table its layout states: the
 // heading, then one row per whole record that the file holds, then (when shown)

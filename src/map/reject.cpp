@@ -154,7 +154,7 @@ void RejectTable::printAnalysis() const {
   }
 }
 
-void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
+void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   RejectTable table;
   table.read(file, entry);
   table.printAnalysis();

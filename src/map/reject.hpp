@@ -38,6 +38,6 @@ class RejectTable {
 };
 
 // Formatter for REJECT lumps: the analysis of the matrix.
-void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel level);
+void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::map

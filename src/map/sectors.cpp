@@ -35,12 +35,8 @@ constexpr wad::RecordLayout<7> sectorLayout{
 
 }  // namespace
 
-void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<sectorLayout>(file, entry);
-}
-
-void dumpSectorsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<sectorLayout>(file, entry, Leftover::Shown);
+void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpRecordTable<sectorLayout>(file, entry, leftoverOf(rendering));
 }
 
 }  // namespace lumpwright::map

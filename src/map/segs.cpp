@@ -22,12 +22,8 @@ constexpr wad::RecordLayout<6> segLayout{
 
 }  // namespace
 
-void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<segLayout>(file, entry);
-}
-
-void dumpSegsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<segLayout>(file, entry, Leftover::Shown);
+void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpRecordTable<segLayout>(file, entry, leftoverOf(rendering));
 }
 
 }  // namespace lumpwright::map

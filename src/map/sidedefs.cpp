@@ -24,12 +24,8 @@ constexpr wad::RecordLayout<6> sidedefLayout{
 
 }  // namespace
 
-void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<sidedefLayout>(file, entry);
-}
-
-void dumpSidedefsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<sidedefLayout>(file, entry, Leftover::Shown);
+void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpRecordTable<sidedefLayout>(file, entry, leftoverOf(rendering));
 }
 
 }  // namespace lumpwright::map

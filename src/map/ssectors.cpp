@@ -18,12 +18,8 @@ constexpr wad::RecordLayout<2> ssectorLayout{
 
 }  // namespace
 
-void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<ssectorLayout>(file, entry);
-}
-
-void dumpSsectorsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<ssectorLayout>(file, entry, Leftover::Shown);
+void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpRecordTable<ssectorLayout>(file, entry, leftoverOf(rendering));
 }
 
 }  // namespace lumpwright::map

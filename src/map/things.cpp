@@ -31,12 +31,8 @@ constexpr wad::RecordLayout<5> thingLayout{
 
 }  // namespace
 
-void dumpThings(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<thingLayout>(file, entry);
-}
-
-void dumpThingsWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<thingLayout>(file, entry, Leftover::Shown);
+void dumpThings(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpRecordTable<thingLayout>(file, entry, leftoverOf(rendering));
 }
 
 }  // namespace lumpwright::map

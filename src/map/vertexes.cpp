@@ -18,12 +18,8 @@ constexpr wad::RecordLayout<2> vertexLayout{
 
 }  // namespace
 
-void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<vertexLayout>(file, entry);
-}
-
-void dumpVertexesWithLeftover(wad::WadFile& file, const wad::DirEntry& entry, wad::DumpLevel) {
-  dumpRecordTable<vertexLayout>(file, entry, Leftover::Shown);
+void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpRecordTable<vertexLayout>(file, entry, leftoverOf(rendering));
 }
 
 }  // namespace lumpwright::map

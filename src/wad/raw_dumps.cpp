@@ -23,7 +23,7 @@ constexpr std::uint32_t chunkSize = 0x8000;
 
 // Hex-dumps the bytes of the lump that lie inside the file, a chunk at a time,
 // then says so when the lump runs past the end of the file.
-void dumpHex(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
+void dumpHex(WadFile& file, const DirEntry& entry, const wad::Rendering&) {
   const LumpView lump(file, entry);
   auto remaining = static_cast<std::uint32_t>(lump.bytesInside());
   std::uint32_t offset = 0;
@@ -39,7 +39,7 @@ void dumpHex(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   noteLumpPastEnd(lump);
 }
 
-void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level) {
+void dumpUnrecognised(WadFile& file, const DirEntry& entry, const wad::Rendering& rendering) {
   out().text("\nFORMAT OF WAD RESOURCE NAME '");
   out().text(foundation::EscapedName(entry.name.view()).view());
   out().text(
@@ -47,7 +47,7 @@ void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level
       "Please send more information about this new field to:\n"
       "lumpwright@example.org  (Lumpwright maintainers)\n"
       "\n");
-  dumpHex(file, entry, level);
+  dumpHex(file, entry, rendering);
 }
 
 // Writes the bytes of a text lump as far as the file holds them, valid UTF-8 as
@@ -55,7 +55,7 @@ void dumpUnrecognised(WadFile& file, const DirEntry& entry, wad::DumpLevel level
 // when the lump runs past the end of the file, the notice starts on a line of
 // its own; a whole text without a final line end gets one and a notice, so
 // that the next listing line stays on its own line.
-void dumpCharacters(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
+void dumpCharacters(WadFile& file, const DirEntry& entry, const wad::Rendering&) {
   const LumpView lump(file, entry);
   auto remaining = static_cast<std::uint32_t>(lump.bytesInside());
   std::uint32_t offset = 0;
@@ -80,6 +80,6 @@ void dumpCharacters(WadFile& file, const DirEntry& entry, wad::DumpLevel) {
   }
 }
 
-void dumpEmpty(WadFile&, const DirEntry&, wad::DumpLevel) { out().text("// the lump is empty\n"); }
+void dumpEmpty(WadFile&, const DirEntry&, const wad::Rendering&) { out().text("// the lump is empty\n"); }
 
 }  // namespace lumpwright::wad

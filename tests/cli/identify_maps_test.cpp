@@ -187,11 +187,11 @@ TEST(IdentifyMaps, BoomTablesPalettesAndTablesOutsideMapsShowWhatIsLeft) {
                         .lump("SWITCHES", switches)
                         .build();
   const Sections identified = sectionsOf(dumpIdentifiedToString(wad, wad::DumpLevel::Full));
-  EXPECT_EQ(renderingOf(identified, "PLAYPAL"), formatLump(graphics::dumpPalettesWithLeftover, palette));
+  EXPECT_EQ(renderingOf(identified, "PLAYPAL"), formatLump(graphics::dumpPalettes, palette, "LUMP", leftoverShown));
   EXPECT_NE(renderingOf(identified, "PLAYPAL").find("// 1 bytes after the last whole record\n"), std::string::npos);
   EXPECT_EQ(renderingOf(identified, "ANIMATED"), formatLump(graphics::dumpAnimated, animated));
   EXPECT_EQ(renderingOf(identified, "SWITCHES"), formatLump(graphics::dumpSwitches, switches));
-  EXPECT_EQ(renderingOf(identified, "THINGS"), formatLump(map::dumpThingsWithLeftover, things));
+  EXPECT_EQ(renderingOf(identified, "THINGS"), formatLump(map::dumpThings, things, "LUMP", leftoverShown));
   EXPECT_NE(renderingOf(identified, "THINGS").find("// 1 bytes after the last whole record\n"), std::string::npos);
 
   const Sections plain = sectionsOf(dumpToString(wad, wad::DumpLevel::Full));

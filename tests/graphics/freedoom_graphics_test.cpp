@@ -94,8 +94,7 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
 
     SCOPED_TRACE(entry.name.text());
     // Rendered as the dump renders it: through the driver's choice for the type.
-    const std::string text =
-        captureOutput([&] { driver::render(identify::catalogueRendering(type), wad, entry, wad::DumpLevel::Full); });
+    const std::string text = captureOutput([&] { driver::render(identify::catalogueRendering(type), wad, entry); });
     EXPECT_EQ(text.find("end of the file"), std::string::npos);
     EXPECT_EQ(text.find("the file ends inside"), std::string::npos);
 

@@ -87,23 +87,21 @@ TEST(PalettesAndColormaps, LumpPastTheEndShowsTheWholeTablesInside) {
 TEST(PalettesAndColormaps, LeftoverBytesAfterTheLastWholeTable) {
   struct Case {
     const char* name;
-    wad::Formatter plain;
-    wad::Formatter withLeftover;
+    wad::Formatter formatter;
     Bytes lump;
     std::string tail;
   };
   const Case cases[] = {
-      {"PLAYPAL", graphics::dumpPalettes, graphics::dumpPalettesWithLeftover, ByteWriter().repeat(0, 768).u8(0x50),
+      {"PLAYPAL", graphics::dumpPalettes, ByteWriter().repeat(0, 768).u8(0x50),
        " \n\n// 1 bytes after the last whole record\n     300: 50     P\n"},
-      {"COLORMAP", graphics::dumpColormaps, graphics::dumpColormapsWithLeftover,
-       ByteWriter().repeat(0, 2 * 256).repeat(0x61, 17),
+      {"COLORMAP", graphics::dumpColormaps, ByteWriter().repeat(0, 2 * 256).repeat(0x61, 17),
        " \n\n// 11 bytes after the last whole record\n"
        "     200: 61 61 61 61 61 61 61 61 61 61 61 61 61 61 61 61     aaaaaaaaaaaaaaaa\n"
        "     210: 61     a\n"},
   };
   for (const Case& c : cases) {
-    const std::string plain = formatLump(c.plain, c.lump, c.name);
-    const std::string shown = formatLump(c.withLeftover, c.lump, c.name);
+    const std::string plain = formatLump(c.formatter, c.lump, c.name);
+    const std::string shown = formatLump(c.formatter, c.lump, c.name, leftoverShown);
     EXPECT_TRUE(endsWith(shown, c.tail)) << c.name;
     EXPECT_EQ(shown.substr(0, plain.size()), plain) << c.name;
     EXPECT_TRUE(endsWith(plain, " \n\n")) << c.name;

@@ -194,7 +194,7 @@ TEST(Identify, RendersEachEntryByItsContextAndContent) {
       {"PNG under PLAYPAL", WadBuilder().lump("PLAYPAL", png(16, 16)).build(), "PLAYPAL",
        "// PNG image, 16. by 16. pixels\n" + hexOf(png(16, 16))},
       {"a DMX sound header under THINGS", WadBuilder().lump("THINGS", dmxSound(6)).build(), "THINGS",
-       formatLump(map::dumpThingsWithLeftover, dmxSound(6))},
+       formatLump(map::dumpThings, dmxSound(6), "LUMP", leftoverShown)},
       {"an MPEG frame header in a flat",
        WadBuilder().marker("F_START").lump("LAVA9", mpegFrame()).marker("F_END").build(), "LAVA9", hexOf(mpegFrame())},
       {"an MPEG frame header under a sound name", WadBuilder().lump("DSPISTOL", mpegFrame()).build(), "DSPISTOL",

@@ -156,7 +156,7 @@ TEST(BlockmapByOffsets, FreedoomMapsMatchAnIndependentReading) {
         foundation::out().text("== ");
         foundation::out().hex(entry.diskStart, 0);
         foundation::out().endLine();
-        map::dumpBlockmapByOffsets(file, entry, wad::DumpLevel::Full);
+        map::dumpBlockmapByOffsets(file, entry, wad::Rendering::BlockmapByOffsets);
         ++blockmaps;
       }
     });

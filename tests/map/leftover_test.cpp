@@ -33,14 +33,14 @@ TEST(LeftoverBytes, EveryMapTableShowsOneLeftoverByte) {
     const char* hexLine;
   };
   const Case cases[] = {
-      {"THINGS", map::dumpThingsWithLeftover, 10, "      14: ab     .\n"},
-      {"LINEDEFS", map::dumpLinedefsWithLeftover, 14, "      1c: ab     .\n"},
-      {"SIDEDEFS", map::dumpSidedefsWithLeftover, 30, "      3c: ab     .\n"},
-      {"VERTEXES", map::dumpVertexesWithLeftover, 4, "       8: ab     .\n"},
-      {"SEGS", map::dumpSegsWithLeftover, 12, "      18: ab     .\n"},
-      {"SSECTORS", map::dumpSsectorsWithLeftover, 4, "       8: ab     .\n"},
-      {"NODES", map::dumpNodesWithLeftover, 28, "      38: ab     .\n"},
-      {"SECTORS", map::dumpSectorsWithLeftover, 26, "      34: ab     .\n"},
+      {"THINGS", map::dumpThings, 10, "      14: ab     .\n"},
+      {"LINEDEFS", map::dumpLinedefs, 14, "      1c: ab     .\n"},
+      {"SIDEDEFS", map::dumpSidedefs, 30, "      3c: ab     .\n"},
+      {"VERTEXES", map::dumpVertexes, 4, "       8: ab     .\n"},
+      {"SEGS", map::dumpSegs, 12, "      18: ab     .\n"},
+      {"SSECTORS", map::dumpSsectors, 4, "       8: ab     .\n"},
+      {"NODES", map::dumpNodes, 28, "      38: ab     .\n"},
+      {"SECTORS", map::dumpSectors, 26, "      34: ab     .\n"},
       {"Hexen THINGS", map::dumpHexenThings, 20, "      28: ab     .\n"},
       {"Hexen LINEDEFS", map::dumpHexenLinedefs, 16, "      20: ab     .\n"},
       {"GL_VERT", map::dumpGlVertexes, 4, "       8: ab     .\n"},
@@ -50,12 +50,12 @@ TEST(LeftoverBytes, EveryMapTableShowsOneLeftoverByte) {
   for (const Case& c : cases) {
     Bytes lump(2 * c.recordSize, 0x11);
     lump.push_back(0xab);
-    const std::string text = formatLump(c.formatter, lump, c.name);
+    const std::string text = formatLump(c.formatter, lump, c.name, leftoverShown);
     EXPECT_TRUE(endsWith(text, note + c.hexLine)) << c.name;
     EXPECT_EQ(rowsBefore(text, note), 2u) << c.name;
     // Whole records only: the same table and nothing after it.
     lump.pop_back();
-    EXPECT_EQ(formatLump(c.formatter, lump, c.name), text.substr(0, text.find(note))) << c.name;
+    EXPECT_EQ(formatLump(c.formatter, lump, c.name, leftoverShown), text.substr(0, text.find(note))) << c.name;
   }
 }
 
@@ -63,7 +63,7 @@ TEST(LeftoverBytes, ManyBytesRunOnOverHexLinesAndTheDefaultTablesStaySilent) {
   ByteWriter w;
   w.repeat(0, 3 * 28);
   for (int i = 0; i < 27; ++i) w.u8(0x41 + i);
-  const std::string text = formatLump(map::dumpNodesWithLeftover, w, "NODES");
+  const std::string text = formatLump(map::dumpNodes, w, "NODES", leftoverShown);
   EXPECT_TRUE(endsWith(text,
                        "(   2)    0    0    0    0    0    0    0    0    0    0    0    0     0     0\n"
                        "// 1b bytes after the last whole record\n"
@@ -77,7 +77,8 @@ TEST(LeftoverBytes, ManyBytesRunOnOverHexLinesAndTheDefaultTablesStaySilent) {
 // the last whole record; then the notice.
 TEST(LeftoverBytes, ALumpCutByTheFileShowsWhatTheFileHolds) {
   const Bytes things = ByteWriter().repeat(0x22, 20).u8(0x0b).u8(0).u8(0xee);
-  const std::string text = formatEntry(map::dumpThingsWithLeftover, ByteWriter().repeat(0, 12).raw(things), 12, 0x30);
+  const std::string text =
+      formatEntry(map::dumpThings, ByteWriter().repeat(0, 12).raw(things), 12, 0x30, "LUMP", leftoverShown);
   EXPECT_TRUE(endsWith(text,
                        "// 3 bytes after the last whole record\n"
                        "      14: 0b 00 ee     ...\n"

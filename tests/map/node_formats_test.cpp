@@ -58,35 +58,22 @@ TEST(NodeSignatures, CommentLineThenTheWholeLumpAsHex) {
   for (const Case& c : cases) {
     const Bytes lump = withSignature(c.signature);
     const map::NodeSignature found = map::nodeSignatureOf(c.lump, lump);
-    const std::string hex = formatLump(wad::dumpHex, lump, c.lump);
-    EXPECT_EQ(formatLump(map::dumpNodeSignature, lump, c.lump), c.line + hex) << c.lump << " " << c.signature;
     EXPECT_EQ(found.format == map::NodeFormat::None, std::string(c.line).empty()) << c.lump << " " << c.signature;
-    if (found.format != map::NodeFormat::None) {
-      EXPECT_EQ(found.view(), c.signature);
-    }
+    if (found.format == map::NodeFormat::None) continue;
+    EXPECT_EQ(found.view(), c.signature);
+    // The rendering names the signature found, in the words of its format.
+    const wad::Rendering rendering =
+        wad::Rendering(found.format == map::NodeFormat::Extended ? wad::Rendering::ExtendedNodes
+                                                                 : wad::Rendering::GlNodes)
+            .withSignature(found.view());
+    EXPECT_EQ(formatLump(map::dumpNodeSignature, lump, c.lump, rendering), c.line + formatLump(wad::dumpHex, lump))
+        << c.lump << " " << c.signature;
   }
 }
 
 TEST(NodeSignatures, ShortLumpsHaveNone) {
   for (const Bytes& lump : {Bytes{}, Bytes{'X', 'N', 'O'}}) {
     EXPECT_EQ(map::nodeSignatureOf("NODES", lump).format, map::NodeFormat::None);
-    EXPECT_EQ(formatLump(map::dumpNodeSignature, lump, "NODES"), formatLump(wad::dumpHex, lump, "NODES"));
-  }
-}
-
-// The other GL lumps of a map whose GL_VERT has a signature carry none of their
-// own (or one of another version): the line names the map's signature.
-TEST(NodeSignatures, GlLumpsOfASignedMapNameItsSignature) {
-  struct Case {
-    wad::Formatter formatter;
-    const char* line;
-  };
-  const Bytes lump = ByteWriter().le16(1).le16(0x8002).le16(3).le16(0).le16(0xffff);
-  const std::string hex = formatLump(wad::dumpHex, lump, "GL_SEGS");
-  for (const Case& c :
-       {Case{map::dumpGlNodesGnd2, "// GL nodes gNd2\n"}, Case{map::dumpGlNodesGnd3, "// GL nodes gNd3\n"},
-        Case{map::dumpGlNodesGnd4, "// GL nodes gNd4\n"}, Case{map::dumpGlNodesGnd5, "// GL nodes gNd5\n"}}) {
-    EXPECT_EQ(formatLump(c.formatter, lump, "GL_SEGS"), c.line + hex);
   }
 }
 

@@ -31,7 +31,7 @@ std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level, const
 }
 
 std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,
-                        std::uint32_t diskLength, std::string_view name) {
+                        std::uint32_t diskLength, std::string_view name, const wad::Rendering& rendering) {
   const std::string path = writeTempFile(fileBytes);
   wad::WadFile file{foundation::String(path)};
   file.open();
@@ -39,13 +39,14 @@ std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::u
   entry.diskStart = diskStart;
   entry.diskLength = diskLength;
   entry.name = foundation::String(name);
-  std::string text = captureOutput([&] { formatter(file, entry, wad::DumpLevel::Full); });
+  std::string text = captureOutput([&] { formatter(file, entry, rendering); });
   return text;
 }
 
-std::string formatLump(wad::Formatter formatter, const Bytes& lump, std::string_view name) {
+std::string formatLump(wad::Formatter formatter, const Bytes& lump, std::string_view name,
+                       const wad::Rendering& rendering) {
   const Bytes fileBytes = ByteWriter().repeat(0, 12).raw(lump);
-  return formatEntry(formatter, fileBytes, 12, static_cast<std::uint32_t>(lump.size()), name);
+  return formatEntry(formatter, fileBytes, 12, static_cast<std::uint32_t>(lump.size()), name, rendering);
 }
 
 std::string afterDumpHeader(const std::string& dump) {

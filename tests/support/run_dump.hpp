@@ -22,12 +22,17 @@ std::string dumpIdentifiedToString(const Bytes& wad, wad::DumpLevel level,
 
 // Calls `formatter` on the lump named `name` holding `lump`, as the driver would,
 // and returns what it printed.
-std::string formatLump(wad::Formatter formatter, const Bytes& lump, std::string_view name = "LUMP");
+std::string formatLump(wad::Formatter formatter, const Bytes& lump, std::string_view name = "LUMP",
+                       const wad::Rendering& rendering = {});
 
 // The same for an entry given raw, for lumps that run past the end of the file:
 // `fileBytes` is the whole file, the entry points where it says.
 std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::uint32_t diskStart,
-                        std::uint32_t diskLength, std::string_view name = "LUMP");
+                        std::uint32_t diskLength, std::string_view name = "LUMP", const wad::Rendering& rendering = {});
+
+// The facts of a table rendered under --identify: the bytes after its last
+// whole record follow it.
+inline const wad::Rendering leftoverShown = wad::Rendering().withLeftoverShown();
 
 // Text after the 12 dump-header lines.
 std::string afterDumpHeader(const std::string& dump);
