@@ -1,6 +1,7 @@
 #include "map/blockmap.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -22,37 +23,50 @@ using WordArray = foundation::SizedArray<std::uint16_t>;
 
 constexpr std::size_t headerSize = 8;
 
+// Where one list lies: its bytes, closing ffff included, when the reader's
+// buffer holds it whole; otherwise only its place, counted from the lump's
+// start, to be read again as it is printed.
+struct ListPlace {
+  std::span<const std::uint8_t> bytes;
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+};
+
 // Reads block lists one after the other from an offset of the lump on, past its
-// end where they lead there, through a buffer of its own that grows only for a
-// list longer than itself.
+// end where they lead there, through a buffer of a fixed size: a list longer
+// than the buffer is scanned for its end and left in the file, so memory holds
+// the buffer however long a list runs.
 class ListReader {
  public:
-  ListReader(const wad::LumpView& lump, std::uint64_t offset) : lump_(lump), offset_(offset), buffer_(1u << 16) {}
+  static constexpr std::size_t bufferSize = std::size_t{1} << 16;
 
-  // The bytes of the next list, its closing ffff included; empty when the file
-  // ends before that ffff.
-  std::span<const std::uint8_t> next() {
+  ListReader(const wad::LumpView& lump, std::uint64_t offset) : lump_(lump), offset_(offset), buffer_(bufferSize) {}
+
+  // Finds the next list; false when the file ends before its ffff.
+  bool next(ListPlace& list) {
     // Bytes of the pending list already searched, counted from its start.
     std::size_t searched = 0;
     for (;;) {
       for (std::size_t at = start_ + searched; at + 2 <= end_; at += 2) {
         if (buffer_[at] == 0xff && buffer_[at + 1] == 0xff) {
-          const std::span<const std::uint8_t> list(buffer_.data() + start_, at + 2 - start_);
+          list.bytes = std::span<const std::uint8_t>(buffer_.data() + start_, at + 2 - start_);
+          list.offset = offset_ - (end_ - start_);
+          list.size = list.bytes.size();
           start_ = at + 2;
-          return list;
+          return true;
         }
       }
       searched = (end_ - start_) & ~std::size_t{1};
-      if (!refill()) return {};
+      if (start_ == 0 && end_ == buffer_.size()) return nextLong(list);
+      if (!refill()) return false;
     }
   }
 
  private:
-  // Moves the unread bytes to the front and reads more after them, growing the
-  // buffer when one list fills it; false when nothing more arrives.
+  // Moves the unread bytes to the front and reads more after them; false when
+  // nothing more arrives.
   bool refill() {
     const std::size_t left = end_ - start_;
-    if (start_ == 0 && end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
     std::memmove(buffer_.data(), buffer_.data() + start_, left);
     start_ = 0;
     end_ = left;
@@ -60,6 +74,31 @@ class ListReader {
     offset_ += got;
     end_ += got;
     return got != 0;
+  }
+
+  // The list that fills the whole buffer: its end is searched a buffer at a
+  // time, and the list is left in the file.
+  bool nextLong(ListPlace& list) {
+    list.bytes = {};
+    list.offset = offset_ - end_;
+    for (;;) {
+      // An odd byte at the buffer's end begins the next value.
+      const std::size_t kept = end_ & 1;
+      buffer_[0] = buffer_[end_ - 1];
+      start_ = 0;
+      end_ = kept;
+      const std::size_t got = lump_.readOnPastEnd(offset_, buffer_.data() + end_, buffer_.size() - end_);
+      offset_ += got;
+      end_ += got;
+      if (got == 0) return false;
+      for (std::size_t at = 0; at + 2 <= end_; at += 2) {
+        if (buffer_[at] == 0xff && buffer_[at + 1] == 0xff) {
+          start_ = at + 2;
+          list.size = offset_ - (end_ - start_) - list.offset;
+          return true;
+        }
+      }
+    }
   }
 
   const wad::LumpView& lump_;
@@ -71,8 +110,8 @@ class ListReader {
 };
 
 // The header and the offsets in memory; the lists follow them in the file and
-// are printed one at a time as they are read, so memory holds one list however
-// many blocks the header claims. Offsets are only those the file holds.
+// are printed one at a time as they are read, so memory holds the reader's
+// buffer however many blocks the header claims and however long a list runs. Offsets are only those the file holds.
 class BlockmapGrid {
  public:
   // Reads from the lump's start, bounded by the file alone: the header and the
@@ -84,8 +123,12 @@ class BlockmapGrid {
   void print(const wad::LumpView& lump) const;
 
  private:
+  // The block's prefix, unless `first` is false for a later piece of its list,
+  // then the values of `list`.
   void printBlock(foundation::LineWriter& line, std::uint32_t row, std::uint32_t column, std::uint32_t block,
-                  std::span<const std::uint8_t> list) const;
+                  std::span<const std::uint8_t> list, bool first = true) const;
+  void printLongBlock(const wad::LumpView& lump, foundation::LineWriter& line, std::uint32_t row, std::uint32_t column,
+                      std::uint32_t block, const ListPlace& list) const;
 
   bool headerRead_ = false;
   std::uint16_t xOrigin_ = 0;
@@ -116,7 +159,7 @@ bool BlockmapGrid::readHeaderAndOffsets(const wad::LumpView& lump) {
 }
 
 void BlockmapGrid::printBlock(foundation::LineWriter& line, std::uint32_t row, std::uint32_t column,
-                              std::uint32_t block, std::span<const std::uint8_t> list) const {
+                              std::uint32_t block, std::span<const std::uint8_t> list, bool first) const {
   // Lines of at most 8 values; continuation lines start under the first value,
   // past the 21-wide prefix. Each line is one field of the writer, so its room
   // is checked once: BLOCKMAP lists are most of a map's lines.
@@ -126,7 +169,7 @@ void BlockmapGrid::printBlock(foundation::LineWriter& line, std::uint32_t row, s
   std::size_t index = 0;
   do {
     line.field(lineRoom, [&](char* place) {
-      if (index == 0) {
+      if (index == 0 && first) {
         *place++ = ' ';
         *place++ = '(';
         place = foundation::writeHex(place, row, 4);
@@ -155,6 +198,21 @@ void BlockmapGrid::printBlock(foundation::LineWriter& line, std::uint32_t row, s
   } while (index < values);
 }
 
+// A list too long for the reader's buffer, read again a piece at a time; every
+// piece but the last holds whole lines.
+void BlockmapGrid::printLongBlock(const wad::LumpView& lump, foundation::LineWriter& line, std::uint32_t row,
+                                  std::uint32_t column, std::uint32_t block, const ListPlace& list) const {
+  std::vector<std::uint8_t> piece(ListReader::bufferSize);
+  for (std::uint64_t done = 0; done < list.size;) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), list.size - done));
+    // The scan found these bytes; a file cut since then leaves them zero.
+    const std::size_t got = lump.readOnPastEnd(list.offset + done, piece.data(), size);
+    std::fill(piece.begin() + static_cast<std::ptrdiff_t>(got), piece.begin() + static_cast<std::ptrdiff_t>(size), 0);
+    printBlock(line, row, column, block, std::span<const std::uint8_t>(piece.data(), size), done == 0);
+    done += size;
+  }
+}
+
 void BlockmapGrid::print(const wad::LumpView& lump) const {
   if (!headerRead_) return wad::noteFileEndsInsideLump();
   out().text("// xOrigin yOrigin numColumns numRows\n");
@@ -181,12 +239,16 @@ void BlockmapGrid::print(const wad::LumpView& lump) const {
     foundation::LineWriter line;
     for (std::uint32_t row = 0; row < numRows_ && !fileEnded; ++row) {
       for (std::uint32_t column = 0; column < numColumns_; ++column) {
-        const std::span<const std::uint8_t> list = reader.next();
-        if (list.empty()) {
+        ListPlace list;
+        if (!reader.next(list)) {
           fileEnded = true;
           break;
         }
-        printBlock(line, row, column, block, list);
+        if (!list.bytes.empty()) {
+          printBlock(line, row, column, block, list.bytes);
+        } else {
+          printLongBlock(lump, line, row, column, block, list);
+        }
         ++block;
       }
       if (!fileEnded) line.endLine();

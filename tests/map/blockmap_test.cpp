@@ -8,6 +8,7 @@
 
 #include "support/run_binary.hpp"
 #include "support/run_dump.hpp"
+#include "support/text_checks.hpp"
 #include "support/wad_builder.hpp"
 
 namespace lumpwright::testing {
@@ -152,6 +153,10 @@ TEST(BlockmapDump, ListsLongerThanTheReadBuffer) {
   EXPECT_EQ(formatAtFileEnd(cut(lump, lump.size() - 2)),
             headerTitle +
                 "         0       0          1       1\n// offsets\n         4 \n// Row Column Offset List\n" + notice);
+  // The list after a long one is read where the long one ends.
+  const std::string twoLists = formatAtFileEnd(blockmap(0, 0, 2, 1, {5, 9}, {longList, {0, 3, -1}}));
+  EXPECT_TRUE(endsWith(twoLists, "   7 ffff \n (   0      1     9)    0    3 ffff \n\n")) << twoLists.size();
+  EXPECT_EQ(twoLists.size(), text.size() + 37 + 5);
 }
 
 // A header promising 65535 x 65535 blocks in a lump of a few bytes must not make

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/run_binary.hpp"
@@ -59,6 +60,38 @@ TEST(MemoryBound, IdentifyingNeedsNoMemoryForTheDirectory) {
   const RunResult run = runLumpwright({"-i", sparse, "things"}, prefix);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.ends_with("// followed by a period.\n//\n//\n\n")) << run.out;
+}
+
+// The default BLOCKMAP reading finds the end of a list before it prints it,
+// then reads the list again as it goes: a list of 64 MB (zeros of a sparse
+// file) needs no more memory than a short one.
+TEST(MemoryBound, ALongBlockmapListNeedsNoMemoryForItsLength) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  constexpr std::uint64_t values = std::uint64_t{1} << 25;
+  const std::uint64_t listEnd = 12 + 10 + 2 * values;
+  const std::uint32_t length = static_cast<std::uint32_t>(listEnd + 2 - 12);
+  const std::string path = writeTempFile(ByteWriter()
+                                             .raw({'P', 'W', 'A', 'D'})
+                                             .le32(1)
+                                             .le32(static_cast<std::uint32_t>(listEnd + 2))
+                                             .le16(0)
+                                             .le16(0)
+                                             .le16(1)
+                                             .le16(1)
+                                             .le16(5),
+                                         "long.wad");
+  std::filesystem::resize_file(path, listEnd);
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    const Bytes tail = ByteWriter().le16(-1).le32(12).le32(length).name("BLOCKMAP");
+    file.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+  }
+  const RunResult run =
+      runShell("ulimit -v 60000; " + shellQuote(LUMPWRIGHT_BINARY) + " " + shellQuote(path) + " blockmap | tail -c 70");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, std::string("   0    0    0    0    0    0    0    0 \n") + std::string(21, ' ') + "ffff \n\n\n");
 }
 
 // A REJECT lump of 8,191 sectors whose every byte is 0x55: its bits alternate
