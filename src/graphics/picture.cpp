@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
@@ -48,7 +50,9 @@ enum class PostRead { Post, EndOfColumn, EndOfData };
 // however the offsets overlap. Everything is read inside the lump.
 class Picture {
  public:
-  explicit Picture(const wad::LumpView& lump) : lump_(lump) {}
+  // With `nameSharedPosts`, a column whose offset an earlier column has names
+  // that column instead of showing the same posts again.
+  Picture(const wad::LumpView& lump, bool nameSharedPosts) : lump_(lump), nameSharedPosts_(nameSharedPosts) {}
 
   // Reads the header and the column offsets from the lump's start.
   void readHeader();
@@ -62,6 +66,9 @@ class Picture {
   void printColumn(std::uint32_t index, std::uint32_t offset);
 
   const wad::LumpView& lump_;
+  bool nameSharedPosts_;
+  // The first column at each offset, when shared posts are named.
+  std::map<std::uint32_t, std::uint32_t> firstColumns_;
   wad::EndsMet ends_;
   bool headerRead_ = false;
   PictureHeader header_;
@@ -113,6 +120,13 @@ void printPost(foundation::LineWriter& line, const PicturePost& post, bool first
 void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
   foundation::LineWriter line;
   line.text("   (").hex(index, 4).character(')');
+  if (nameSharedPosts_) {
+    const auto [first, isNew] = firstColumns_.try_emplace(offset, index);
+    if (!isNew) {
+      line.text(" // the same posts as column ").hex(first->second, 0).endLine();
+      return;
+    }
+  }
   std::uint64_t at = offset;
   PicturePost post;
   bool first = true;
@@ -148,9 +162,9 @@ void Picture::print() {
 
 }  // namespace
 
-void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
   const wad::LumpView lump(file, entry);
-  Picture picture(lump);
+  Picture picture(lump, rendering.sharedPostsNamed);
   picture.readHeader();
   picture.print();
 }
@@ -172,6 +186,27 @@ bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length
   return true;
 }
 
+namespace {
+
+// Where the data of the column at `offset` ends: after its end marker, or at
+// the lump's end when its posts run on to there; `limit` and beyond count as
+// one past `limit`, as the caller needs to know no more.
+std::uint64_t columnEnd(const wad::LumpView& lump, std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
+  std::uint64_t at = offset;
+  while (at < length && at < limit) {
+    std::array<std::uint8_t, 2> rowAndCount{};
+    const std::size_t got = lump.read(at, rowAndCount.data(), rowAndCount.size());
+    if (got == 0) return length;
+    if (rowAndCount[0] == 0xff) return at + 1;
+    if (got < 2) return length;
+    // The row start, the count, a byte, the pixels and a byte.
+    at += 4 + std::uint64_t{rowAndCount[1]};
+  }
+  return at >= length ? length : limit + 1;
+}
+
+}  // namespace
+
 bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   const wad::LumpView lump(file, entry);
   const std::uint64_t length = lump.bytesInside();
@@ -184,7 +219,20 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   const std::size_t wanted =
       static_cast<std::size_t>(std::min<std::uint64_t>(length, headerSize + 4 * width)) - headerSize;
   const std::size_t got = lump.read(headerSize, head.data() + headerSize, wanted);
-  return passesPictureCheck(std::span(head.data(), headerSize + got), length);
+  if (!passesPictureCheck(std::span(head.data(), headerSize + got), length)) return false;
+  // Columns may share their posts whole, but not in part: each column's data
+  // ends before the next column's begins. So the posts are read once, and a
+  // drawing shows each at most once.
+  std::vector<std::uint32_t> starts(width);
+  for (std::uint32_t column = 0; column < width; ++column) {
+    starts[column] = foundation::readLe32(head, headerSize + 4 * column);
+  }
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  for (std::size_t at = 0; at + 1 < starts.size(); ++at) {
+    if (columnEnd(lump, starts[at], length, starts[at + 1]) > starts[at + 1]) return false;
+  }
+  return true;
 }
 
 void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {

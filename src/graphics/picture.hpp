@@ -7,15 +7,19 @@
 
 namespace lumpwright::graphics {
 
+// With the fact sharedPostsNamed (--identify, for a lump that passed the
+// picture check), a column at the offset of an earlier one shows "// the same
+// posts as column N" instead of the posts.
 void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
-// Whether the lump is a picture: width and height from 1 to 4096, and the
-// column-offset table and every offset in it inside the lump (and the file).
-// Reads the header and the offsets only.
+// Whether the lump is a picture: width and height from 1 to 4096, the
+// column-offset table and every offset in it inside the lump (and the file),
+// and no column's posts running into another's unless both start at one offset.
+// Reads the header, the offsets and the posts of all columns but the last.
 bool isPicture(wad::WadFile& file, const wad::DirEntry& entry);
 
-// The same check on bytes in memory: `head` holds at least the header and the
-// offsets of a lump of which `length` bytes exist.
+// The check of the size and the offsets on bytes in memory: `head` holds at
+// least the header and the offsets of a lump of which `length` bytes exist.
 bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length);
 
 // For a lump that should be a picture and is none: "// not a valid picture",

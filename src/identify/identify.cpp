@@ -57,7 +57,7 @@ class Content {
   // For what context calls a picture: the picture, else its signature, else
   // the notice that it is none.
   Rendering pictureOrWhatItIs() {
-    if (picture()) return Rendering::Picture;
+    if (picture()) return Rendering(Rendering::Picture).withSharedPostsNamed();
     const Rendering found = signature(Signatures::MagicAndSoundHeaders);
     return found != Rendering::NotKnown ? found : Rendering::NotAPicture;
   }
@@ -71,7 +71,7 @@ class Content {
   Rendering whatItIs(Rendering otherwise) {
     const Rendering found = signature(Signatures::All);
     if (found != Rendering::NotKnown) return found;
-    if (picture()) return Rendering::Picture;
+    if (picture()) return Rendering(Rendering::Picture).withSharedPostsNamed();
     if (text()) return Rendering::Text;
     return otherwise;
   }

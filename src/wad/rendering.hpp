@@ -98,6 +98,13 @@ struct Rendering {
     return named;
   }
   std::string_view signatureText() const { return {signature.data(), signature.size()}; }
+  // The same kind with a picture column at an earlier column's offset naming
+  // that column instead of showing the same posts again.
+  Rendering withSharedPostsNamed() const {
+    Rendering named = *this;
+    named.sharedPostsNamed = true;
+    return named;
+  }
 
   bool operator==(const Rendering&) const = default;
 
@@ -107,6 +114,9 @@ struct Rendering {
   bool leftoverShown = false;
   // Extended and GL nodes: the signature the comment line names.
   std::array<char, 4> signature{};
+  // Pictures that passed the picture check (--identify): a column that shares
+  // an earlier column's posts names it.
+  bool sharedPostsNamed = false;
 };
 
 }  // namespace lumpwright::wad

@@ -8,6 +8,7 @@
 #include "support/run_dump.hpp"
 #include "support/text_checks.hpp"
 #include "support/wad_builder.hpp"
+#include "wad/dump_level.hpp"
 
 namespace lumpwright::testing {
 namespace {
@@ -176,6 +177,66 @@ TEST(Picture, WideHeaderInASmallFileReadsOnlyTheOffsetsThere) {
   const std::size_t offsetsStart = text.find("// offsets\n");
   EXPECT_EQ(countOf(text.substr(offsetsStart, text.find(columnHeading) - offsetsStart), "0 "), 23u);
   EXPECT_TRUE(endsWith(text, "      0 \n" + columnHeading + "// the data runs past the end of the lump\n"));
+}
+
+// The facts of a picture under --identify, which passed the picture check.
+const wad::Rendering checked = wad::Rendering(wad::Rendering::Picture).withSharedPostsNamed();
+
+// Under --identify, columns may share their posts whole: a later column at an
+// earlier one's offset names it. Posts shared in part fail the picture check.
+TEST(CheckedPicture, AColumnAtAnEarlierOnesOffsetNamesIt) {
+  ByteWriter data;
+  post(data, 0, {1, 2}).u8(0xff);
+  post(data, 3, {5}).u8(0xff);
+  const Bytes lump = picture(4, 8, 0, 0, {24, 31, 24, 31}, data);
+  const std::string plain = formatLump(graphics::dumpPicture, lump);
+  const std::string shared = "   (   2) // the same posts as column 0\n   (   3) // the same posts as column 1\n";
+  EXPECT_EQ(formatLump(graphics::dumpPicture, lump, "LUMP", checked),
+            plain.substr(0, plain.find("   (   2)")) + shared);
+  // Without the option both are shown as often as the offsets say.
+  EXPECT_EQ(countOf(plain, "      1  2 \n"), 2u);
+}
+
+TEST(CheckedPicture, ColumnsThatShareTheirPostsInPartAreNoPicture) {
+  const auto posts = [](std::size_t count, bool ended) {
+    ByteWriter data;
+    for (std::size_t i = 0; i < count; ++i) post(data, static_cast<unsigned>(2 * i), {7, 7});
+    if (ended) data.u8(0xff);
+    return Bytes(data);
+  };
+  struct Case {
+    const char* name;
+    Bytes lump;
+    bool picture;
+  };
+  // The header and two offsets take 16 bytes; each post 6.
+  const Case cases[] = {
+      {"two columns one after the other",
+       picture(2, 8, 0, 0, {16, 23}, ByteWriter().raw(posts(1, true)).raw(posts(1, true))), true},
+      {"two columns at one offset", picture(2, 8, 0, 0, {16, 16}, posts(2, true)), true},
+      {"a column at the second post of another", picture(2, 8, 0, 0, {16, 22}, posts(2, true)), false},
+      {"a column at the end marker of another", picture(2, 8, 0, 0, {16, 22}, posts(1, true)), false},
+      {"a column whose posts run into the next", picture(2, 8, 0, 0, {16, 22}, posts(2, false)), false},
+      {"the last column without its end marker", picture(2, 8, 0, 0, {22, 16}, posts(2, false)), false},
+      {"the last column without its end marker alone", picture(1, 8, 0, 0, {12}, posts(2, false)), true},
+  };
+  for (const Case& c : cases) {
+    const Bytes wad = WadBuilder().marker("S_START").lump("TROOA1", c.lump).marker("S_END").build();
+    const std::string dump = dumpIdentifiedToString(wad, wad::DumpLevel::Full);
+    EXPECT_EQ(dump.find("// not a valid picture\n") == std::string::npos, c.picture) << c.name;
+  }
+}
+
+// Columns that all point at one chain of posts print it once: the text stays
+// within 32 bytes per byte of the lump, where it printed every post again for
+// every column.
+TEST(CheckedPicture, TheTextGrowsWithTheLumpOnly) {
+  ByteWriter data;
+  for (unsigned row = 0; row < 200; ++row) post(data, row, {});
+  const Bytes lump = picture(4096, 200, 0, 0, std::vector<std::uint32_t>(4096, 8 + 4 * 4096), data.u8(0xff));
+  const std::string text = formatLump(graphics::dumpPicture, lump, "LUMP", checked);
+  EXPECT_LE(text.size(), 32 * lump.size());
+  EXPECT_EQ(countOf(text, "// the same posts as column 0\n"), 4095u);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string formatFollowedBy(wad::Formatter formatter, const Bytes& lump) {
   return formatEntry(formatter, file, 12, static_cast<std::uint32_t>(lump.size()), "BLOCKMAP");
 }
 
-TEST(BlockmapByOffsets, SharedListsAreShownWithEveryBlockThatPointsAtThem) {
+TEST(BlockmapByOffsets, SharedListsOfOneLineAreShownWithEveryBlockThatPointsAtThem) {
   const std::string expected = headerTitle +
                                "      ffc0    ffc0          3       2\n"
                                "// offsets\n"
@@ -44,8 +44,7 @@ TEST(BlockmapByOffsets, SharedListsAreShownWithEveryBlockThatPointsAtThem) {
                                " (   0      2     a)    0 ffff \n"
                                "\n"
                                " (   1      0     c)    0    1    2 ffff \n"
-                               " (   1      1    10)    0    3    4    5    6    7    8    9 \n"
-                               "                     ffff \n"
+                               " (   1      1    10) // the same list as block (0, 0)\n"
                                " (   1      2     a)    0 ffff \n"
                                "\n";
   EXPECT_EQ(formatFollowedBy(map::dumpBlockmapByOffsets, compressedBlockmap()), expected);
@@ -53,6 +52,63 @@ TEST(BlockmapByOffsets, SharedListsAreShownWithEveryBlockThatPointsAtThem) {
   // go to the first three blocks, and the rest come from the following bytes.
   const std::string sequential = formatFollowedBy(map::dumpBlockmap, compressedBlockmap());
   EXPECT_NE(sequential.find(" (   1      0     c) 1234 ffff \n"), std::string::npos) << sequential;
+}
+
+// A list of more than one line is shown once: a later block that points at
+// it, into it, or runs into it names the block that showed it.
+TEST(BlockmapByOffsets, ListsOfMoreThanOneLineAreShownOnce) {
+  // The list area begins at value 8, after the header and four offsets.
+  const std::vector<int> thirteen = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1};
+  const auto lump = [&](std::vector<int> offsets) {
+    ByteWriter w;
+    w.le16(0).le16(0).le16(2).le16(2);
+    for (const int offset : offsets) w.le16(offset);
+    for (const int value : thirteen) w.le16(value);
+    return Bytes(w);
+  };
+  const std::string title = headerTitle + "         0       0          2       2\n// offsets\n";
+  const std::string full0 =
+      "   0    1    2    3    4    5    6    7 \n                        8    9    a    b ffff \n";
+  struct Case {
+    const char* name;
+    Bytes lump;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the same list, into it, and a short tail printed again", lump({8, 8, 11, 16}),
+       title + "         8    8    b   10 \n" + listTitle + " (   0      0     8) " + full0 +
+           " (   0      1     8) // the same list as block (0, 0)\n\n"
+           " (   1      0     b) // in the list of block (0, 0)\n"
+           " (   1      1    10)    8    9    a    b ffff \n\n"},
+      {"a list that runs into one shown before", lump({12, 8, 8, 9}),
+       title + "         c    8    8    9 \n" + listTitle +
+           " (   0      0     c)    4    5    6    7    8    9    a    b \n                     ffff \n"
+           " (   0      1     8)    0    1    2    3 \n                     // then the same list as block (0, 0)\n\n"
+           " (   1      0     8) // the same list as block (0, 1)\n"
+           " (   1      1     9) // in the list of block (0, 1)\n\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatFollowedBy(map::dumpBlockmapByOffsets, c.lump), c.expected) << c.name;
+}
+
+// However the offsets share and overlap the lists, each value is shown once
+// and each block takes a line: the text stays within 33 bytes per byte of the
+// lump. Shown in full at every block, this lump of 24 KB printed 120 MB.
+TEST(BlockmapByOffsets, TheTextGrowsWithTheLumpOnly) {
+  constexpr int blocks = 4000;
+  ByteWriter w;
+  w.le16(0).le16(0).le16(blocks).le16(2);
+  const int lists = 4 + 2 * blocks;
+  // Row 0 steps into one long list value by value, row 1 points at its start.
+  for (int i = 0; i < blocks; ++i) w.le16(lists + i);
+  for (int i = 0; i < blocks; ++i) w.le16(lists);
+  for (int i = 0; i < blocks; ++i) w.le16(i);
+  const Bytes lump = w.le16(-1);
+  const std::string text = formatFollowedBy(map::dumpBlockmapByOffsets, lump);
+  EXPECT_LE(text.size(), 33 * lump.size());
+  EXPECT_EQ(countOf(text, "// the same list as block (0, 0)\n"), std::size_t{blocks});
+  // Each block of row 0 names the one before it, up to the last 8 values.
+  EXPECT_EQ(countOf(text, "// in the list of block ("), std::size_t{blocks - 8});
+  EXPECT_NE(text.find(" (   0      2  1f46) // in the list of block (0, 1)\n"), std::string::npos);
 }
 
 TEST(BlockmapByOffsets, ReadsInsideTheLumpOnly) {
@@ -97,9 +153,11 @@ TEST(BlockmapByOffsets, ALumpCutByTheFileEndsItsListsThereAndSaysSo) {
 }
 
 // Every BLOCKMAP of the freedoom WADs, each block's list read at its offset by a
-// decoder written here in Python, independent of the formatter. The decoder
-// fails if a list leaves its lump.
-const char* const pythonBlockmaps = R"(
+// decoder written here in Python, independent of the formatter: a list of more
+// than 8 values shown before is named by the block that showed it, a list
+// inside one shown before by that block, and a list that runs into one shown
+// before is shown up to there. The decoder fails if a list leaves its lump.
+const char* const pythonBlockmaps = R"py(
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 count, directory = struct.unpack_from("<II", data, 4)
@@ -118,17 +176,39 @@ for i in range(count):
     out.append("// offsets\n      " + "".join(("\n      " if k and k % 8 == 0 else "") + "%4x " % o
                                            for k, o in enumerate(offsets)) + "\n")
     out.append("// Row Column Offset List\n")
+    shown, ends = {}, {}
+    def end(offset):
+        if offset not in ends:
+            at = offset
+            while struct.unpack_from("<H", lump, 2 * at)[0] != 0xffff:
+                at += 1
+            ends[offset] = at + 1
+        return ends[offset]
     for r in range(rows):
         for c in range(columns):
             offset = offsets[r * columns + c]
-            at, items = 2 * offset, []
-            while not items or items[-1] != 0xffff:
-                items.append(struct.unpack_from("<H", lump, at)[0])
-                at += 2
-            out.append(" (%4x   %4x  %4x) " % (r, c, offset) + values(items) + "\n")
+            stop = end(offset)
+            items = [struct.unpack_from("<H", lump, 2 * at)[0] for at in range(offset, stop)]
+            line = " (%4x   %4x  %4x) " % (r, c, offset)
+            if len(items) <= 8:
+                line += values(items)
+            elif offset in shown:
+                line += "// the same list as block (%x, %x)" % shown[offset]
+            else:
+                inside = [s for s in shown if s < offset < end(s)]
+                later = sorted(s for s in shown if offset < s < stop)
+                if inside:
+                    line += "// in the list of block (%x, %x)" % shown[max(inside)]
+                elif later:
+                    line += values(items[:later[0] - offset]) + "\n" + " " * 21
+                    line += "// then the same list as block (%x, %x)" % shown[later[0]]
+                else:
+                    line += values(items)
+            shown.setdefault(offset, (r, c))
+            out.append(line + "\n")
         out.append("\n")
 sys.stdout.write("".join(out))
-)";
+)py";
 
 TEST(BlockmapByOffsets, FreedoomMapsMatchAnIndependentReading) {
   const auto wads = installedFreedoomWads();
