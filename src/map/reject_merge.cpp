@@ -1,8 +1,6 @@
 #include "map/reject_merge.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <new>
 
 namespace lumpwright::map {
@@ -11,51 +9,9 @@ namespace {
 
 // The group of an area's set while it grows and no group holds that set yet.
 constexpr std::uint32_t ungrouped = UINT32_MAX - 1;
-// A table place whose group has gone.
-constexpr std::uint32_t removedMark = UINT32_MAX - 1;
-// A set's number: a run's place among the runs, or, with the union mark, the
-// area whose freed places in one role's arrays hold the union's two sets.
-constexpr std::uint32_t unionMark = 0x80000000u;
-constexpr std::uint32_t roleShift = 30;
-constexpr std::uint32_t areaMask = (1u << roleShift) - 1;
-
-// Sets or tests the bits first..last of a bit array.
-template <bool set>
-bool forRun(std::vector<std::uint64_t>& bits, std::uint32_t first, std::uint32_t last) {
-  std::size_t word = first / 64;
-  const std::size_t lastWord = last / 64;
-  for (; word <= lastWord; ++word) {
-    std::uint64_t mask = ~std::uint64_t{0};
-    if (word == first / 64) mask &= ~std::uint64_t{0} << (first % 64);
-    if (word == lastWord) mask &= ~std::uint64_t{0} >> (63 - last % 64);
-    if constexpr (set) {
-      bits[word] |= mask;
-    } else if ((bits[word] & mask) != mask) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// splitmix64 of the member number.
-std::uint64_t memberHash(std::uint64_t member) {
-  std::uint64_t mixed = (member + 1) * 0x9e3779b97f4a7c15u;
-  mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9u;
-  mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebu;
-  return mixed ^ (mixed >> 31);
-}
-
-void coalesce(std::vector<SectorRun>& runs) {
-  std::size_t kept = 0;
-  for (std::size_t i = 1; i < runs.size(); ++i) {
-    if (runs[i].first <= std::uint64_t{runs[kept].last} + 1) {
-      runs[kept].last = std::max(runs[kept].last, runs[i].last);
-    } else {
-      runs[++kept] = runs[i];
-    }
-  }
-  if (!runs.empty()) runs.resize(kept + 1);
-}
+// More areas than this would take over 16 GiB: they are refused as memory
+// that ran out.
+constexpr std::size_t mostAreas = (std::size_t{1} << 30) - 1;
 
 }  // namespace
 
@@ -63,17 +19,11 @@ void RejectMerge::reset(std::uint32_t sectors) {
   areas_ = 0;
   rowOrder_ = true;
   currentRow_ = 0;
-  runs_.clear();
+  sets_.reset(sectors);
   order_.clear();
   living_.clear();
   candidates_.clear();
   nextCandidates_.clear();
-  members_.assign((std::size_t{sectors} + 63) / 64, 0);
-  // The member hashes do not depend on the matrix: they are made once.
-  if (hashBelow_.empty()) hashBelow_.push_back(0);
-  while (hashBelow_.size() <= sectors) {
-    hashBelow_.push_back(hashBelow_.back() + memberHash(hashBelow_.size() - 1));
-  }
   for (RoleData& role : roles_) {
     role.groups.clear();
     role.unusedGroups.clear();
@@ -82,16 +32,14 @@ void RejectMerge::reset(std::uint32_t sectors) {
     // that seldom has to grow, and at no more than a small lump needs.
     std::size_t size = 64;
     while (size < 4 * std::size_t{sectors}) size *= 2;
-    role.runs.assign(size, RunEntry{0, 0, none});
-    role.runCount = 0;
+    role.runs.assign(size);
     role.recent.assign(sectors, RecentRun{0, none});
     role.touched.clear();
   }
 }
 
 void RejectMerge::add(const RejectRectangle& rectangle) {
-  // Set numbers hold an area number in 30 bits.
-  if (areas_ > areaMask) throw std::bad_alloc();
+  if (areas_ > mostAreas) throw std::bad_alloc();
   const auto area = static_cast<std::uint32_t>(areas_++);
   nextCandidates_.extendTo(areas_);
   const std::uint32_t firsts[2] = {rectangle.firstMonster, rectangle.firstPlayer};
@@ -137,16 +85,15 @@ std::uint32_t RejectMerge::newRangeGroup(RoleData& role, std::uint32_t first, st
     }
     rowOrder_ = false;
     for (std::uint32_t group = 0; group < role.groups.size(); ++group) {
-      const SectorRun run = runs_[role.groups[group].set];
+      const SectorRun run = sets_.run(role.groups[group].set);
       insertRun(role, run.first, run.last, group);
     }
   }
-  const std::size_t mask = role.runs.size() - 1;
-  for (std::size_t at = runPlace(role.runs, first, last); role.runs[at].group != none; at = (at + 1) & mask) {
-    if (role.runs[at].first == first && role.runs[at].last == last) {
-      recent = {otherEnd, role.runs[at].group};
-      return recent.group;
-    }
+  const RunEntry* met =
+      role.runs.find(runHash(first, last), [&](const RunEntry& run) { return run.first == first && run.last == last; });
+  if (met != nullptr) {
+    recent = {otherEnd, met->group};
+    return recent.group;
   }
   const std::uint32_t group = newRun(role, first, last);
   insertRun(role, first, last, group);
@@ -154,45 +101,33 @@ std::uint32_t RejectMerge::newRangeGroup(RoleData& role, std::uint32_t first, st
   return group;
 }
 
-std::size_t RejectMerge::runPlace(const std::vector<RunEntry>& runs, std::uint32_t first, std::uint32_t last) {
-  return static_cast<std::size_t>(((std::uint64_t{first} << 32 | last) * 0x9e3779b97f4a7c15u) >> 32) &
-         (runs.size() - 1);
+std::size_t RejectMerge::runHash(std::uint32_t first, std::uint32_t last) {
+  return static_cast<std::size_t>(((std::uint64_t{first} << 32 | last) * 0x9e3779b97f4a7c15u) >> 32);
 }
 
 std::uint32_t RejectMerge::newRun(RoleData& role, std::uint32_t first, std::uint32_t last) {
-  const std::uint64_t hash = hashBelow_[std::size_t{last} + 1] - hashBelow_[first];
-  runs_.push_back({first, last});
+  const std::uint64_t hash = sets_.runHash(first, last);
+  const std::uint32_t set = sets_.addRun(first, last);
   const auto group = static_cast<std::uint32_t>(role.groups.size());
-  role.groups.push_back({hash, static_cast<std::uint32_t>(runs_.size() - 1), none, none, 0});
+  role.groups.push_back({hash, set, none, none, 0});
   return group;
 }
 
 void RejectMerge::insertRun(RoleData& role, std::uint32_t first, std::uint32_t last, std::uint32_t group) {
-  std::size_t at = runPlace(role.runs, first, last);
-  while (role.runs[at].group != none) at = (at + 1) & (role.runs.size() - 1);
-  role.runs[at] = {first, last, group};
-  if (2 * ++role.runCount > role.runs.size()) {
-    std::vector<RunEntry> larger(2 * role.runs.size(), RunEntry{0, 0, none});
-    for (const RunEntry& entry : role.runs) {
-      if (entry.group == none) continue;
-      std::size_t to = runPlace(larger, entry.first, entry.last);
-      while (larger[to].group != none) to = (to + 1) & (larger.size() - 1);
-      larger[to] = entry;
-    }
-    role.runs.swap(larger);
+  role.runs.insert(runHash(first, last), {first, last, group});
+  if (2 * role.runs.used() > role.runs.size()) {
+    role.runs.rehash(2 * role.runs.size(), [](const RunEntry& run) { return runHash(run.first, run.last); });
   }
 }
 
-std::uint32_t RejectMerge::findGroup(const RoleData& role, std::uint64_t hash, std::uint32_t set) {
-  const std::size_t mask = role.table.size() - 1;
+std::uint32_t RejectMerge::findGroup(RoleData& role, std::uint64_t hash, std::uint32_t set) {
   const auto high = static_cast<std::uint32_t>(hash >> 32);
-  for (std::size_t place = hash & mask; role.table[place].group != none; place = (place + 1) & mask) {
-    const TableEntry entry = role.table[place];
-    if (entry.group == removedMark || entry.hashHigh != high) continue;
+  const GroupEntry* found = role.table.find(hash, [&](const GroupEntry& entry) {
+    if (entry.group == removedMark || entry.hashHigh != high) return false;
     const Group& group = role.groups[entry.group];
-    if (group.hash == hash && sameMembers(group.set, set)) return entry.group;
-  }
-  return none;
+    return group.hash == hash && sets_.sameMembers(group.set, set);
+  });
+  return found == nullptr ? none : found->group;
 }
 
 std::uint32_t RejectMerge::newGroup(RoleData& role, std::uint64_t hash, std::uint32_t set) {
@@ -210,7 +145,7 @@ std::uint32_t RejectMerge::newGroup(RoleData& role, std::uint64_t hash, std::uin
 }
 
 void RejectMerge::insertInTable(RoleData& role, std::uint32_t group) {
-  if (2 * (role.tableUsed + 1) > role.table.size()) {
+  if (2 * (role.table.used() + 1) > role.table.size()) {
     // Count the groups in use: removed marks are dropped by the rebuild.
     const std::size_t inUse = role.groups.size() - role.unusedGroups.size();
     std::size_t size = role.table.size();
@@ -218,34 +153,23 @@ void RejectMerge::insertInTable(RoleData& role, std::uint32_t group) {
     rebuildTable(role, size);
   }
   const std::uint64_t hash = role.groups[group].hash;
-  const std::size_t mask = role.table.size() - 1;
-  std::size_t place = hash & mask;
-  while (role.table[place].group != none && role.table[place].group != removedMark) place = (place + 1) & mask;
-  if (role.table[place].group == none) ++role.tableUsed;
-  role.table[place] = {static_cast<std::uint32_t>(hash >> 32), group};
+  role.table.insert(hash, {static_cast<std::uint32_t>(hash >> 32), group});
 }
 
 void RejectMerge::rebuildTable(RoleData& role, std::size_t size) {
-  role.table.assign(size, TableEntry{0, none});
-  role.tableUsed = 0;
-  const std::size_t mask = size - 1;
+  role.table.assign(size);
   for (std::uint32_t group = 0; group < role.groups.size(); ++group) {
     if (role.groups[group].count == 0) continue;
     const std::uint64_t hash = role.groups[group].hash;
-    std::size_t place = hash & mask;
-    while (role.table[place].group != none) place = (place + 1) & mask;
-    role.table[place] = {static_cast<std::uint32_t>(hash >> 32), group};
-    ++role.tableUsed;
+    role.table.insert(hash, {static_cast<std::uint32_t>(hash >> 32), group});
   }
 }
 
 // One area fewer; a group without areas leaves the table and is reused.
 void RejectMerge::dropGroup(RoleData& role, std::uint32_t group) {
-  const Group& left = role.groups[group];
-  const std::size_t mask = role.table.size() - 1;
-  std::size_t place = left.hash & mask;
-  while (role.table[place].group != group) place = (place + 1) & mask;
-  role.table[place].group = removedMark;
+  GroupEntry* place =
+      role.table.find(role.groups[group].hash, [group](const GroupEntry& entry) { return entry.group == group; });
+  place->group = removedMark;
   role.unusedGroups.push_back(group);
 }
 
@@ -302,37 +226,6 @@ std::uint32_t RejectMerge::nextInGroupAfter(RoleData& role, std::uint32_t group,
   return at;
 }
 
-void RejectMerge::AreaBits::extendTo(std::size_t areas) {
-  while (64 * words_.size() < areas) {
-    if (words_.size() % 64 == 0) summary_.push_back(0);
-    words_.push_back(0);
-  }
-}
-
-void RejectMerge::AreaBits::fill(std::size_t areas) {
-  words_.assign((areas + 63) / 64, ~std::uint64_t{0});
-  if (areas % 64 != 0) words_.back() = (std::uint64_t{1} << (areas % 64)) - 1;
-  summary_.assign((words_.size() + 63) / 64, ~std::uint64_t{0});
-  if (words_.size() % 64 != 0) summary_.back() = (std::uint64_t{1} << (words_.size() % 64)) - 1;
-}
-
-std::uint32_t RejectMerge::AreaBits::next(std::size_t area) const {
-  std::size_t word = area / 64;
-  if (word >= words_.size()) return none;
-  const std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (area % 64));
-  if (bits != 0) return static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
-  ++word;
-  std::size_t block = word / 64;
-  if (block >= summary_.size()) return none;
-  std::uint64_t words = word % 64 == 0 ? summary_[block] : summary_[block] & (~std::uint64_t{0} << (word % 64));
-  while (words == 0) {
-    if (++block == summary_.size()) return none;
-    words = summary_[block];
-  }
-  word = 64 * block + static_cast<std::size_t>(std::countr_zero(words));
-  return static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(words_[word])));
-}
-
 // One area's turn in a pass: it takes, one after the other, the first area after
 // the last one compared that holds its monster set or its player set.
 void RejectMerge::grow(std::uint32_t area) {
@@ -370,11 +263,7 @@ void RejectMerge::grow(std::uint32_t area) {
       leaveGroup(each, each.links[other].group);
       each.links[other].group = none;
     }
-    // The removed area's places in the role where it was found are not looked
-    // at again: they hold the union.
-    equal.links[other].group = set[r];
-    equal.links[other].next = takenSet;
-    set[r] = unionMark | static_cast<std::uint32_t>(1 - r) << roleShift | other;
+    set[r] = sets_.unite(set[r], takenSet);
     living_.erase(other);
     --areas_;
     merged_ = true;
@@ -407,6 +296,8 @@ void RejectMerge::grow(std::uint32_t area) {
 void RejectMerge::merge() {
   if (areas_ < 2) return;
   const std::size_t total = areas_;
+  // A merge removes one area: there are fewer merges than areas.
+  sets_.reserveUnions(total - 1);
   living_.fill(total);
   for (RoleData& role : roles_) {
     for (Group& group : role.groups) group.boundary = none;
@@ -443,75 +334,8 @@ void RejectMerge::merge() {
 const std::vector<SectorRun>& RejectMerge::runs(std::size_t area, Role role) {
   const RoleData& data = roles_[role];
   const std::uint32_t at = order_.empty() ? static_cast<std::uint32_t>(area) : order_[area];
-  gather(data.groups[data.links[at].group].set, first_);
-  return first_;
-}
-
-RejectMerge::Node RejectMerge::node(std::uint32_t set) const {
-  if ((set & unionMark) == 0) return {runs_[set].first, runs_[set].last};
-  const RoleData& role = roles_[(set >> roleShift) & 1];
-  return {role.links[set & areaMask].group, role.links[set & areaMask].next};
-}
-
-bool RejectMerge::sameMembers(std::uint32_t x, std::uint32_t y) {
-  if ((x & unionMark) == 0 && (y & unionMark) == 0) {
-    return runs_[x].first == runs_[y].first && runs_[x].last == runs_[y].last;
-  }
-  // Unions of the same two sets are equal without a look at their members.
-  if ((x & unionMark) != 0 && (y & unionMark) != 0) {
-    const Node nx = node(x);
-    const Node ny = node(y);
-    if ((nx.a == ny.a && nx.b == ny.b) || (nx.a == ny.b && nx.b == ny.a)) return true;
-  }
-  // The members of one set marked in a bit array, those of the other tested
-  // there: the runs need no sorting. The runs of a set do not overlap, so equal
-  // member counts make the sets equal.
-  gatherUnsorted(x, first_);
-  gatherUnsorted(y, second_);
-  std::uint64_t count = 0;
-  for (const SectorRun run : first_) count += std::uint64_t{run.last} - run.first + 1;
-  for (const SectorRun run : second_) count -= std::uint64_t{run.last} - run.first + 1;
-  if (count != 0) return false;
-  for (const SectorRun run : first_) forRun<true>(members_, run.first, run.last);
-  bool same = true;
-  for (const SectorRun run : second_) {
-    if (!forRun<false>(members_, run.first, run.last)) {
-      same = false;
-      break;
-    }
-  }
-  for (const SectorRun run : first_) {
-    for (std::size_t word = run.first / 64; word <= run.last / 64; ++word) members_[word] = 0;
-  }
-  return same;
-}
-
-void RejectMerge::gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs) {
-  runs.clear();
-  stack_.clear();
-  for (std::uint32_t at = set;;) {
-    if ((at & unionMark) == 0) {
-      runs.push_back(runs_[at]);
-      if (stack_.empty()) break;
-      at = stack_.back();
-      stack_.pop_back();
-    } else {
-      const Node joined = node(at);
-      stack_.push_back(joined.b);
-      at = joined.a;
-    }
-  }
-}
-
-// The runs under a set, sorted and joined where they touch.
-void RejectMerge::gather(std::uint32_t set, std::vector<SectorRun>& runs) {
-  gatherUnsorted(set, runs);
-  if (runs.size() > 1) {
-    // Unions mostly add runs after those they have, so the runs often come in order.
-    const auto byFirst = [](SectorRun x, SectorRun y) { return x.first < y.first; };
-    if (!std::is_sorted(runs.begin(), runs.end(), byFirst)) std::sort(runs.begin(), runs.end(), byFirst);
-    coalesce(runs);
-  }
+  sets_.gather(data.groups[data.links[at].group].set, shown_);
+  return shown_;
 }
 
 }  // namespace lumpwright::map

@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/probe_table.hpp"
 #include "map/reject_matrix.hpp"
+#include "map/set_forest.hpp"
+#include "map/summary_bitset.hpp"
 
 namespace lumpwright::map {
-
-// Consecutive sectors first..last.
-struct SectorRun {
-  std::uint32_t first;
-  std::uint32_t last;
-};
 
 // The list of areas of one REJECT matrix and the merge of areas with an equal
 // monster set or an equal player set.
@@ -26,11 +23,9 @@ struct SectorRun {
 // For each role, the areas that hold one set form a group, linked in list order
 // and kept from pass to pass, so that a pass visits only the areas that share a
 // set with a later one, and the search for A's partner goes through A's two
-// groups. Equal sets are found through their hashes, the sum of their members'
-// hashes. A united set joins two sets; its members are gathered only to tell
-// apart sets of equal hashes and to print them. It is kept in the places that
-// the removed area no longer needs, so the memory is 16 bytes for each area and
-// little more. The memory is kept from one list to the next.
+// groups. Equal sets are found through their hashes (see SetForest). The
+// memory is 16 bytes for each area, 8 for each merge and little more, and is
+// kept from one list to the next.
 class RejectMerge {
  public:
   enum Role { monsters = 0, players = 1 };
@@ -52,11 +47,10 @@ class RejectMerge {
   const std::vector<SectorRun>& runs(std::size_t area, Role role);
 
  private:
-  // The union of the sets numbered `a` and `b`.
-  struct Node {
-    std::uint32_t a;
-    std::uint32_t b;
-  };
+  static constexpr std::uint32_t none = UINT32_MAX;  // no area, group or run
+  // A group's place in the table of a role's groups once it has gone.
+  static constexpr std::uint32_t removedMark = UINT32_MAX - 1;
+
   // The areas that hold one set in one role, linked in list order from `first`
   // through their links' `next`; `count` of them. During a pass `boundary` is
   // the last of them before the area being grown (none while that is the
@@ -74,33 +68,35 @@ class RejectMerge {
     std::uint32_t group;
     std::uint32_t next;
   };
-  // A place of the hash table of a role's groups: the upper half of the group's
-  // hash, to pass over most others without a look at them, and its number.
-  struct TableEntry {
-    std::uint32_t hashHigh;
-    std::uint32_t group;
+  // A place of the table of a role's groups, by their hashes: the upper half of
+  // the group's hash, to pass over most others without a look at them, and its
+  // number.
+  struct GroupEntry {
+    std::uint32_t hashHigh = 0;
+    std::uint32_t group = none;
+    bool empty() const { return group == none; }
+    bool live() const { return group < removedMark; }
   };
   // The run last met with one end, by its other end, and its group.
   struct RecentRun {
     std::uint32_t otherEnd;
     std::uint32_t group;
   };
-  // A place of the table of the runs met in the scan.
+  // A place of the table of the runs met in the scan, by their ends.
   struct RunEntry {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::uint32_t group;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::uint32_t group = none;
+    bool empty() const { return group == none; }
+    bool live() const { return group != none; }
   };
-  static constexpr std::uint32_t none = UINT32_MAX;  // no area, group or run
 
   struct RoleData {
     std::vector<Group> groups;
     std::vector<std::uint32_t> unusedGroups;
-    std::vector<TableEntry> table;
-    std::size_t tableUsed = 0;     // groups and removed marks
+    ProbeTable<GroupEntry> table;
     std::vector<GroupLink> links;  // for each area
-    std::vector<RunEntry> runs;
-    std::size_t runCount = 0;
+    ProbeTable<RunEntry> runs;
     std::vector<RecentRun> recent;
     std::vector<std::uint32_t> touched;  // groups whose boundary moved in this pass
   };
@@ -114,10 +110,10 @@ class RejectMerge {
     return newRangeGroup(role, first, last);
   }
   std::uint32_t newRangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last);
-  static std::size_t runPlace(const std::vector<RunEntry>& runs, std::uint32_t first, std::uint32_t last);
+  static std::size_t runHash(std::uint32_t first, std::uint32_t last);
   std::uint32_t newRun(RoleData& role, std::uint32_t first, std::uint32_t last);
   void insertRun(RoleData& role, std::uint32_t first, std::uint32_t last, std::uint32_t group);
-  std::uint32_t findGroup(const RoleData& role, std::uint64_t hash, std::uint32_t set);
+  std::uint32_t findGroup(RoleData& role, std::uint64_t hash, std::uint32_t set);
   std::uint32_t newGroup(RoleData& role, std::uint64_t hash, std::uint32_t set);
   void insertInTable(RoleData& role, std::uint32_t group);
   void rebuildTable(RoleData& role, std::size_t size);
@@ -129,10 +125,6 @@ class RejectMerge {
   void joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area);
   std::uint32_t nextInGroupAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
   void grow(std::uint32_t area);
-  Node node(std::uint32_t set) const;
-  bool sameMembers(std::uint32_t x, std::uint32_t y);
-  void gather(std::uint32_t set, std::vector<SectorRun>& runs);
-  void gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs);
 
   std::size_t areas_ = 0;
   // Whether the areas so far came in the order of their first monster, and the
@@ -140,49 +132,14 @@ class RejectMerge {
   bool rowOrder_ = true;
   std::uint32_t currentRow_ = 0;
   RoleData roles_[2];
-  std::vector<SectorRun> runs_;  // the runs the scan made, as sets
-  // The sum of the hashes of the members below each member.
-  std::vector<std::uint64_t> hashBelow_;
-  // A set of area numbers as bits, with a bit for each word that has any, so
-  // that a walk over few members passes over the empty words 64 at a time:
-  // passes that merge only a few areas cost little.
-  class AreaBits {
-   public:
-    void clear() {
-      words_.clear();
-      summary_.clear();
-    }
-    // Room for areas up to `areas` - 1, the new ones not members.
-    void extendTo(std::size_t areas);
-    // Every area below `areas` a member.
-    void fill(std::size_t areas);
-    void insert(std::uint32_t area) {
-      words_[area / 64] |= std::uint64_t{1} << (area % 64);
-      summary_[area / 4096] |= std::uint64_t{1} << (area / 64 % 64);
-    }
-    void erase(std::uint32_t area) {
-      std::uint64_t& word = words_[area / 64];
-      word &= ~(std::uint64_t{1} << (area % 64));
-      if (word == 0) summary_[area / 4096] &= ~(std::uint64_t{1} << (area / 64 % 64));
-    }
-    bool contains(std::uint32_t area) const { return (words_[area / 64] >> (area % 64) & 1) != 0; }
-    // The least member from `area` on, or none.
-    std::uint32_t next(std::size_t area) const;
-
-   private:
-    std::vector<std::uint64_t> words_;
-    std::vector<std::uint64_t> summary_;
-  };
-
-  AreaBits living_;                     // the areas still in the list
-  AreaBits candidates_;                 // the areas to grow in this pass
-  AreaBits nextCandidates_;             // and in the next one
-  std::vector<std::uint64_t> members_;  // a bit for each sector, to compare sets
+  SetForest sets_;
+  // Walks over the few areas that a late pass merges cost little.
+  SummaryBitset living_;          // the areas still in the list
+  SummaryBitset candidates_;      // the areas to grow in this pass
+  SummaryBitset nextCandidates_;  // and in the next one
   bool merged_ = false;
   std::vector<std::uint32_t> order_;
-  std::vector<std::uint32_t> stack_;
-  std::vector<SectorRun> first_;
-  std::vector<SectorRun> second_;
+  std::vector<SectorRun> shown_;  // the runs that runs() returns
 };
 
 }  // namespace lumpwright::map
