@@ -5,7 +5,7 @@
 # asan preset), `make test-clang` in a Release build with clang++ (the clang
 # preset), `make run` dumps the bundled sample WAD. `make format` formats
 # the C++ sources with .clang-format, `make check-format` fails on any line that
-# it would change.
+# it would change, `make tidy` runs clang-tidy (.clang-tidy) over src/.
 # `make install` puts the program, its manual page and its bash completion under
 # $(DESTDIR)$(PREFIX), `make uninstall` removes them again, and `make package`
 # writes the Debian package $(PACKAGE_DIR)/lumpwright_1.0_amd64.deb.
@@ -21,7 +21,7 @@ DESTDIR ?=
 PACKAGE_DIR ?= $(BUILD)
 FORMATTED = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.hpp' | sort)
 
-.PHONY: all build test test-clang run check-tools sample golden format check-format install uninstall package clean
+.PHONY: all build test test-clang run check-tools sample golden format check-format tidy install uninstall package clean
 
 all: build
 
@@ -65,6 +65,11 @@ format:
 check-format:
 	@./setup check lint
 	clang-format --dry-run --Werror $(FORMATTED)
+
+# From the compile commands of the release build; every finding fails.
+tidy: build
+	@./setup check lint
+	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/src/'
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

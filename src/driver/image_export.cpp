@@ -334,6 +334,7 @@ PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const I
   } else {
     const std::vector<std::uint32_t> entries = wad.allNamed(name);
     std::vector<ImageIdentity> identities;
+    identities.reserve(entries.size());
     for (const std::uint32_t index : entries) identities.push_back(wad.identify(index));
     const bool anyImage = std::any_of(identities.begin(), identities.end(),
                                       [](const ImageIdentity& found) { return isImage(found.kind); });
@@ -403,8 +404,8 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
   foundation::OutputFolder pictureFolder;
   foundation::OutputFolder flatFolder;
   foundation::OutputFolder textureFolder;
-  for (std::string refusal : {top.open(folder), pictureFolder.openInside(top, "pictures"),
-                              flatFolder.openInside(top, "flats"), textureFolder.openInside(top, "textures")}) {
+  for (const std::string& refusal : {top.open(folder), pictureFolder.openInside(top, "pictures"),
+                                     flatFolder.openInside(top, "flats"), textureFolder.openInside(top, "textures")}) {
     if (!refusal.empty()) {
       outcome.refusal = shown(refusal);
       return outcome;

@@ -95,7 +95,7 @@ void Output::writeOut(const char* data, std::size_t size) {
     sink_(std::string_view(data, size));
     return;
   }
-  if (!failed_ && (std::fwrite(data, 1, size, stdout) != size || std::ferror(stdout))) failed_ = true;
+  if (!failed_ && (std::fwrite(data, 1, size, stdout) != size || std::ferror(stdout) != 0)) failed_ = true;
   // While another error unwinds the stack (a line writer handing on its line
   // as it ends), the failure waits for main's own flush.
   if (failed_ && std::uncaught_exceptions() == 0) throw WriteFailed();

@@ -23,12 +23,12 @@ alignas(16) inline constexpr char hexDigits[16] = {'0', '1', '2', '3', '4', '5',
 struct HexPairs {
   char pairs[512];
   constexpr HexPairs() : pairs() {
-    for (int i = 0; i < 256; ++i) {
+    for (std::size_t i = 0; i < 256; ++i) {
       pairs[2 * i] = hexDigits[i >> 4];
       pairs[2 * i + 1] = hexDigits[i & 15];
     }
   }
-  constexpr const char* of(std::uint8_t value) const { return pairs + 2 * value; }
+  constexpr const char* of(std::uint8_t value) const { return pairs + 2 * std::size_t{value}; }
 };
 inline constexpr HexPairs hexPairs;
 
@@ -111,7 +111,7 @@ inline char* writeHexWithZeros(char* place, std::uint32_t value, std::size_t wid
 struct DecimalPairs {
   char pairs[200];
   constexpr DecimalPairs() : pairs() {
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < 100; ++i) {
       pairs[2 * i] = static_cast<char>('0' + i / 10);
       pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }

@@ -13,13 +13,13 @@ unsigned char foldCase(unsigned char character) {
 
 }  // namespace
 
-String::String(const char* text) : text_(text ? text : "") {}
+String::String(const char* text) : text_(text != nullptr ? text : "") {}
 
 String::String(const char* field, std::ptrdiff_t width) {
   if (field == nullptr || width <= 0) return;
   const auto limit = static_cast<std::size_t>(width);
   const void* nul = std::memchr(field, '\0', limit);
-  text_.assign(field, nul ? static_cast<const char*>(nul) - field : limit);
+  text_.assign(field, nul != nullptr ? static_cast<const char*>(nul) - field : limit);
 }
 
 int String::compare(std::string_view other) const {

@@ -32,14 +32,14 @@ class String {
   // Negative, zero or positive; the left operand decides whether case counts.
   int compare(std::string_view other) const;
   int compare(const String& other) const { return compare(other.view()); }
-  int compare(const char* other) const { return compare(std::string_view(other ? other : "")); }
+  int compare(const char* other) const { return compare(std::string_view(other != nullptr ? other : "")); }
   bool operator==(std::string_view other) const { return compare(other) == 0; }
   bool operator==(const String& other) const { return compare(other) == 0; }
-  bool operator==(const char* other) const { return compare(std::string_view(other ? other : "")) == 0; }
+  bool operator==(const char* other) const { return compare(std::string_view(other != nullptr ? other : "")) == 0; }
 
   String& operator+=(std::string_view text);
   String& operator+=(const String& other) { return *this += other.view(); }
-  String& operator+=(const char* text) { return *this += std::string_view(text ? text : ""); }
+  String& operator+=(const char* text) { return *this += std::string_view(text != nullptr ? text : ""); }
   String& operator+=(char character);
   String& operator+=(std::int32_t number);
   String operator+(std::string_view text) const;

@@ -51,7 +51,7 @@ __attribute__((target("ssse3"))) __m128i fourValues(__m128i byteDigits) {
 
 bool detect() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("ssse3") != 0;
+  return __builtin_cpu_supports("ssse3");
 }
 
 // All 32 digits at once, then spread out to leave a blank after each value; a

@@ -181,7 +181,7 @@ bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length
   const std::uint64_t headSize = PictureHeader::diskSize + 4 * std::uint64_t{width};
   if (headSize > length || headSize > head.size()) return false;
   for (std::uint32_t column = 0; column < width; ++column) {
-    if (foundation::readLe32(head, PictureHeader::diskSize + 4 * column) >= length) return false;
+    if (foundation::readLe32(head, PictureHeader::diskSize + 4 * std::size_t{column}) >= length) return false;
   }
   return true;
 }
@@ -213,11 +213,11 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   if (length < PictureHeader::diskSize) return false;
   // The header first, then as many offsets as it says.
   constexpr std::size_t headerSize = PictureHeader::diskSize;
-  std::array<std::uint8_t, headerSize + 4 * largestSide> head;
+  std::array<std::uint8_t, headerSize + 4 * std::size_t{largestSide}> head;
   if (lump.read(0, head.data(), headerSize) != headerSize) return false;
   const std::uint32_t width = std::min<std::uint32_t>(foundation::readLe16(head, 0), largestSide);
   const std::size_t wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(length, headerSize + 4 * width)) - headerSize;
+      static_cast<std::size_t>(std::min<std::uint64_t>(length, headerSize + 4 * std::uint64_t{width})) - headerSize;
   const std::size_t got = lump.read(headerSize, head.data() + headerSize, wanted);
   if (!passesPictureCheck(std::span(head.data(), headerSize + got), length)) return false;
   // Columns may share their posts whole, but not in part: each column's data

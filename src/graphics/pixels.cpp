@@ -42,7 +42,7 @@ Image colourOpaque(std::span<const std::uint8_t> indexes, std::uint32_t width, s
   image.bytes.resize(3 * pixels);
   std::uint8_t* target = image.bytes.data();
   for (std::size_t pixel = 0; pixel < pixels && pixel < indexes.size(); ++pixel) {
-    std::memcpy(target + 3 * pixel, palette.colours.data() + 3 * indexes[pixel], 3);
+    std::memcpy(target + 3 * pixel, palette.colours.data() + 3 * std::size_t{indexes[pixel]}, 3);
   }
   return image;
 }

@@ -183,7 +183,7 @@ void DirectoryContext::gatherPatchNames() {
     return a.first % 8 != b.first % 8 ? a.first % 8 < b.first % 8 : a.first < b.first;
   });
 
-  std::array<std::uint8_t, 8 * 512> names{};
+  std::array<std::uint8_t, 8 * std::size_t{512}> names{};
   for (std::size_t at = 0; at < fields.size();) {
     // One run of fields on the same grid that overlap or touch.
     Fields run = fields[at++];

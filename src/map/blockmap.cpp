@@ -154,7 +154,8 @@ bool BlockmapGrid::readHeaderAndOffsets(const wad::LumpView& lump) {
   std::vector<std::uint8_t> table(2 * std::size_t{whole});
   const auto read = static_cast<std::uint32_t>(lump.readOnPastEnd(headerSize, table.data(), table.size()) / 2);
   offsets_.resize(read);
-  for (std::uint32_t block = 0; block < read; ++block) offsets_.at(block) = foundation::readLe16(table, 2 * block);
+  for (std::uint32_t block = 0; block < read; ++block)
+    offsets_.at(block) = foundation::readLe16(table, 2 * std::size_t{block});
   return read == blockCount_;
 }
 

@@ -112,18 +112,19 @@ class RejectMerge {
   std::uint32_t newRangeGroup(RoleData& role, std::uint32_t first, std::uint32_t last);
   static std::size_t runHash(std::uint32_t first, std::uint32_t last);
   std::uint32_t newRun(RoleData& role, std::uint32_t first, std::uint32_t last);
-  void insertRun(RoleData& role, std::uint32_t first, std::uint32_t last, std::uint32_t group);
+  static void insertRun(RoleData& role, std::uint32_t first, std::uint32_t last, std::uint32_t group);
   std::uint32_t findGroup(RoleData& role, std::uint64_t hash, std::uint32_t set);
-  std::uint32_t newGroup(RoleData& role, std::uint64_t hash, std::uint32_t set);
-  void insertInTable(RoleData& role, std::uint32_t group);
-  void rebuildTable(RoleData& role, std::size_t size);
-  void leaveGroup(RoleData& role, std::uint32_t group) {
+  static std::uint32_t newGroup(RoleData& role, std::uint64_t hash, std::uint32_t set);
+  static void insertInTable(RoleData& role, std::uint32_t group);
+  static void rebuildTable(RoleData& role, std::size_t size);
+  static void leaveGroup(RoleData& role, std::uint32_t group) {
     if (--role.groups[group].count == 0) dropGroup(role, group);
   }
-  void dropGroup(RoleData& role, std::uint32_t group);
-  void catchUp(RoleData& role, std::uint32_t group, std::uint32_t area);
+  static void dropGroup(RoleData& role, std::uint32_t group);
+  static void catchUp(RoleData& role, std::uint32_t group, std::uint32_t area);
   void joinGroup(RoleData& role, std::uint32_t group, std::uint32_t area);
-  std::uint32_t nextInGroupAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor, std::uint32_t after);
+  static std::uint32_t nextInGroupAfter(RoleData& role, std::uint32_t group, std::uint32_t& cursor,
+                                        std::uint32_t after);
   void grow(std::uint32_t area);
 
   std::size_t areas_ = 0;

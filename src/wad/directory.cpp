@@ -17,7 +17,7 @@ void WadHeader::decode(std::span<const std::uint8_t, diskSize> bytes) {
   std::copy_n(bytes.begin(), identification.size(), identification.begin());
   entryCount = readLe32(bytes, 4);
   directoryStart = readLe32(bytes, 8);
-  name = foundation::String(identification.data(), identification.size());
+  name = foundation::String(identification.data(), static_cast<std::ptrdiff_t>(identification.size()));
 }
 
 bool WadHeader::read(WadFile& file) {
@@ -43,7 +43,7 @@ void DirEntry::decode(std::span<const std::uint8_t, diskSize> bytes) {
   diskStart = readLe32(bytes, 0);
   diskLength = readLe32(bytes, 4);
   std::copy_n(bytes.begin() + 8, nameField.size(), nameField.begin());
-  name = foundation::String(nameField.data(), nameField.size());
+  name = foundation::String(nameField.data(), static_cast<std::ptrdiff_t>(nameField.size()));
 }
 
 bool DirEntry::read(WadFile& file, std::uint64_t position) {
