@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "wad/lump_notices.hpp"
 #include "wad/lump_view.hpp"
 #include "wad/raw_dumps.hpp"
+#include "wad/record_layout.hpp"
 
 namespace lumpwright::graphics {
 
@@ -23,15 +25,27 @@ namespace {
 
 using foundation::out;
 
-// The 8-byte header of a picture lump.
-struct PictureHeader {
-  static constexpr std::size_t diskSize = 8;
-
-  std::uint16_t width = 0;
-  std::uint16_t height = 0;
-  std::uint16_t leftOffset = 0;
-  std::uint16_t rightOffset = 0;
+// The 8-byte header of a picture lump: its size and where it is drawn from;
+// the column offsets follow it.
+constexpr wad::RecordLayout<4> pictureHeaderLayout{
+    .size = 8,
+    .index = {.width = 0},
+    .fields = {{
+        {.name = "width", .offset = 0, .before = "    ", .title = "width"},
+        {.name = "height", .offset = 2, .before = "   ", .title = "height"},
+        {.name = "leftOffset", .offset = 4, .before = "   ", .title = "left\noffset"},
+        {.name = "rightOffset", .offset = 6, .before = "   ", .title = "right\noffset"},
+    }},
 };
+static_assert(pictureHeaderLayout.fillsRecord());
+constexpr std::size_t headerSize = pictureHeaderLayout.size;
+
+std::uint32_t pictureWidth(std::span<const std::uint8_t> header) {
+  return static_cast<std::uint32_t>(wad::decodeNumber(pictureHeaderLayout.fields[0], header));
+}
+std::uint32_t pictureHeight(std::span<const std::uint8_t> header) {
+  return static_cast<std::uint32_t>(wad::decodeNumber(pictureHeaderLayout.fields[1], header));
+}
 
 // One run of pixels of a column, starting at `rowStart`.
 struct PicturePost {
@@ -71,19 +85,14 @@ class Picture {
   std::map<std::uint32_t, std::uint32_t> firstColumns_;
   wad::EndsMet ends_;
   bool headerRead_ = false;
-  PictureHeader header_;
+  std::array<std::uint8_t, headerSize> header_{};
   foundation::SizedArray<std::uint32_t> offsets_;
 };
 
 void Picture::readHeader() {
-  std::array<std::uint8_t, PictureHeader::diskSize> bytes{};
-  if (!ends_.readWhole(lump_, 0, bytes.data(), bytes.size())) return;
+  if (!ends_.readWhole(lump_, 0, header_.data(), header_.size())) return;
   headerRead_ = true;
-  header_.width = foundation::readLe16(bytes, 0);
-  header_.height = foundation::readLe16(bytes, 2);
-  header_.leftOffset = foundation::readLe16(bytes, 4);
-  header_.rightOffset = foundation::readLe16(bytes, 6);
-  offsets_ = readOffsets(lump_, PictureHeader::diskSize, header_.width, ends_);
+  offsets_ = readOffsets(lump_, headerSize, pictureWidth(header_), ends_);
 }
 
 // Reads the post at `offset` and moves it past the post. A row start of 0xff
@@ -141,15 +150,12 @@ void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
 
 void Picture::print() {
   if (headerRead_) {
-    out().text("//                left  right\n// width height offset offset\n    ");
-    out().hex(header_.width, 4);
-    out().text("   ");
-    out().hex(header_.height, 4);
-    out().text("   ");
-    out().hex(header_.leftOffset, 4);
-    out().text("   ");
-    out().hex(header_.rightOffset, 4);
-    out().endLine();
+    static const std::string heading = wad::composeHeading(pictureHeaderLayout);
+    out().text(heading);
+    {
+      foundation::LineWriter line;
+      wad::writeRow<pictureHeaderLayout>(line, 0, header_);
+    }
     printOffsets(offsets_, 6);
     out().text("// Column Row Count Pixels\n");
     // Columns are shown only when every offset was read.
@@ -174,14 +180,14 @@ constexpr std::uint32_t largestSide = 4096;
 }  // namespace
 
 bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length) {
-  if (head.size() < PictureHeader::diskSize || length < PictureHeader::diskSize) return false;
-  const std::uint32_t width = foundation::readLe16(head, 0);
-  const std::uint32_t height = foundation::readLe16(head, 2);
+  if (head.size() < headerSize || length < headerSize) return false;
+  const std::uint32_t width = pictureWidth(head);
+  const std::uint32_t height = pictureHeight(head);
   if (width < 1 || width > largestSide || height < 1 || height > largestSide) return false;
-  const std::uint64_t headSize = PictureHeader::diskSize + 4 * std::uint64_t{width};
+  const std::uint64_t headSize = headerSize + 4 * std::uint64_t{width};
   if (headSize > length || headSize > head.size()) return false;
   for (std::uint32_t column = 0; column < width; ++column) {
-    if (foundation::readLe32(head, PictureHeader::diskSize + 4 * std::size_t{column}) >= length) return false;
+    if (foundation::readLe32(head, headerSize + 4 * std::size_t{column}) >= length) return false;
   }
   return true;
 }
@@ -210,12 +216,11 @@ std::uint64_t columnEnd(const wad::LumpView& lump, std::uint64_t offset, std::ui
 bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   const wad::LumpView lump(file, entry);
   const std::uint64_t length = lump.bytesInside();
-  if (length < PictureHeader::diskSize) return false;
+  if (length < headerSize) return false;
   // The header first, then as many offsets as it says.
-  constexpr std::size_t headerSize = PictureHeader::diskSize;
   std::array<std::uint8_t, headerSize + 4 * std::size_t{largestSide}> head;
   if (lump.read(0, head.data(), headerSize) != headerSize) return false;
-  const std::uint32_t width = std::min<std::uint32_t>(foundation::readLe16(head, 0), largestSide);
+  const std::uint32_t width = std::min(pictureWidth(head), largestSide);
   const std::size_t wanted =
       static_cast<std::size_t>(std::min<std::uint64_t>(length, headerSize + 4 * std::uint64_t{width})) - headerSize;
   const std::size_t got = lump.read(headerSize, head.data() + headerSize, wanted);

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
@@ -19,38 +22,36 @@ using foundation::out;
 
 using wad::Shown;
 
+constexpr char blanks[] = "                                                                ";
+
 // One texture's header: its name and seven values, the last the count of the
-// patch descriptors that follow it. The heading, printed above each texture,
-// titles the descriptor's columns too.
+// patch descriptors that follow it.
 constexpr wad::RecordLayout<8> textureEntryLayout{
     .size = 22,
     .index = {.width = 0},
     .fields = {{
-        {.name = "name", .offset = 0, .size = 8, .shown = Shown::Name, .width = 8, .before = ""},
-        {.name = "firstUnnamed", .offset = 8, .width = 3},
-        {.name = "secondUnnamed", .offset = 10, .width = 3},
-        {.name = "width", .offset = 12, .before = "  "},
-        {.name = "height", .offset = 14, .before = "   "},
-        {.name = "thirdUnnamed", .offset = 16, .width = 3},
-        {.name = "fourthUnnamed", .offset = 18, .width = 3},
-        {.name = "descriptorCount", .offset = 20},
+        {.name = "name", .offset = 0, .size = 8, .shown = Shown::Name, .width = 8, .before = "", .title = "name"},
+        {.name = "firstUnnamed", .offset = 8, .width = 3, .title = "foo"},
+        {.name = "secondUnnamed", .offset = 10, .width = 3, .title = "foo"},
+        {.name = "width", .offset = 12, .before = "  ", .title = "width"},
+        {.name = "height", .offset = 14, .before = "   ", .title = "height"},
+        {.name = "thirdUnnamed", .offset = 16, .width = 3, .title = "foo"},
+        {.name = "fourthUnnamed", .offset = 18, .width = 3, .title = "foo"},
+        {.name = "descriptorCount", .offset = 20, .title = "num\nDesc"},
     }},
-    .heading =
-        "//                                     num |      x      y  PNAME\n"
-        "//  name foo foo width height foo foo Desc | offset offset number foo foo\n",
 };
 
-// One patch placed on a texture: where, which PNAMES entry, two unnamed values;
-// its row lies under the titles right of the bar.
+// One patch placed on a texture: where, which PNAMES entry, two unnamed values.
+// Its rows lie right of the texture's, under the titles right of the bar.
 constexpr wad::RecordLayout<5> patchDescriptorLayout{
     .size = 10,
     .index = {.width = 0},
     .fields = {{
-        {.name = "xOffset", .offset = 0, .before = "                                               "},
-        {.name = "yOffset", .offset = 2, .before = "   "},
-        {.name = "patchNumber", .offset = 4, .before = "   "},
-        {.name = "firstUnnamed", .offset = 6, .width = 3},
-        {.name = "secondUnnamed", .offset = 8, .width = 3},
+        {.name = "xOffset", .offset = 0, .before = std::string_view(blanks, 47), .title = "|      x\n| offset"},
+        {.name = "yOffset", .offset = 2, .before = "   ", .title = "y\noffset"},
+        {.name = "patchNumber", .offset = 4, .before = "   ", .title = "PNAME\nnumber"},
+        {.name = "firstUnnamed", .offset = 6, .width = 3, .title = "foo"},
+        {.name = "secondUnnamed", .offset = 8, .width = 3, .title = "foo"},
     }},
 };
 
@@ -64,7 +65,12 @@ bool printNextEntry(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t
   std::array<std::uint8_t, textureEntryLayout.size> header{};
   if (!ends.readWhole(lump, offset, header.data(), header.size())) return false;
   offset += header.size();
-  out().text(textureEntryLayout.heading);
+  // One heading, above each texture, titles both kinds of row.
+  static const std::string heading = [] {
+    const std::span<const wad::Field> rows[] = {textureEntryLayout.fields, patchDescriptorLayout.fields};
+    return wad::composeHeading(nullptr, rows);
+  }();
+  out().text(heading);
   foundation::LineWriter line;
   wad::writeRow<textureEntryLayout>(line, 0, header);
 

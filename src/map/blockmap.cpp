@@ -1,8 +1,10 @@
 #include "map/blockmap.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "foundation/bytes.hpp"
@@ -21,7 +23,7 @@ namespace {
 
 using WordArray = foundation::SizedArray<std::uint16_t>;
 
-constexpr std::size_t headerSize = 8;
+constexpr std::size_t headerSize = blockmapHeaderLayout.size;
 
 // Where one list lies: its bytes, closing ffff included, when the reader's
 // buffer holds it whole; otherwise only its place, counted from the lump's
@@ -131,8 +133,7 @@ class BlockmapGrid {
                       std::uint32_t block, const ListPlace& list) const;
 
   bool headerRead_ = false;
-  std::uint16_t xOrigin_ = 0;
-  std::uint16_t yOrigin_ = 0;
+  std::array<std::uint8_t, headerSize> header_{};
   std::uint16_t numColumns_ = 0;
   std::uint16_t numRows_ = 0;
   std::uint32_t blockCount_ = 0;
@@ -140,13 +141,10 @@ class BlockmapGrid {
 };
 
 bool BlockmapGrid::readHeaderAndOffsets(const wad::LumpView& lump) {
-  std::uint8_t header[headerSize] = {};
-  if (lump.readOnPastEnd(0, header, sizeof header) != sizeof header) return false;
+  if (lump.readOnPastEnd(0, header_.data(), header_.size()) != header_.size()) return false;
   headerRead_ = true;
-  xOrigin_ = foundation::readLe16(header, 0);
-  yOrigin_ = foundation::readLe16(header, 2);
-  numColumns_ = foundation::readLe16(header, 4);
-  numRows_ = foundation::readLe16(header, 6);
+  numColumns_ = static_cast<std::uint16_t>(wad::decodeNumber(blockmapHeaderLayout.fields[2], header_));
+  numRows_ = static_cast<std::uint16_t>(wad::decodeNumber(blockmapHeaderLayout.fields[3], header_));
   blockCount_ = std::uint32_t{numColumns_} * numRows_;
 
   const std::uint64_t tableBytes = 2 * std::uint64_t{blockCount_};
@@ -216,16 +214,7 @@ void BlockmapGrid::printLongBlock(const wad::LumpView& lump, foundation::LineWri
 
 void BlockmapGrid::print(const wad::LumpView& lump) const {
   if (!headerRead_) return wad::noteFileEndsInsideLump();
-  out().text("// xOrigin yOrigin numColumns numRows\n");
-  out().blanks(6);
-  out().hex(xOrigin_, 4);
-  out().blanks(4);
-  out().hex(yOrigin_, 4);
-  out().blanks(7);
-  out().hex(numColumns_, 4);
-  out().blanks(4);
-  out().hex(numRows_, 4);
-  out().endLine();
+  printBlockmapHeader(header_);
 
   foundation::printOffsets(offsets_, 4);
   out().text("// Row Column Offset List\n");
@@ -259,6 +248,13 @@ void BlockmapGrid::print(const wad::LumpView& lump) const {
 }
 
 }  // namespace
+
+void printBlockmapHeader(std::span<const std::uint8_t> header) {
+  static const std::string heading = wad::composeHeading(blockmapHeaderLayout);
+  out().text(heading);
+  foundation::LineWriter line;
+  wad::writeRow<blockmapHeaderLayout>(line, 0, header);
+}
 
 void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);

@@ -11,6 +11,7 @@
 #include "foundation/offset_lines.hpp"
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
+#include "map/blockmap.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
 
@@ -20,7 +21,7 @@ namespace {
 
 using foundation::out;
 
-constexpr std::uint64_t headerSize = 8;
+constexpr std::size_t headerSize = blockmapHeaderLayout.size;
 
 // Lists of more than this many values, one line, are shown once.
 constexpr std::uint64_t mostRepeated = 8;
@@ -179,26 +180,16 @@ bool BlockLists::print(foundation::LineWriter& line, std::uint16_t start, std::u
 void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView view(file, entry);
   LumpWords lump(view);
-  const foundation::SizedArray<std::uint16_t> header = lump.words(0, 4);
-  if (header.count() < 4) {
+  std::array<std::uint8_t, headerSize> header{};
+  if (view.read(0, header.data(), header.size()) != header.size()) {
     // Too short for a grid: what there is, as hex.
     wad::noteDataPastLumpEnd();
     wad::printLumpHexFrom(view, 0);
     return wad::noteLumpPastEnd(view);
   }
-  const std::uint16_t numColumns = header.at(2);
-  const std::uint16_t numRows = header.at(3);
-  out().text("// xOrigin yOrigin numColumns numRows\n");
-  foundation::LineWriter()
-      .blanks(6)
-      .hex(header.at(0), 4)
-      .blanks(4)
-      .hex(header.at(1), 4)
-      .blanks(7)
-      .hex(numColumns, 4)
-      .blanks(4)
-      .hex(numRows, 4)
-      .endLine();
+  const auto numColumns = static_cast<std::uint16_t>(wad::decodeNumber(blockmapHeaderLayout.fields[2], header));
+  const auto numRows = static_cast<std::uint16_t>(wad::decodeNumber(blockmapHeaderLayout.fields[3], header));
+  printBlockmapHeader(header);
 
   const std::uint64_t blocks = std::uint64_t{numColumns} * numRows;
   const foundation::SizedArray<std::uint16_t> offsets = lump.words(headerSize, blocks);

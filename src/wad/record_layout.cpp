@@ -30,25 +30,29 @@ void place(std::string& line, std::string_view text, std::size_t start, std::siz
 
 }  // namespace
 
-std::string composeHeading(const IndexColumn* index, std::span<const Field> fields) {
+std::string composeHeading(const IndexColumn* index, std::span<const std::span<const Field>> rows) {
   std::size_t lineCount = index != nullptr ? titleLines(index->title).size() : 0;
-  for (const Field& field : fields) lineCount = std::max(lineCount, titleLines(field.title).size());
-  std::vector<std::string> lines(lineCount);
-  std::size_t column = 0;
+  for (const std::span<const Field> fields : rows) {
+    for (const Field& field : fields) lineCount = std::max(lineCount, titleLines(field.title).size());
+  }
+  std::vector<std::string> lines(lineCount, std::string("//"));
+  const std::size_t start = index != nullptr ? index->columnWidth() : 0;
   if (index != nullptr) {
-    column = index->columnWidth();
     const std::vector<std::string_view> cells = titleLines(index->title);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      place(lines[lineCount - cells.size() + i], cells[i], 0, column, Align::Left);
+      place(lines[lineCount - cells.size() + i], cells[i], 0, start, Align::Left);
     }
   }
-  for (const Field& field : fields) {
-    const std::vector<std::string_view> cells = titleLines(field.title);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      place(lines[lineCount - cells.size() + i], cells[i], column + field.before.size(), column + field.columnWidth(),
-            field.align);
+  for (const std::span<const Field> fields : rows) {
+    std::size_t column = start;
+    for (const Field& field : fields) {
+      const std::vector<std::string_view> cells = titleLines(field.title);
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        place(lines[lineCount - cells.size() + i], cells[i], column + field.before.size(), column + field.columnWidth(),
+              field.align);
+      }
+      column += field.columnWidth();
     }
-    column += field.columnWidth();
   }
   std::string heading;
   for (std::string& line : lines) {

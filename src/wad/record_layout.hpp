@@ -123,14 +123,16 @@ inline std::string_view decodeName(const Field& field, std::span<const std::uint
 }
 
 // The heading lines of a table whose columns are `index` (when given) and then
-// `fields`, without blanks at their ends. The first column's titles begin each
-// line with "//".
-std::string composeHeading(const IndexColumn* index, std::span<const Field> fields);
+// the fields of each row kind, the rows of all kinds lying under the same
+// lines. Each line begins with "//", which an index column's titles write
+// themselves, and has no blanks at its end.
+std::string composeHeading(const IndexColumn* index, std::span<const std::span<const Field>> rows);
 
 template <std::size_t fieldCount>
 std::string composeHeading(const RecordLayout<fieldCount>& layout) {
   if (!layout.heading.empty()) return std::string(layout.heading);
-  return composeHeading(layout.index.shown() ? &layout.index : nullptr, layout.fields);
+  const std::span<const Field> fields = layout.fields;
+  return composeHeading(layout.index.shown() ? &layout.index : nullptr, std::span(&fields, 1));
 }
 
 namespace layout_detail {
