@@ -4,6 +4,7 @@
 
 #include "driver/credits.hpp"
 #include "foundation/escape.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "graphics/boom_tables.hpp"
 #include "graphics/palettes.hpp"
@@ -165,9 +166,11 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
   wad::WadHeader header;
   if (!header.read(file)) {
     // After a short read the file's size is where the reads found its end.
-    out().text("// the file ends inside the WAD header: ");
-    out().hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0);
-    out().text(" of c bytes read\n");
+    foundation::LineWriter()
+        .text("// the file ends inside the WAD header: ")
+        .hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0)
+        .text(" of c bytes read")
+        .endLine();
     file.close();
     return DumpResult::Written;
   }
@@ -178,11 +181,13 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
     // Only entries that the file holds whole are walked; a cut directory says so.
     wad::DirEntry entry;
     if (!entry.read(file, header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index)) {
-      out().text("// the directory runs past the end of the file after ");
-      out().hex(index, 0);
-      out().text(" of ");
-      out().hex(header.entryCount, 0);
-      out().text(" entries\n");
+      foundation::LineWriter()
+          .text("// the directory runs past the end of the file after ")
+          .hex(index, 0)
+          .text(" of ")
+          .hex(header.entryCount, 0)
+          .text(" entries")
+          .endLine();
       break;
     }
     if (!classifier->selects(selection, index, entry)) continue;

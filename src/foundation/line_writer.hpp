@@ -10,57 +10,6 @@
 
 namespace lumpwright::foundation {
 
-// The fields of a row that LineWriter::row writes; texts and characters are
-// fields as they are.
-namespace field {
-// Lowercase hexadecimal, right-aligned with blanks to at least `width` ("%4x").
-struct Hex {
-  std::uint32_t value;
-  std::size_t width;
-};
-// Signed decimal, right-aligned with blanks to at least `width` ("%3d").
-struct Decimal {
-  std::int64_t value;
-  std::size_t width = 0;
-};
-struct Blanks {
-  std::size_t count;
-};
-// Text filled with blanks on the left to `width` ("%8s").
-struct RightAligned {
-  std::string_view text;
-  std::size_t width;
-};
-
-// The most bytes each field writes, and the writing of it at `place`.
-inline std::size_t most(std::string_view text) { return text.size(); }
-inline std::size_t most(char) { return 1; }
-inline std::size_t most(Hex hex) { return hex.width > 8 ? hex.width : 8; }
-inline std::size_t most(Decimal decimal) { return decimal.width > 20 ? decimal.width : 20; }
-inline std::size_t most(Blanks blanks) { return blanks.count; }
-inline std::size_t most(RightAligned field) {
-  return field.text.size() > field.width ? field.text.size() : field.width;
-}
-inline char* put(char* place, std::string_view text) {
-  std::memcpy(place, text.data(), text.size());
-  return place + text.size();
-}
-inline char* put(char* place, char character) {
-  *place = character;
-  return place + 1;
-}
-inline char* put(char* place, Hex hex) { return writeHex(place, hex.value, hex.width); }
-inline char* put(char* place, Decimal decimal) { return writeDecimal(place, decimal.value, decimal.width); }
-inline char* put(char* place, Blanks blanks) {
-  std::memset(place, ' ', blanks.count);
-  return place + blanks.count;
-}
-inline char* put(char* place, RightAligned field) {
-  if (field.text.size() < field.width) place = put(place, Blanks{field.width - field.text.size()});
-  return put(place, field.text);
-}
-}  // namespace field
-
 // For each byte, "%2x " and one more blank, from the pairs of hex digits: the
 // pixels of pictures are written as one four-byte copy each.
 struct PaddedHexBytes {
@@ -78,8 +27,10 @@ struct PaddedHexBytes {
 };
 inline constexpr PaddedHexBytes paddedHexBytes;
 
-// Writes lines of fields straight into the output buffer, so that a table row
-// with many fixed-width fields costs no call into the writer per field. Each
+// The one way the renderings write their lines: fields straight into the
+// output buffer, so that a table row with many fixed-width fields costs no call
+// into the writer per field, and every number in the format of the number
+// writers above (writeHex, writeHexWithZeros, writeDecimal). Each
 // field makes sure of its own room first, in every build: when the free part of
 // the buffer is too small, what is written so far goes to the writer and the
 // line goes on in fresh room, so a line may be of any length. On a terminal
@@ -133,6 +84,12 @@ class LineWriter {
     cursor_ = place;
     return *this;
   }
+  // Lowercase hexadecimal with leading zeros to at least `width` ("%06x").
+  LineWriter& hexWithZeros(std::uint32_t value, std::size_t width) {
+    makeRoom(width > 8 ? width : 8);
+    cursor_ = writeHexWithZeros(cursor_, value, width);
+    return *this;
+  }
   // Signed decimal, right-aligned with blanks to at least `width` ("%3d").
   LineWriter& decimal(std::int64_t value, std::size_t width = 0) {
     makeRoom(width > 20 ? width : 20);
@@ -144,17 +101,13 @@ class LineWriter {
     if (text.size() < width) blanks(width - text.size());
     return this->text(text);
   }
-  // The fields in order (field::Hex, field::Decimal, field::Blanks, texts and
-  // characters), after one check of the room they need together: the fastest
-  // way to write a table row.
-  template <typename... Fields>
-  LineWriter& row(const Fields&... fields) {
-    makeRoom((field::most(fields) + ...));
-    char* place = cursor_;
-    ((place = field::put(place, fields)), ...);
-    cursor_ = place;
-    return *this;
+  // Text filled with blanks on the right to `width` ("%-12s").
+  LineWriter& leftAligned(std::string_view text, std::size_t width) {
+    this->text(text);
+    return text.size() < width ? blanks(width - text.size()) : *this;
   }
+  // Whole lines of text, the last ended by its own "\n".
+  LineWriter& lines(std::string_view text) { return this->text(text).lineEnded(); }
   // A field that `write` puts at the place it is given, returning its end; it
   // writes at most `most` bytes there, counting any that whole-word stores
   // write past its end.
@@ -203,5 +156,9 @@ class LineWriter {
   char* cursor_ = nullptr;
   char* end_ = nullptr;
 };
+
+// Writes whole lines of text, the last ended by its own "\n", through a line
+// writer of its own: for the comment lines of a rendering.
+inline void writeLines(std::string_view text) { LineWriter().lines(text); }
 
 }  // namespace lumpwright::foundation

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/output.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/sized_array.hpp"
 
 namespace lumpwright::foundation {
@@ -10,14 +10,14 @@ namespace lumpwright::foundation {
 // "// offsets", then the values in lines of at most 8, each line beginning with
 // six blanks and each value written in `width` columns followed by a blank.
 template <typename T>
-void printOffsets(const SizedArray<T>& offsets, int width) {
-  out().text("// offsets\n      ");
+void printOffsets(const SizedArray<T>& offsets, std::size_t width) {
+  LineWriter line;
+  line.text("// offsets").endLine().blanks(6);
   for (std::uint32_t index = 0; index < offsets.count(); ++index) {
-    if (index > 0 && index % 8 == 0) out().text("\n      ");
-    out().hex(offsets.at(index), width);
-    out().character(' ');
+    if (index > 0 && index % 8 == 0) line.endLine().blanks(6);
+    line.hex(offsets.at(index), width).character(' ');
   }
-  out().endLine();
+  line.endLine();
 }
 
 }  // namespace lumpwright::foundation

@@ -33,23 +33,6 @@ Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLin
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
-void Output::leftAligned(std::string_view text, int width) {
-  this->text(text);
-  if (static_cast<int>(text.size()) < width) blanks(width - static_cast<int>(text.size()));
-}
-
-void Output::rightAligned(std::string_view text, int width) {
-  if (static_cast<int>(text.size()) < width) blanks(width - static_cast<int>(text.size()));
-  this->text(text);
-}
-
-void Output::blanks(int count) {
-  if (count <= 0) return;
-  const auto size = static_cast<std::size_t>(count);
-  std::memset(reserve(size), ' ', size);
-  commit(size);
-}
-
 void Output::flush() {
   searched_ = 0;
   if (used_ == 0 && !failed_) return;

@@ -200,39 +200,6 @@ class Output {
   }
   void endLine() { character('\n'); }
 
-  // Lowercase hexadecimal, right-aligned with blanks to at least `width` ("%4x").
-  void hex(std::uint32_t value, int width) {
-    const std::size_t room = width > 8 ? static_cast<std::size_t>(width) : 8;
-    char* const start = reserve(room);
-    commit(static_cast<std::size_t>(writeHex(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
-  }
-  // Lowercase hexadecimal with leading zeros to at least `width` ("%06lx").
-  void hexZeroPadded(std::uint32_t value, int width) {
-    const std::size_t room = width > 8 ? static_cast<std::size_t>(width) : 8;
-    char* const start = reserve(room);
-    commit(static_cast<std::size_t>(writeHexWithZeros(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) -
-                                    start));
-  }
-  // Two lowercase hexadecimal digits ("%02x").
-  void hexByte(std::uint8_t value) {
-    char* place = reserve(2);
-    place[0] = hexPairs.of(value)[0];
-    place[1] = hexPairs.of(value)[1];
-    used_ += 2;
-  }
-  // Signed decimal, right-aligned with blanks to at least `width` ("%3d", "%ld").
-  void decimal(std::int64_t value, int width = 0) {
-    const std::size_t room = width > 20 ? static_cast<std::size_t>(width) : 20;
-    char* const start = reserve(room);
-    commit(
-        static_cast<std::size_t>(writeDecimal(start, value, width > 0 ? static_cast<std::size_t>(width) : 0) - start));
-  }
-  // Text filled with blanks on the right to `width` ("%-12s").
-  void leftAligned(std::string_view text, int width);
-  // Text filled with blanks on the left to `width` ("%8s").
-  void rightAligned(std::string_view text, int width);
-  void blanks(int count);
-
   // Room for `size` more bytes that the caller writes at the returned place and
   // then commits; LineWriter builds on it.
   char* reserve(std::size_t size) {

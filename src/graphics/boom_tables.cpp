@@ -4,7 +4,6 @@
 #include <span>
 
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
 #include "wad/lump_view.hpp"
@@ -14,7 +13,6 @@ namespace lumpwright::graphics {
 
 namespace {
 
-using foundation::out;
 using wad::Shown;
 
 // type (8-bit, ff ends the table), last name, first name (9 bytes each), speed
@@ -67,7 +65,7 @@ template <const auto& layout, typename Ends>
 TableShown printRecords(const wad::LumpView& lump, Ends ends) {
   static_assert(layout.fillsRecord(), "the fields of a record lie back to back and fill it");
   static const std::string heading = wad::composeHeading(layout);
-  out().text(heading);
+  foundation::writeLines(heading);
   const std::uint64_t inside = lump.bytesInside();
   std::array<std::uint8_t, layout.size> record{};
   TableShown shown;
@@ -84,7 +82,7 @@ TableShown printRecords(const wad::LumpView& lump, Ends ends) {
 // The notices after such a table: a missing terminator, the bytes after the
 // last whole record, a lump that runs past the end of the file.
 void finishTable(const wad::LumpView& lump, const TableShown& shown) {
-  if (!shown.ended) out().text("// the table ends without its terminating record\n");
+  if (!shown.ended) foundation::writeLines("// the table ends without its terminating record\n");
   wad::noteBytesAfterRecords(lump, shown.bytes);
   wad::noteLumpPastEnd(lump);
 }

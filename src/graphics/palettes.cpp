@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
@@ -14,8 +13,6 @@
 namespace lumpwright::graphics {
 
 namespace {
-
-using foundation::out;
 
 using wad::Shown;
 
@@ -40,10 +37,8 @@ constexpr wad::ValueGrid colormapGrid{
 template <const wad::ValueGrid& grid>
 void printGrid(std::string_view title, std::string_view titleEnd, std::uint32_t number,
                const foundation::ByteBuffer& table) {
-  out().text(title);
-  out().hex(number, 0);
-  out().text(titleEnd);
   foundation::LineWriter line;
+  line.text(title).hex(number, 0).lines(titleEnd);
   const std::span<const std::uint8_t> bytes(table.begin(), table.count());
   for (std::uint32_t first = 0; first < grid.valueCount(); first += grid.perLine) {
     wad::writeGridLine<grid>(line, first, bytes);

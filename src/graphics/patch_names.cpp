@@ -6,15 +6,12 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
 #include "wad/lump_notices.hpp"
 #include "wad/record_layout.hpp"
 
 namespace lumpwright::graphics {
 
 namespace {
-
-using foundation::out;
 
 constexpr std::uint32_t nameSize = 8;
 
@@ -53,10 +50,8 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
   const bool countRead = lump.read(0, countBytes.data(), countBytes.size()) == countBytes.size();
   if (countRead && foundation::readLe32(countBytes, 0) != expected) throw PatchCountMismatch();
 
-  out().hex(expected, 4);
-  out().text(" // pname entries follow:\n");
   static const std::string heading = wad::composeHeading(patchNameLayout);
-  out().text(heading);
+  foundation::LineWriter().hex(expected, 4).text(" // pname entries follow:").endLine().lines(heading);
 
   // Only the names that lie whole inside both the lump and the file are shown.
   const std::uint64_t inside = lump.bytesInside();

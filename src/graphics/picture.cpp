@@ -11,7 +11,6 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_notices.hpp"
@@ -22,8 +21,6 @@
 namespace lumpwright::graphics {
 
 namespace {
-
-using foundation::out;
 
 // The 8-byte header of a picture lump: its size and where it is drawn from;
 // the column offsets follow it.
@@ -151,13 +148,13 @@ void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
 void Picture::print() {
   if (headerRead_) {
     static const std::string heading = wad::composeHeading(pictureHeaderLayout);
-    out().text(heading);
     {
       foundation::LineWriter line;
+      line.lines(heading);
       wad::writeRow<pictureHeaderLayout>(line, 0, header_);
     }
     printOffsets(offsets_, 6);
-    out().text("// Column Row Count Pixels\n");
+    foundation::writeLines("// Column Row Count Pixels\n");
     // Columns are shown only when every offset was read.
     if (!ends_.any()) {
       for (std::uint32_t index = 0; index < offsets_.count(); ++index) printColumn(index, offsets_.at(index));
@@ -241,7 +238,7 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
 }
 
 void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  out().text("// not a valid picture\n");
+  foundation::writeLines("// not a valid picture\n");
   wad::dumpHex(file, entry, rendering);
 }
 

@@ -8,7 +8,6 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_view.hpp"
@@ -17,8 +16,6 @@
 namespace lumpwright::graphics {
 
 namespace {
-
-using foundation::out;
 
 using wad::Shown;
 
@@ -70,8 +67,8 @@ bool printNextEntry(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t
     const std::span<const wad::Field> rows[] = {textureEntryLayout.fields, patchDescriptorLayout.fields};
     return wad::composeHeading(nullptr, rows);
   }();
-  out().text(heading);
   foundation::LineWriter line;
+  line.lines(heading);
   wad::writeRow<textureEntryLayout>(line, 0, header);
 
   const auto descriptors = static_cast<std::uint32_t>(wad::decodeNumber(textureEntryLayout.fields[7], header));
@@ -97,9 +94,7 @@ void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, const wad:
   if (!ends.readWhole(lump, 0, countBytes.data(), countBytes.size())) return ends.note();
   // Signed: a negative count shows no offsets and no entries.
   const auto count = static_cast<std::int32_t>(foundation::readLe32(countBytes, 0));
-  out().text("// ");
-  out().decimal(count);
-  out().text(" texture entries\n");
+  foundation::LineWriter().text("// ").decimal(count).text(" texture entries").endLine();
   const foundation::SizedArray<std::uint32_t> offsets =
       count > 0 ? readOffsets(lump, countBytes.size(), static_cast<std::uint32_t>(count), ends)
                 : foundation::SizedArray<std::uint32_t>();

@@ -6,15 +6,13 @@
 #include <string_view>
 
 #include "foundation/bytes.hpp"
-#include "foundation/output.hpp"
+#include "foundation/line_writer.hpp"
 #include "wad/lump_view.hpp"
 #include "wad/raw_dumps.hpp"
 
 namespace lumpwright::identify {
 
 namespace {
-
-using foundation::out;
 
 bool startsWith(std::span<const std::uint8_t> head, std::string_view signature) {
   return head.size() >= signature.size() && std::memcmp(head.data(), signature.data(), signature.size()) == 0;
@@ -92,77 +90,75 @@ bool readPcxSize(std::span<const std::uint8_t> head, std::uint64_t lumpLength, P
 }
 
 // " 12." after a comma and the words before it: a decimal field.
-void field(std::string_view before, std::uint64_t value, std::string_view after = "") {
-  out().text(before);
-  out().decimal(static_cast<std::int64_t>(value));
-  out().character('.');
-  out().text(after);
+void field(foundation::LineWriter& line, std::string_view before, std::uint64_t value, std::string_view after = "") {
+  line.text(before).decimal(static_cast<std::int64_t>(value)).character('.').text(after);
 }
 
 // ", 64. x 64.": the size of a picture.
-void sizeFields(const PictureSize& size) {
-  field(", ", size.width, " x ");
-  field("", size.height);
+void sizeFields(foundation::LineWriter& line, const PictureSize& size) {
+  field(line, ", ", size.width, " x ");
+  field(line, "", size.height);
 }
 
 void writeSignatureLine(const wad::LumpView& lump, RenderingKind kind) {
   std::array<std::uint8_t, signatureHeadSize> bytes{};
   const std::size_t got = lump.read(0, bytes.data(), bytes.size());
   const std::span<const std::uint8_t> head(bytes.data(), got);
+  foundation::LineWriter line;
   switch (kind) {
     case Rendering::PngImage:
-      out().text("// PNG image");
+      line.text("// PNG image");
       // The IHDR chunk comes first: its length, its name, then width and height.
       if (head.size() >= 24 && std::memcmp(head.data() + 12, "IHDR", 4) == 0) {
-        field(", ", readBe32(head, 16), " by ");
-        field("", readBe32(head, 20), " pixels");
+        field(line, ", ", readBe32(head, 16), " by ");
+        field(line, "", readBe32(head, 20), " pixels");
       }
       break;
     case Rendering::JpegImage:
-      out().text("// JPEG image");
+      line.text("// JPEG image");
       break;
     case Rendering::MusMusic:
-      out().text("// MUS music");
+      line.text("// MUS music");
       if (head.size() >= 16) {
-        field(", score length ", foundation::readLe16(head, 4));
-        field(", ", foundation::readLe16(head, 8), " primary channels");
-        field(", ", foundation::readLe16(head, 10), " secondary channels");
-        field(", ", foundation::readLe16(head, 12), " instruments");
+        field(line, ", score length ", foundation::readLe16(head, 4));
+        field(line, ", ", foundation::readLe16(head, 8), " primary channels");
+        field(line, ", ", foundation::readLe16(head, 10), " secondary channels");
+        field(line, ", ", foundation::readLe16(head, 12), " instruments");
       }
       break;
     case Rendering::MidiMusic:
-      out().text("// MIDI music");
+      line.text("// MIDI music");
       if (head.size() >= 14) {
-        field(", format ", readBe16(head, 8));
-        field(", ", readBe16(head, 10), " tracks");
-        field(", division ", readBe16(head, 12));
+        field(line, ", format ", readBe16(head, 8));
+        field(line, ", ", readBe16(head, 10), " tracks");
+        field(line, ", division ", readBe16(head, 12));
       }
       break;
     case Rendering::OggAudio:
-      out().text("// Ogg audio");
+      line.text("// Ogg audio");
       break;
     case Rendering::FlacAudio:
-      out().text("// FLAC audio");
+      line.text("// FLAC audio");
       break;
     case Rendering::Mp3Audio:
-      out().text("// MP3 audio");
+      line.text("// MP3 audio");
       break;
     case Rendering::WaveAudio:
-      out().text("// RIFF WAVE audio");
+      line.text("// RIFF WAVE audio");
       break;
     case Rendering::DmxSound:
-      out().text("// DMX sound");
+      line.text("// DMX sound");
       if (head.size() >= 8) {
-        field(", sample rate ", foundation::readLe16(head, 2));
-        field(", ", foundation::readLe32(head, 4), " samples");
+        field(line, ", sample rate ", foundation::readLe16(head, 2));
+        field(line, ", ", foundation::readLe32(head, 4), " samples");
       }
       break;
     case Rendering::SpeakerSound:
-      out().text("// PC speaker sound");
-      if (head.size() >= 4) field(", ", foundation::readLe16(head, 2), " tones");
+      line.text("// PC speaker sound");
+      if (head.size() >= 4) field(line, ", ", foundation::readLe16(head, 2), " tones");
       break;
     case Rendering::AcsBytecode: {
-      out().text("// ACS bytecode");
+      line.text("// ACS bytecode");
       if (head.size() < 4) break;
       std::string_view format(reinterpret_cast<const char*>(head.data()), 4);
       // An ACS0 header whose directory is preceded by ACSE or ACSe holds the
@@ -177,36 +173,36 @@ void writeSignatureLine(const wad::LumpView& lump, RenderingKind kind) {
           if (innerText == "ACSe") format = "ACSe";
         }
       }
-      out().text(", ");
-      out().text(format);
+      line.text(", ");
+      line.text(format);
       break;
     }
     case Rendering::BmpImage: {
-      out().text("// BMP image");
+      line.text("// BMP image");
       PictureSize size;
-      if (readBmpSize(head, size)) sizeFields(size);
+      if (readBmpSize(head, size)) sizeFields(line, size);
       break;
     }
     case Rendering::PcxImage: {
-      out().text("// PCX image");
+      line.text("// PCX image");
       PictureSize size;
-      if (readPcxSize(head, lump.length(), size)) sizeFields(size);
+      if (readPcxSize(head, lump.length(), size)) sizeFields(line, size);
       break;
     }
     case Rendering::Fon1Font:
-      out().text("// font FON1");
+      line.text("// font FON1");
       break;
     case Rendering::Fon2Font:
-      out().text("// font FON2");
+      line.text("// font FON2");
       break;
     case Rendering::Demo:
-      out().text("// demo");
-      if (!head.empty()) field(", version ", head[0]);
+      line.text("// demo");
+      if (!head.empty()) field(line, ", version ", head[0]);
       break;
     default:
       break;
   }
-  out().endLine();
+  line.endLine();
 }
 
 }  // namespace

@@ -17,8 +17,6 @@
 
 namespace lumpwright::map {
 
-using foundation::out;
-
 namespace {
 
 using WordArray = foundation::SizedArray<std::uint16_t>;
@@ -217,7 +215,7 @@ void BlockmapGrid::print(const wad::LumpView& lump) const {
   printBlockmapHeader(header_);
 
   foundation::printOffsets(offsets_, 4);
-  out().text("// Row Column Offset List\n");
+  foundation::writeLines("// Row Column Offset List\n");
   if (offsets_.count() < blockCount_) return wad::noteFileEndsInsideLump();
 
   // Only blocks whose list the file holds whole are shown, and a row's
@@ -251,8 +249,8 @@ void BlockmapGrid::print(const wad::LumpView& lump) const {
 
 void printBlockmapHeader(std::span<const std::uint8_t> header) {
   static const std::string heading = wad::composeHeading(blockmapHeaderLayout);
-  out().text(heading);
   foundation::LineWriter line;
+  line.lines(heading);
   wad::writeRow<blockmapHeaderLayout>(line, 0, header);
 }
 

@@ -19,8 +19,6 @@ namespace lumpwright::map {
 
 namespace {
 
-using foundation::out;
-
 constexpr std::size_t headerSize = blockmapHeaderLayout.size;
 
 // Lists of more than this many values, one line, are shown once.
@@ -195,7 +193,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const
   const foundation::SizedArray<std::uint16_t> offsets = lump.words(headerSize, blocks);
   foundation::printOffsets(offsets, 4);
   if (offsets.count() < blocks) wad::noteDataPastLumpEnd();
-  out().text("// Row Column Offset List\n");
+  foundation::writeLines("// Row Column Offset List\n");
 
   // Blocks go on after a cut list; only blocks whose offset the lump holds are
   // shown, and a row's separating empty line only after the whole row.
@@ -214,7 +212,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const
       }
       if (!closed) wad::noteDataPastLumpEnd();
     }
-    out().endLine();
+    foundation::writeLines("\n");
   }
   wad::noteLumpPastEnd(view);
 }

@@ -1,12 +1,12 @@
 #include "map/gl_pvs.hpp"
 
-#include "foundation/output.hpp"
+#include "foundation/line_writer.hpp"
 #include "wad/raw_dumps.hpp"
 
 namespace lumpwright::map {
 
 void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  foundation::out().text("// GL_PVS: the potentially visible set, one bit for each pair of GL subsectors\n");
+  foundation::writeLines("// GL_PVS: the potentially visible set, one bit for each pair of GL subsectors\n");
   wad::dumpHex(file, entry, rendering);
 }
 

@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "foundation/output.hpp"
+#include "foundation/line_writer.hpp"
 #include "map/node_formats.hpp"
 #include "wad/lump_notices.hpp"
 #include "wad/raw_dumps.hpp"
@@ -10,8 +10,6 @@
 namespace lumpwright::map {
 
 namespace {
-
-using foundation::out;
 
 bool sameName(std::string_view name, std::string_view upper) {
   return name.size() == upper.size() &&
@@ -52,9 +50,10 @@ NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry) 
 }
 
 void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  out().text(rendering.kind == wad::RenderingKind::ExtendedNodes ? "// extended nodes " : "// GL nodes ");
-  out().text(rendering.signatureText());
-  out().endLine();
+  foundation::LineWriter()
+      .text(rendering.kind == wad::RenderingKind::ExtendedNodes ? "// extended nodes " : "// GL nodes ")
+      .text(rendering.signatureText())
+      .endLine();
   wad::dumpHex(file, entry, rendering);
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/directory.hpp"
 #include "wad/leftover_bytes.hpp"
@@ -41,7 +40,7 @@ void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry, Leftover le
   static const std::string heading = wad::composeHeading(layout);
 
   const wad::LumpView lump(file, entry);
-  foundation::out().text(heading);
+  foundation::writeLines(heading);
 
   std::uint64_t remaining = lump.bytesInside() / size;
   foundation::ByteBuffer chunk(static_cast<std::uint32_t>(std::min(remaining, recordsPerChunk) * size));

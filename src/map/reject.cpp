@@ -14,14 +14,9 @@
 
 namespace lumpwright::map {
 
-using foundation::out;
+using foundation::writeLines;
 
 namespace {
-
-void writeLine(std::string_view text) {
-  out().text(text);
-  out().endLine();
-}
 
 // A sector number; those below 10,000, which are nearly all, without the
 // digit count and the division loop of the general case (bench/reject: the
@@ -94,11 +89,12 @@ void RejectTable::read(wad::WadFile& file, const wad::DirEntry& entry) {
   const std::uint32_t length = lump.length();
   numberOfSectors_ = sectorCountForLength(length);
   if (length == 0) {
-    out().text("(REJECT length = 0\n");
+    writeLines("(REJECT length = 0\n");
   } else if (length < 4) {
-    out().text("(Small REJECT byte length = ");
-    out().decimal(length);
-    out().text("\nCorrect calculation of number of sectors is not guaranteed.\n");
+    foundation::LineWriter()
+        .text("(Small REJECT byte length = ")
+        .decimal(length)
+        .lines("\nCorrect calculation of number of sectors is not guaranteed.\n");
   }
   // Room only for the bytes the file holds: a length that claims more allocates
   // nothing for the rest.
@@ -116,16 +112,18 @@ void RejectTable::assign(std::span<const std::uint8_t> bytes) {
 }
 
 void RejectTable::printAnalysis() const {
-  writeLine("//");
-  writeLine("// The first value or range is the monster sector.");
-  writeLine("// The second value or range is the player sector.");
-  writeLine("//");
-  writeLine("// The following numbers are in decimal.");
-  writeLine("//");
-  out().text("numberOfSectors = ");
-  out().decimal(numberOfSectors_);
-  out().endLine();
-  writeLine("//");
+  foundation::LineWriter()
+      .lines(
+          "//\n"
+          "// The first value or range is the monster sector.\n"
+          "// The second value or range is the player sector.\n"
+          "//\n"
+          "// The following numbers are in decimal.\n"
+          "//\n")
+      .text("numberOfSectors = ")
+      .decimal(numberOfSectors_)
+      .endLine()
+      .lines("//\n");
 
   RejectMerge& merge = mergeWorkspace();
   merge.reset(numberOfSectors_);
@@ -133,19 +131,15 @@ void RejectTable::printAnalysis() const {
     const RejectMatrix matrix(std::span<const std::uint8_t>(bits_.begin(), bits_.count()), numberOfSectors_);
     scanRectangles(matrix, [&merge](const RejectRectangle& rectangle) { merge.add(rectangle); });
   }
-  out().text("// ");
-  out().decimal(static_cast<std::int64_t>(merge.count()));
-  writeLine(" total areas");
+  foundation::LineWriter line;
+  line.text("// ").decimal(static_cast<std::int64_t>(merge.count())).text(" total areas").endLine();
   if (merge.count() == 0) {
-    writeLine("// All the Reject bits are 0.");
+    line.lines("// All the Reject bits are 0.\n");
     return;
   }
   merge.merge();
-  out().text("// ");
-  out().decimal(static_cast<std::int64_t>(merge.count()));
-  writeLine(" total areas after merging");
-  writeLine("//");
-  foundation::LineWriter line;
+  line.text("// ").decimal(static_cast<std::int64_t>(merge.count())).text(" total areas after merging").endLine();
+  line.lines("//\n");
   for (std::size_t area = 0; area < merge.count(); ++area) {
     writeSet(line, merge.runs(area, RejectMerge::monsters));
     line.text(" : ");

@@ -5,12 +5,10 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
-#include "foundation/line_builder.hpp"
-#include "foundation/output.hpp"
+#include "foundation/line_writer.hpp"
 
 namespace lumpwright::wad {
 
-using foundation::out;
 using foundation::readLe32;
 
 void WadHeader::decode(std::span<const std::uint8_t, diskSize> bytes) {
@@ -28,15 +26,13 @@ bool WadHeader::read(WadFile& file) {
 }
 
 void WadHeader::print(DumpLevel level) const {
-  out().leftAligned(foundation::EscapedName(name.view()).view(), 12);
+  foundation::LineWriter line;
+  line.leftAligned(foundation::EscapedName(name.view()).view(), 12);
   if (level != DumpLevel::Brief) {
-    out().text(" (number of dir entries = ");
-    out().hex(entryCount, 0);
-    out().text(", disk dir start = ");
-    out().hex(directoryStart, 0);
-    out().character(')');
+    line.text(" (number of dir entries = ").hex(entryCount, 0).text(", disk dir start = ").hex(directoryStart, 0);
+    line.character(')');
   }
-  out().endLine();
+  line.endLine();
 }
 
 void DirEntry::decode(std::span<const std::uint8_t, diskSize> bytes) {
@@ -57,8 +53,8 @@ void DirEntry::print(DumpLevel level) const {
   // One line of at most 12 + 16 + 8 + 17 + 8 + 2 characters, or 32 for the
   // name when each of its bytes is escaped.
   const foundation::EscapedName shown(name.view());
-  foundation::LineBuilder line;
-  line.text(shown.view()).blanks(shown.view().size() < 12 ? 12 - shown.view().size() : 0);
+  foundation::LineWriter line;
+  line.leftAligned(shown.view(), 12);
   if (level != DumpLevel::Brief) {
     line.text(" (disk start = ").hex(diskStart, 0).text(", disk length = ").hex(diskLength, 0).character(')');
   }

@@ -4,13 +4,11 @@
 #include <array>
 #include <span>
 
-#include "foundation/output.hpp"
+#include "foundation/line_writer.hpp"
 #include "wad/hex_line.hpp"
 #include "wad/lump_notices.hpp"
 
 namespace lumpwright::wad {
-
-using foundation::out;
 
 void printLumpHexFrom(const LumpView& lump, std::uint64_t from) {
   const std::uint64_t inside = lump.bytesInside();
@@ -33,9 +31,11 @@ void printLumpHexFrom(const LumpView& lump, std::uint64_t from) {
 void noteBytesAfterRecords(const LumpView& lump, std::uint64_t shownBytes) {
   const std::uint64_t inside = lump.bytesInside();
   if (inside <= shownBytes) return;
-  out().text("// ");
-  out().hex(static_cast<std::uint32_t>(inside - shownBytes), 0);
-  out().text(" bytes after the last whole record\n");
+  foundation::LineWriter()
+      .text("// ")
+      .hex(static_cast<std::uint32_t>(inside - shownBytes), 0)
+      .text(" bytes after the last whole record")
+      .endLine();
   printLumpHexFrom(lump, shownBytes);
 }
 

@@ -4,14 +4,12 @@
 #include <span>
 
 #include "foundation/escape.hpp"
-#include "foundation/output.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/hex_line.hpp"
 #include "wad/lump_notices.hpp"
 
 namespace lumpwright::wad {
-
-using foundation::out;
 
 namespace {
 
@@ -40,13 +38,14 @@ void dumpHex(WadFile& file, const DirEntry& entry, const wad::Rendering&) {
 }
 
 void dumpUnrecognised(WadFile& file, const DirEntry& entry, const wad::Rendering& rendering) {
-  out().text("\nFORMAT OF WAD RESOURCE NAME '");
-  out().text(foundation::EscapedName(entry.name.view()).view());
-  out().text(
-      "' IS NOT KNOWN TO THIS PROGRAM\n"
-      "Please send more information about this new field to:\n"
-      "lumpwright@example.org  (Lumpwright maintainers)\n"
-      "\n");
+  foundation::LineWriter()
+      .text("\nFORMAT OF WAD RESOURCE NAME '")
+      .text(foundation::EscapedName(entry.name.view()).view())
+      .lines(
+          "' IS NOT KNOWN TO THIS PROGRAM\n"
+          "Please send more information about this new field to:\n"
+          "lumpwright@example.org  (Lumpwright maintainers)\n"
+          "\n");
   dumpHex(file, entry, rendering);
 }
 
@@ -73,13 +72,13 @@ void dumpCharacters(WadFile& file, const DirEntry& entry, const wad::Rendering&)
   }
   writer.finish();
   if (lump.runsPastFileEnd()) {
-    if (last != '\n') out().endLine();
+    if (last != '\n') foundation::writeLines("\n");
     noteLumpPastEnd(lump);
   } else if (lump.length() != 0 && last != '\n') {
-    out().text("\n// the text does not end with a line end\n");
+    foundation::writeLines("\n// the text does not end with a line end\n");
   }
 }
 
-void dumpEmpty(WadFile&, const DirEntry&, const wad::Rendering&) { out().text("// the lump is empty\n"); }
+void dumpEmpty(WadFile&, const DirEntry&, const wad::Rendering&) { foundation::writeLines("// the lump is empty\n"); }
 
 }  // namespace lumpwright::wad

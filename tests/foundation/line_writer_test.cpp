@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -12,6 +13,48 @@ namespace lumpwright::foundation {
 namespace {
 
 using lumpwright::testing::captureOutput;
+
+std::string printed(const char* format, auto value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string written(auto write) {
+  return captureOutput([&] {
+    LineWriter line;
+    write(line);
+  });
+}
+
+TEST(LineWriter, NumbersMatchTheirPrintfConversions) {
+  for (const std::uint32_t value : {0u, 1u, 0xau, 0xffu, 0x1234u, 0xfffeu, 0x10000u, 0x7fffffffu, 0xffffffffu}) {
+    EXPECT_EQ(written([&](LineWriter& line) { line.hex(value, 4); }), printed("%4x", value));
+    EXPECT_EQ(written([&](LineWriter& line) { line.hex(value, 8); }), printed("%8x", value));
+    EXPECT_EQ(written([&](LineWriter& line) { line.hex(value, 0); }), printed("%x", value));
+    EXPECT_EQ(written([&](LineWriter& line) { line.hexWithZeros(value, 6); }), printed("%06x", value));
+    EXPECT_EQ(written([&](LineWriter& line) { line.hexWithZeros(value, 2); }), printed("%02x", value));
+    EXPECT_EQ(written([&](LineWriter& line) { line.hexWithZeros(value, 10); }), printed("%010x", value));
+  }
+  for (const long long value : {0LL, 7LL, 10LL, 99LL, -90LL, 100LL, 270LL, 12345LL, -32768LL, 2147483647LL,
+                                -2147483648LL, LLONG_MAX, LLONG_MIN}) {
+    EXPECT_EQ(written([&](LineWriter& line) { line.decimal(value, 3); }), printed("%3lld", value));
+    EXPECT_EQ(written([&](LineWriter& line) { line.decimal(value); }), printed("%lld", value));
+  }
+  // The digit count changes at each power of ten.
+  for (long long power = 1; power <= LLONG_MAX / 10; power *= 10) {
+    for (const long long value : {power - 1, power, -power, 10 * power - 1}) {
+      EXPECT_EQ(written([&](LineWriter& line) { line.decimal(value); }), printed("%lld", value));
+    }
+  }
+}
+
+TEST(LineWriter, TextsArePaddedOnTheRequestedSide) {
+  EXPECT_EQ(written([](LineWriter& line) { line.leftAligned("THINGS", 12); }), "THINGS      ");
+  EXPECT_EQ(written([](LineWriter& line) { line.rightAligned("WALL1", 8); }), "   WALL1");
+  EXPECT_EQ(written([](LineWriter& line) { line.rightAligned("TOOLONGNAME", 8); }), "TOOLONGNAME");
+  EXPECT_EQ(written([](LineWriter& line) { line.leftAligned("TOOLONGNAME", 8).blanks(0); }), "TOOLONGNAME");
+}
 
 TEST(LineWriter, FieldsGiveTheirPrintfText) {
   const std::string text = captureOutput([] {

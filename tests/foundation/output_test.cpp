@@ -15,42 +15,6 @@ namespace {
 
 using lumpwright::testing::captureOutput;
 
-std::string printed(const char* format, auto value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-TEST(Output, NumbersMatchTheirPrintfConversions) {
-  for (const std::uint32_t value : {0u, 1u, 0xau, 0xffu, 0x1234u, 0xfffeu, 0x10000u, 0x7fffffffu, 0xffffffffu}) {
-    EXPECT_EQ(captureOutput([&] { out().hex(value, 4); }), printed("%4x", value));
-    EXPECT_EQ(captureOutput([&] { out().hex(value, 8); }), printed("%8x", value));
-    EXPECT_EQ(captureOutput([&] { out().hex(value, 0); }), printed("%x", value));
-    EXPECT_EQ(captureOutput([&] { out().hexZeroPadded(value, 6); }), printed("%06x", value));
-    if (value < 256) {
-      EXPECT_EQ(captureOutput([&] { out().hexByte(static_cast<std::uint8_t>(value)); }), printed("%02x", value));
-    }
-  }
-  for (const long long value : {0LL, 7LL, 10LL, 99LL, -90LL, 100LL, 270LL, 12345LL, -32768LL, 2147483647LL,
-                                -2147483648LL, LLONG_MAX, LLONG_MIN}) {
-    EXPECT_EQ(captureOutput([&] { out().decimal(value, 3); }), printed("%3lld", value));
-    EXPECT_EQ(captureOutput([&] { out().decimal(value); }), printed("%lld", value));
-  }
-  // The digit count changes at each power of ten.
-  for (long long power = 1; power <= LLONG_MAX / 10; power *= 10) {
-    for (const long long value : {power - 1, power, -power, 10 * power - 1}) {
-      EXPECT_EQ(captureOutput([&] { out().decimal(value); }), printed("%lld", value));
-    }
-  }
-}
-
-TEST(Output, TextsArePaddedOnTheRequestedSide) {
-  EXPECT_EQ(captureOutput([] { out().leftAligned("THINGS", 12); }), "THINGS      ");
-  EXPECT_EQ(captureOutput([] { out().rightAligned("WALL1", 8); }), "   WALL1");
-  EXPECT_EQ(captureOutput([] { out().rightAligned("TOOLONGNAME", 8); }), "TOOLONGNAME");
-  EXPECT_EQ(captureOutput([] { out().blanks(0); }), "");
-}
-
 TEST(Output, KeepsOrderAcrossBlocksLargerThanItsBuffer) {
   const std::string big(1 << 20, 'x');
   const std::string text = captureOutput([&] {

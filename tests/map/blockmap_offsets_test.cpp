@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "map/blockmap.hpp"
 #include "support/capture_output.hpp"
@@ -233,9 +234,7 @@ TEST(BlockmapByOffsets, FreedoomMapsMatchAnIndependentReading) {
         entry.diskStart = u32(at);
         entry.diskLength = u32(at + 4);
         entry.name = foundation::String("BLOCKMAP");
-        foundation::out().text("== ");
-        foundation::out().hex(entry.diskStart, 0);
-        foundation::out().endLine();
+        foundation::LineWriter().text("== ").hex(entry.diskStart, 0).endLine();
         map::dumpBlockmapByOffsets(file, entry, wad::Rendering::BlockmapByOffsets);
         ++blockmaps;
       }
