@@ -145,14 +145,18 @@ void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
   if (first) line.text("         0").endLine();
 }
 
+// The header's heading and row; kept out of the column loop's function, whose
+// registers it would otherwise cost (callgrind of freedoom2 -i full: 2% more).
+[[gnu::noinline]] void printHeader(std::span<const std::uint8_t> header) {
+  static const std::string heading = wad::composeHeading(pictureHeaderLayout);
+  foundation::LineWriter line;
+  line.lines(heading);
+  wad::writeRow<pictureHeaderLayout>(line, 0, header);
+}
+
 void Picture::print() {
   if (headerRead_) {
-    static const std::string heading = wad::composeHeading(pictureHeaderLayout);
-    {
-      foundation::LineWriter line;
-      line.lines(heading);
-      wad::writeRow<pictureHeaderLayout>(line, 0, header_);
-    }
+    printHeader(header_);
     printOffsets(offsets_, 6);
     foundation::writeLines("// Column Row Count Pixels\n");
     // Columns are shown only when every offset was read.
