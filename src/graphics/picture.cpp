@@ -22,19 +22,6 @@ namespace lumpwright::graphics {
 
 namespace {
 
-// The 8-byte header of a picture lump: its size and where it is drawn from;
-// the column offsets follow it.
-constexpr wad::RecordLayout<4> pictureHeaderLayout{
-    .size = 8,
-    .index = {.width = 0},
-    .fields = {{
-        {.name = "width", .offset = 0, .before = "    ", .title = "width"},
-        {.name = "height", .offset = 2, .before = "   ", .title = "height"},
-        {.name = "leftOffset", .offset = 4, .before = "   ", .title = "left\noffset"},
-        {.name = "rightOffset", .offset = 6, .before = "   ", .title = "right\noffset"},
-    }},
-};
-static_assert(pictureHeaderLayout.fillsRecord());
 constexpr std::size_t headerSize = pictureHeaderLayout.size;
 
 std::uint32_t pictureWidth(std::span<const std::uint8_t> header) {

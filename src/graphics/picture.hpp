@@ -4,8 +4,23 @@
 #include <span>
 
 #include "wad/formatter.hpp"
+#include "wad/record_layout.hpp"
 
 namespace lumpwright::graphics {
+
+// The 8-byte header of a picture lump: its size and where it is drawn from;
+// the column offsets follow it, one 32-bit offset for each column.
+inline constexpr wad::RecordLayout<4> pictureHeaderLayout{
+    .size = 8,
+    .index = {.width = 0},
+    .fields = {{
+        {.name = "width", .offset = 0, .before = "    ", .title = "width"},
+        {.name = "height", .offset = 2, .before = "   ", .title = "height"},
+        {.name = "leftOffset", .offset = 4, .before = "   ", .title = "left\noffset"},
+        {.name = "rightOffset", .offset = 6, .before = "   ", .title = "right\noffset"},
+    }},
+};
+static_assert(pictureHeaderLayout.fillsRecord());
 
 // With the fact sharedPostsNamed (--identify, for a lump that passed the
 // picture check), a column at the offset of an earlier one shows "// the same

@@ -39,10 +39,13 @@ void drawColumn(std::span<const std::uint8_t> lump, std::uint32_t offset, std::u
 
 std::optional<IndexedImage> drawPicture(std::span<const std::uint8_t> lump) {
   if (!passesPictureCheck(lump, lump.size())) return std::nullopt;
-  IndexedImage image(foundation::readLe16(lump, 0), foundation::readLe16(lump, 2));
-  image.leftOffset = static_cast<std::int16_t>(foundation::readLe16(lump, 4));
-  image.topOffset = static_cast<std::int16_t>(foundation::readLe16(lump, 6));
-  for (std::uint32_t x = 0; x < image.width; ++x) drawColumn(lump, foundation::readLe32(lump, 8 + 4 * x), x, image);
+  const auto field = [&lump](std::size_t at) { return wad::decodeNumber(pictureHeaderLayout.fields[at], lump); };
+  IndexedImage image(static_cast<std::uint32_t>(field(0)), static_cast<std::uint32_t>(field(1)));
+  image.leftOffset = static_cast<std::int16_t>(field(2));
+  image.topOffset = static_cast<std::int16_t>(field(3));
+  for (std::uint32_t x = 0; x < image.width; ++x) {
+    drawColumn(lump, foundation::readLe32(lump, pictureHeaderLayout.size + 4 * x), x, image);
+  }
   return image;
 }
 
