@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
+#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
@@ -66,7 +66,9 @@ class Picture {
   const wad::LumpView& lump_;
   bool nameSharedPosts_;
   // The first column at each offset, when shared posts are named.
-  std::map<std::uint32_t, std::uint32_t> firstColumns_;
+  // Sorted by offset; columns mostly come in the order of their offsets, so
+  // each is found or added at the end.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> firstColumns_;
   wad::EndsMet ends_;
   bool headerRead_ = false;
   std::array<std::uint8_t, headerSize> header_{};
@@ -114,11 +116,13 @@ void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
   foundation::LineWriter line;
   line.text("   (").hex(index, 4).character(')');
   if (nameSharedPosts_) {
-    const auto [first, isNew] = firstColumns_.try_emplace(offset, index);
-    if (!isNew) {
+    const auto first = std::lower_bound(firstColumns_.begin(), firstColumns_.end(), offset,
+                                        [](const auto& seen, std::uint32_t wanted) { return seen.first < wanted; });
+    if (first != firstColumns_.end() && first->first == offset) {
       line.text(" // the same posts as column ").hex(first->second, 0).endLine();
       return;
     }
+    firstColumns_.emplace(first, offset, index);
   }
   std::uint64_t at = offset;
   PicturePost post;
@@ -185,7 +189,32 @@ namespace {
 // Where the data of the column at `offset` ends: after its end marker, or at
 // the lump's end when its posts run on to there; `limit` and beyond count as
 // one past `limit`, as the caller needs to know no more.
-std::uint64_t columnEnd(const wad::LumpView& lump, std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
+// The bytes the column scan reads: a copy of the whole lump when it is small,
+// as nearly every picture is, so that each post header is not a read of the
+// file; a larger lump is read from the file post by post.
+class ScannedBytes {
+ public:
+  ScannedBytes(const wad::LumpView& lump, std::uint64_t length) : lump_(lump) {
+    if (length > copiedLimit) return;
+    copy_.resize(static_cast<std::size_t>(length));
+    copy_.resize(lump.read(0, copy_.data(), copy_.size()));
+  }
+
+  std::size_t read(std::uint64_t at, std::uint8_t* buffer, std::size_t count) const {
+    if (copy_.empty()) return lump_.read(at, buffer, count);
+    if (at >= copy_.size()) return 0;
+    const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(count, copy_.size() - at));
+    std::memcpy(buffer, copy_.data() + at, got);
+    return got;
+  }
+
+ private:
+  static constexpr std::uint64_t copiedLimit = std::uint64_t{1} << 20;
+  const wad::LumpView& lump_;
+  std::vector<std::uint8_t> copy_;
+};
+
+std::uint64_t columnEnd(const ScannedBytes& lump, std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
   std::uint64_t at = offset;
   while (at < length && at < limit) {
     std::array<std::uint8_t, 2> rowAndCount{};
@@ -222,8 +251,10 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   }
   std::sort(starts.begin(), starts.end());
   starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  if (starts.size() < 2) return true;
+  const ScannedBytes bytes(lump, length);
   for (std::size_t at = 0; at + 1 < starts.size(); ++at) {
-    if (columnEnd(lump, starts[at], length, starts[at + 1]) > starts[at + 1]) return false;
+    if (columnEnd(bytes, starts[at], length, starts[at + 1]) > starts[at + 1]) return false;
   }
   return true;
 }
