@@ -2,20 +2,15 @@
 // input chooses how it is dumped and the rest is the WAD file, so the fuzzer
 // explores the choices as it explores the file. The harness caps the text of
 // one run, so that large but legitimate renderings do not stall the fuzzer.
-// With the source flag it writes the input's source text and builds it back:
-// the bytes must come back, which tests every renderer's parser too.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <string>
 
-#include "driver/build_wad.hpp"
-#include "driver/write_source.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"
@@ -44,7 +39,6 @@ const DumpOptions runs[] = {
 };
 
 constexpr std::uint8_t identifyFlag = 0x10;
-constexpr std::uint8_t sourceFlag = 0x20;
 
 const std::string& inputPath() {
   static const std::string path = "/tmp/lumpwright-fuzz-" + std::to_string(getpid()) + ".wad";
@@ -80,73 +74,10 @@ void runDump(DumpOptions options, bool identified) {
   lumpwright::foundation::out().redirect(nullptr);
 }
 
-const std::string& pathOf(const char* suffix) {
-  static const std::string base = "/tmp/lumpwright-fuzz-" + std::to_string(getpid());
-  static std::string paths[2];
-  std::string& path = paths[suffix[0] == 't' ? 0 : 1];
-  if (path.empty()) path = base + suffix;
-  return path;
-}
-
-std::string fileText(const std::string& path) {
-  std::string text;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) std::abort();
-  char block[1 << 16];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) != 0;) text.append(block, got);
-  std::fclose(file);
-  return text;
-}
-
-// --source, then --build of its text: the WAD built must be the input, byte for
-// byte. A source larger than the cap is not built.
-void runRoundTrip(const std::uint8_t* wad, std::size_t size) {
-  std::string text;
-  bool capped = false;
-  lumpwright::foundation::out().redirect([&text, &capped](std::string_view block) {
-    if (capped) return;
-    text.append(block);
-    if (text.size() > 8 * outputCap) {
-      capped = true;
-      throw OutputCapped{};
-    }
-  });
-  try {
-    lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
-    lumpwright::driver::writeSource(file);
-    lumpwright::foundation::out().flush();
-  } catch (const OutputCapped&) {
-  }
-  try {
-    lumpwright::foundation::out().flush();
-  } catch (const OutputCapped&) {
-  }
-  lumpwright::foundation::out().redirect(nullptr);
-  if (capped) return;
-  std::FILE* textFile = std::fopen(pathOf("text").c_str(), "wb");
-  if (textFile == nullptr || std::fwrite(text.data(), 1, text.size(), textFile) != text.size()) std::abort();
-  std::fclose(textFile);
-  try {
-    lumpwright::driver::buildWad(pathOf("text"), pathOf("out"));
-  } catch (const lumpwright::driver::SourceError& error) {
-    std::fprintf(stderr, "source line %llu: %s\n", static_cast<unsigned long long>(error.line), error.message.c_str());
-    std::abort();
-  }
-  const std::string built = fileText(pathOf("out"));
-  if (built.size() != size || (size != 0 && std::memcmp(built.data(), wad, size) != 0)) {
-    std::fputs("the WAD built from the source differs from the input\n", stderr);
-    std::abort();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::atexit([] {
-    std::remove(inputPath().c_str());
-    std::remove(pathOf("text").c_str());
-    std::remove(pathOf("out").c_str());
-  });
+  std::atexit([] { std::remove(inputPath().c_str()); });
   return 0;
 }
 
@@ -158,10 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 1 && std::fwrite(data + 1, 1, size - 1, file) != size - 1) std::abort();
   std::fclose(file);
 
-  if ((choice & sourceFlag) != 0) {
-    runRoundTrip(data + 1, size - 1);
-  } else {
-    runDump(runs[(choice & 0x0f) % std::size(runs)], (choice & identifyFlag) != 0);
-  }
+  runDump(runs[(choice & 0x0f) % std::size(runs)], (choice & identifyFlag) != 0);
   return 0;
 }

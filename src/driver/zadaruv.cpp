@@ -30,8 +30,6 @@ using foundation::out;
 using foundation::String;
 using identify::Rendering;
 
-}  // namespace
-
 void printDumpHeader(const String& path) {
   out().text("//\n// ");
   out().text(programTitle);
@@ -49,8 +47,6 @@ void printDumpHeader(const String& path) {
       "//\n"
       "//\n");
 }
-
-namespace {
 
 // The listing line says all there is: map and namespace markers.
 void renderNothing(wad::WadFile&, const wad::DirEntry&, const wad::Rendering&) {}

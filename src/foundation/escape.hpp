@@ -109,8 +109,4 @@ class EscapedTextWriter {
 // readable.
 void writeEscapedWord(std::string_view word);
 
-// The bytes that an escaped name or text stands for: each "\\x" and two hex
-// digits becomes that byte, everything else stays as it is.
-std::string unescape(std::string_view text);
-
 }  // namespace lumpwright::foundation

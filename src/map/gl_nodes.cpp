@@ -1,4 +1,3 @@
-#include "map/map_tables.hpp"
 #include "map/node_formats.hpp"
 #include "map/record_table.hpp"
 #include "wad/record_layout.hpp"
@@ -42,8 +41,5 @@ void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
 void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   dumpRecordTable<glSegLayout>(file, entry, Leftover::Shown);
 }
-
-wad::LayoutView glVertexRowLayout() { return wad::viewOf(glVertexLayout); }
-wad::LayoutView glSegRowLayout() { return wad::viewOf(glSegLayout); }
 
 }  // namespace lumpwright::map

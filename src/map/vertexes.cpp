@@ -22,6 +22,4 @@ void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Ren
   dumpRecordTable<vertexLayout>(file, entry, leftoverOf(rendering));
 }
 
-wad::LayoutView vertexRowLayout() { return wad::viewOf(vertexLayout); }
-
 }  // namespace lumpwright::map
