@@ -195,9 +195,7 @@ namespace {
 class ScannedBytes {
  public:
   ScannedBytes(const wad::LumpView& lump, std::uint64_t length) : lump_(lump) {
-    if (length > copiedLimit) return;
-    copy_.resize(static_cast<std::size_t>(length));
-    copy_.resize(lump.read(0, copy_.data(), copy_.size()));
+    if (length <= copiedLimit) copy_ = lump.readWhole();
   }
 
   std::size_t read(std::uint64_t at, std::uint8_t* buffer, std::size_t count) const {
