@@ -25,41 +25,45 @@ JobPool::~JobPool() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  queued_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
 void JobPool::run(std::function<void()> job, std::size_t bytes) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this, bytes] { return queue_.size() < limit_ && (held_ == 0 || held_ + bytes <= budget); });
+  progressed_.wait(lock, [this, bytes] { return queue_.size() < limit_ && (held_ == 0 || held_ + bytes <= budget); });
   held_ += bytes;
   queue_.push_back({std::move(job), bytes});
   lock.unlock();
-  changed_.notify_all();
+  queued_.notify_one();
 }
 
 void JobPool::wait() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+  progressed_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
 }
 
 void JobPool::work() {
-  std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;
-    Job job = std::move(queue_.front());
-    queue_.pop_front();
-    ++running_;
-    lock.unlock();
-    changed_.notify_all();
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+      ++running_;
+    }
+    progressed_.notify_all();
     job.work();
     // Whatever the job held is given back when it ends.
     job.work = nullptr;
-    lock.lock();
-    --running_;
-    held_ -= job.bytes;
-    changed_.notify_all();
+    {
+      const std::lock_guard lock(mutex_);
+      --running_;
+      held_ -= job.bytes;
+    }
+    progressed_.notify_all();
   }
 }
 

@@ -34,10 +34,14 @@ class JobPool {
   void work();
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // A job queued wakes one worker; a job taken or ended wakes only the caller.
+  // One signal for both woke every worker for each of the thousands of images
+  // of bench/png, which cost the caller more time than making them.
+  std::condition_variable queued_;
+  std::condition_variable progressed_;
   struct Job {
     std::function<void()> work;
-    std::size_t bytes;
+    std::size_t bytes = 0;
   };
   std::deque<Job> queue_;
   std::size_t limit_;
