@@ -122,6 +122,18 @@ class ImageWad {
     return found == textureByName_.end() ? nullptr : textures_[found->second];
   }
 
+  // The entry of the texture's one patch when that patch lies at the
+  // texture's origin; none for a texture of other patches.
+  std::optional<std::uint32_t> solePatchAtOrigin(const TextureDefinition& texture) {
+    loadTextures();
+    if (texture.patches.size() != 1) return std::nullopt;
+    const graphics::PatchPlacement& placement = texture.patches.front();
+    if (placement.originX != 0 || placement.originY != 0 || placement.patchNumber >= patchEntries_.size()) {
+      return std::nullopt;
+    }
+    return patchEntries_[placement.patchNumber];
+  }
+
   IndexedImage compose(const TextureDefinition& texture) {
     return graphics::composeTexture(texture, [this](std::uint16_t number) { return patch(number); });
   }
@@ -412,6 +424,16 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
     }
   }
 
+  // A texture that is one patch at its origin, of the patch's size, is that
+  // picture without its offsets, pixel for pixel. So the picture's PNG is
+  // written for it as well, less its grAb chunk, rather than drawn and encoded
+  // again: 529 of freedoom2's 903 textures, a fifth of what bench/png encodes.
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> texturesOfPicture;
+  for (std::size_t place = 0; place < textures.size(); ++place) {
+    if (const auto entry = wad.solePatchAtOrigin(*textures[place])) texturesOfPicture[*entry].push_back(place);
+  }
+  std::vector<bool> writtenWithPicture(textures.size(), false);
+
   // Images are made here, one after another, and encoded and written by the
   // pool's threads meanwhile; the first file that cannot be written ends it.
   struct Written {
@@ -424,12 +446,18 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
     std::atomic<bool> failed{false};
   } done;
   std::size_t made = 0;
-  foundation::JobPool pool;
-  const auto write = [&](const foundation::OutputFolder& into, std::string_view subfolder, std::string_view name,
-                         Made&& image, std::atomic<std::size_t>& count) {
+  // The file name of the next image, told to the progress report.
+  const auto announce = [&](std::string_view subfolder, std::string_view name) {
     std::string file = foundation::fileNameOf(name) + ".png";
     if (reports.progress) reports.progress(made, total, subfolder, file);
     ++made;
+    return file;
+  };
+  foundation::JobPool pool;
+  // Writes the image as `file` of `into`, and as each of `sameTextures`, a
+  // texture of the same pixels, without its offsets.
+  const auto write = [&](const foundation::OutputFolder& into, std::string file, Made&& image,
+                         std::atomic<std::size_t>& count, std::vector<std::string> sameTextures = {}) {
     if (!image.refusal.empty()) {
       ++outcome.counts.skipped;
       if (reports.skipped) reports.skipped(image.refusal + "; not written");
@@ -438,18 +466,23 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
     // The image, and the PNG made of it, which is rarely larger.
     const std::size_t bytes = 2 * (image.image ? image.image->bytes.size() : image.png.size());
     pool.run(
-        [&into, &count, &done, file = std::move(file), image = std::move(image)]() mutable {
+        [&into, &textureFolder, &count, &done, file = std::move(file), image = std::move(image),
+         sameTextures = std::move(sameTextures)]() mutable {
           std::string failure;
           bool outOfMemory = false;
           try {
-            failure = into.writeFile(file, encoded(std::move(image)));
+            const std::vector<std::uint8_t> png = encoded(std::move(image));
+            failure = into.writeFile(file, png);
+            if (failure.empty()) ++count;
+            for (const std::string& texture : sameTextures) {
+              if (!failure.empty()) break;
+              failure = textureFolder.writeFile(texture, graphics::withoutOffsets(png));
+              if (failure.empty()) ++done.textures;
+            }
           } catch (const std::bad_alloc&) {
             outOfMemory = true;
           }
-          if (failure.empty() && !outOfMemory) {
-            ++count;
-            return;
-          }
+          if (failure.empty() && !outOfMemory) return;
           const std::lock_guard lock(done.mutex);
           if (!done.failed) done.failure = shown(failure);
           done.outOfMemory = done.outOfMemory || outOfMemory;
@@ -459,17 +492,29 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
   };
   for (const Job& job : pictures) {
     if (done.failed) break;
-    write(pictureFolder, "pictures", wad.entry(job.index).name.view(), makeEntry(wad, job.index, job.identity, colours),
-          done.pictures);
+    std::string file = announce("pictures", wad.entry(job.index).name.view());
+    Made image = makeEntry(wad, job.index, job.identity, colours);
+    std::vector<std::string> sameTextures;
+    const auto same = texturesOfPicture.find(job.index);
+    if (image.image && job.identity.kind == ImageKind::Picture && same != texturesOfPicture.end()) {
+      for (const std::size_t place : same->second) {
+        if (textures[place]->width != image.image->width || textures[place]->height != image.image->height) continue;
+        sameTextures.push_back(foundation::fileNameOf(textures[place]->name.view()) + ".png");
+        writtenWithPicture[place] = true;
+      }
+    }
+    write(pictureFolder, std::move(file), std::move(image), done.pictures, std::move(sameTextures));
   }
   for (const Job& job : flats) {
     if (done.failed) break;
-    write(flatFolder, "flats", wad.entry(job.index).name.view(), makeEntry(wad, job.index, job.identity, colours),
-          done.flats);
+    std::string file = announce("flats", wad.entry(job.index).name.view());
+    write(flatFolder, std::move(file), makeEntry(wad, job.index, job.identity, colours), done.flats);
   }
-  for (const TextureDefinition* texture : textures) {
+  for (std::size_t place = 0; place < textures.size(); ++place) {
     if (done.failed) break;
-    write(textureFolder, "textures", texture->name.view(), makeTexture(wad, *texture, colours), done.textures);
+    std::string file = announce("textures", textures[place]->name.view());
+    if (writtenWithPicture[place]) continue;
+    write(textureFolder, std::move(file), makeTexture(wad, *textures[place], colours), done.textures);
   }
   pool.wait();
   if (done.outOfMemory) throw std::bad_alloc();

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <new>
 
@@ -66,7 +68,21 @@ bool writeRows(png_structp png, png_infop info, const Image& image, png_bytep* r
   return true;
 }
 
+// Where encodePng puts the grAb chunk: after the signature and the header
+// chunk (length, type, 13 bytes, CRC); it is 20 bytes long with its 8 of data.
+constexpr std::size_t grabAt = 8 + 4 + 4 + 13 + 4;
+constexpr std::size_t grabSize = 4 + 4 + 8 + 4;
+constexpr std::array<std::uint8_t, 8> grabStart = {0, 0, 0, 8, 'g', 'r', 'A', 'b'};
+
 }  // namespace
+
+std::vector<std::uint8_t> withoutOffsets(std::span<const std::uint8_t> png) {
+  std::vector<std::uint8_t> without(png.begin(), png.end());
+  if (png.size() >= grabAt + grabSize && std::equal(grabStart.begin(), grabStart.end(), png.begin() + grabAt)) {
+    without.erase(without.begin() + grabAt, without.begin() + grabAt + grabSize);
+  }
+  return without;
+}
 
 std::vector<std::uint8_t> encodePng(const Image& image) {
   std::vector<png_bytep> rows(image.height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "graphics/pixels.hpp"
@@ -12,5 +13,9 @@ namespace lumpwright::graphics {
 // in a grAb chunk (x then y, each a big-endian signed 32-bit value) before the
 // pixels. Throws std::bad_alloc when memory runs out.
 std::vector<std::uint8_t> encodePng(const Image& image);
+
+// A PNG of encodePng without its grAb chunk: the bytes that encodePng writes
+// for the same image without offsets. Other bytes come back as they are.
+std::vector<std::uint8_t> withoutOffsets(std::span<const std::uint8_t> png);
 
 }  // namespace lumpwright::graphics

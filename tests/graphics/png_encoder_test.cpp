@@ -36,6 +36,12 @@ TEST(PngEncoder, OffsetsGoInAGrabChunkBeforeThePixels) {
   EXPECT_EQ(decoded.width, 2u);
   EXPECT_EQ(decoded.height, 1u);
   EXPECT_EQ(decoded.rgba, image.bytes);
+
+  // Taken out again, the chunk leaves what the image without offsets gives.
+  const std::vector<std::uint8_t> withOffsets = png;
+  image.offsets.reset();
+  EXPECT_EQ(graphics::withoutOffsets(withOffsets), graphics::encodePng(image));
+  EXPECT_EQ(graphics::withoutOffsets(graphics::encodePng(image)), graphics::encodePng(image));
 }
 
 TEST(PngEncoder, OpaqueImagesAreRgbWithoutOffsets) {
