@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
@@ -34,23 +33,35 @@ std::uint32_t pictureHeight(std::span<const std::uint8_t> header) {
 // One run of pixels of a column, starting at `rowStart`.
 struct PicturePost {
   std::uint8_t rowStart = 0xff;
-  std::uint8_t pixelCount = 0;
-  // The pixels, and room for the byte after them, which is read with them.
-  std::array<std::uint8_t, 256> pixels{};
+  std::span<const std::uint8_t> pixels;
+  // Where the pieces of a large lump are read to: the pixels and the byte after
+  // them, which is read with them.
+  std::array<std::uint8_t, 256> room{};
 };
+
+// `count` bytes from `offset`, or none when fewer are there; then the end
+// they met is recorded.
+std::span<const std::uint8_t> readExactly(const wad::LumpBytes& bytes, wad::EndsMet& ends, std::uint64_t offset,
+                                          std::size_t count, std::uint8_t* scratch) {
+  const std::span<const std::uint8_t> got = bytes.read(offset, count, scratch);
+  if (got.size() == count) return got;
+  ends.meet(bytes.lump());
+  return {};
+}
 
 // How reading a post ended: with a post, the column's end marker, or the end of
 // the lump or the file.
 enum class PostRead { Post, EndOfColumn, EndOfData };
 
 // A picture lump: its header and column offsets are read first; then each
-// column is read and printed post by post, so that memory holds one post
-// however the offsets overlap. Everything is read inside the lump.
+// column is read and printed post by post, so that memory holds one post of a
+// large lump however the offsets overlap. Everything is read inside the lump.
 class Picture {
  public:
   // With `nameSharedPosts`, a column whose offset an earlier column has names
   // that column instead of showing the same posts again.
-  Picture(const wad::LumpView& lump, bool nameSharedPosts) : lump_(lump), nameSharedPosts_(nameSharedPosts) {}
+  Picture(const wad::LumpView& lump, bool nameSharedPosts)
+      : lump_(lump), bytes_(lump), nameSharedPosts_(nameSharedPosts) {}
 
   // Reads the header and the column offsets from the lump's start.
   void readHeader();
@@ -64,19 +75,24 @@ class Picture {
   void printColumn(std::uint32_t index, std::uint32_t offset);
 
   const wad::LumpView& lump_;
+  wad::LumpBytes bytes_;
   bool nameSharedPosts_;
   // The first column at each offset, when shared posts are named.
   // Sorted by offset; columns mostly come in the order of their offsets, so
   // each is found or added at the end.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> firstColumns_;
   wad::EndsMet ends_;
+  PicturePost post_;
   bool headerRead_ = false;
   std::array<std::uint8_t, headerSize> header_{};
   foundation::SizedArray<std::uint32_t> offsets_;
 };
 
 void Picture::readHeader() {
-  if (!ends_.readWhole(lump_, 0, header_.data(), header_.size())) return;
+  std::array<std::uint8_t, headerSize> scratch{};
+  const std::span<const std::uint8_t> header = readExactly(bytes_, ends_, 0, header_.size(), scratch.data());
+  if (header.empty()) return;
+  std::copy(header.begin(), header.end(), header_.begin());
   headerRead_ = true;
   offsets_ = readOffsets(lump_, headerSize, pictureWidth(header_), ends_);
 }
@@ -84,18 +100,22 @@ void Picture::readHeader() {
 // Reads the post at `offset` and moves it past the post. A row start of 0xff
 // ends the column; so does the end of the lump or the file, and a post it cuts
 // short is dropped.
-PostRead readPost(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t& offset, PicturePost& post) {
-  if (!ends.readWhole(lump, offset, &post.rowStart, 1)) return PostRead::EndOfData;
+PostRead readPost(const wad::LumpBytes& bytes, wad::EndsMet& ends, std::uint64_t& offset, PicturePost& post) {
+  const std::span<const std::uint8_t> rowStart = readExactly(bytes, ends, offset, 1, post.room.data());
+  if (rowStart.empty()) return PostRead::EndOfData;
   offset += 1;
+  post.rowStart = rowStart[0];
   if (post.rowStart == 0xff) return PostRead::EndOfColumn;
-  std::array<std::uint8_t, 2> countAndPad{};
-  if (!ends.readWhole(lump, offset, countAndPad.data(), countAndPad.size())) return PostRead::EndOfData;
+  const std::span<const std::uint8_t> countAndPad = readExactly(bytes, ends, offset, 2, post.room.data());
+  if (countAndPad.empty()) return PostRead::EndOfData;
   offset += countAndPad.size();
-  post.pixelCount = countAndPad[0];
+  const std::uint8_t pixelCount = countAndPad[0];
   // The pixels and the byte after them must all be there.
-  const std::size_t withPad = post.pixelCount + std::size_t{1};
-  if (!ends.readWhole(lump, offset, post.pixels.data(), withPad)) return PostRead::EndOfData;
+  const std::size_t withPad = pixelCount + std::size_t{1};
+  const std::span<const std::uint8_t> pixels = readExactly(bytes, ends, offset, withPad, post.room.data());
+  if (pixels.empty()) return PostRead::EndOfData;
   offset += withPad;
+  post.pixels = pixels.first(pixelCount);
   return PostRead::Post;
 }
 
@@ -103,8 +123,8 @@ PostRead readPost(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t& 
 // "%2x ", 16 to a line, continuation lines under the first pixel.
 void printPost(foundation::LineWriter& line, const PicturePost& post, bool first) {
   if (!first) line.blanks(9);
-  line.blanks(2).hex(post.rowStart, 2).blanks(4).hex(post.pixelCount, 2).blanks(5);
-  const std::span<const std::uint8_t> pixels(post.pixels.data(), post.pixelCount);
+  const std::span<const std::uint8_t> pixels = post.pixels;
+  line.blanks(2).hex(post.rowStart, 2).blanks(4).hex(static_cast<std::uint32_t>(pixels.size()), 2).blanks(5);
   for (std::size_t start = 0; start < pixels.size(); start += 16) {
     if (start > 0) line.endLine().blanks(24);
     line.hexBytes(pixels.subspan(start, std::min<std::size_t>(16, pixels.size() - start)));
@@ -116,21 +136,24 @@ void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
   foundation::LineWriter line;
   line.text("   (").hex(index, 4).character(')');
   if (nameSharedPosts_) {
-    const auto first = std::lower_bound(firstColumns_.begin(), firstColumns_.end(), offset,
-                                        [](const auto& seen, std::uint32_t wanted) { return seen.first < wanted; });
-    if (first != firstColumns_.end() && first->first == offset) {
-      line.text(" // the same posts as column ").hex(first->second, 0).endLine();
-      return;
+    if (firstColumns_.empty() || offset > firstColumns_.back().first) {
+      firstColumns_.emplace_back(offset, index);
+    } else {
+      const auto first = std::lower_bound(firstColumns_.begin(), firstColumns_.end(), offset,
+                                          [](const auto& seen, std::uint32_t wanted) { return seen.first < wanted; });
+      if (first->first == offset) {
+        line.text(" // the same posts as column ").hex(first->second, 0).endLine();
+        return;
+      }
+      firstColumns_.emplace(first, offset, index);
     }
-    firstColumns_.emplace(first, offset, index);
   }
   std::uint64_t at = offset;
-  PicturePost post;
   bool first = true;
   for (;;) {
-    const PostRead read = readPost(lump_, ends_, at, post);
+    const PostRead read = readPost(bytes_, ends_, at, post_);
     if (read != PostRead::Post) break;
-    printPost(line, post, first);
+    printPost(line, post_, first);
     first = false;
   }
   if (first) line.text("         0").endLine();
@@ -151,6 +174,7 @@ void Picture::print() {
     printOffsets(offsets_, 6);
     foundation::writeLines("// Column Row Count Pixels\n");
     // Columns are shown only when every offset was read.
+    if (nameSharedPosts_) firstColumns_.reserve(offsets_.count());
     if (!ends_.any()) {
       for (std::uint32_t index = 0; index < offsets_.count(); ++index) printColumn(index, offsets_.at(index));
     }
@@ -189,37 +213,14 @@ namespace {
 // Where the data of the column at `offset` ends: after its end marker, or at
 // the lump's end when its posts run on to there; `limit` and beyond count as
 // one past `limit`, as the caller needs to know no more.
-// The bytes the column scan reads: a copy of the whole lump when it is small,
-// as nearly every picture is, so that each post header is not a read of the
-// file; a larger lump is read from the file post by post.
-class ScannedBytes {
- public:
-  ScannedBytes(const wad::LumpView& lump, std::uint64_t length) : lump_(lump) {
-    if (length <= copiedLimit) copy_ = lump.readWhole();
-  }
-
-  std::size_t read(std::uint64_t at, std::uint8_t* buffer, std::size_t count) const {
-    if (copy_.empty()) return lump_.read(at, buffer, count);
-    if (at >= copy_.size()) return 0;
-    const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(count, copy_.size() - at));
-    std::memcpy(buffer, copy_.data() + at, got);
-    return got;
-  }
-
- private:
-  static constexpr std::uint64_t copiedLimit = std::uint64_t{1} << 20;
-  const wad::LumpView& lump_;
-  std::vector<std::uint8_t> copy_;
-};
-
-std::uint64_t columnEnd(const ScannedBytes& lump, std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
+std::uint64_t columnEnd(const wad::LumpBytes& bytes, std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
   std::uint64_t at = offset;
+  std::array<std::uint8_t, 2> scratch{};
   while (at < length && at < limit) {
-    std::array<std::uint8_t, 2> rowAndCount{};
-    const std::size_t got = lump.read(at, rowAndCount.data(), rowAndCount.size());
-    if (got == 0) return length;
+    const std::span<const std::uint8_t> rowAndCount = bytes.read(at, scratch.size(), scratch.data());
+    if (rowAndCount.empty()) return length;
     if (rowAndCount[0] == 0xff) return at + 1;
-    if (got < 2) return length;
+    if (rowAndCount.size() < 2) return length;
     // The row start, the count, a byte, the pixels and a byte.
     at += 4 + std::uint64_t{rowAndCount[1]};
   }
@@ -243,15 +244,17 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   // Columns may share their posts whole, but not in part: each column's data
   // ends before the next column's begins. So the posts are read once, and a
   // drawing shows each at most once.
-  std::vector<std::uint32_t> starts(width);
+  std::array<std::uint32_t, largestSide> starts;
   for (std::uint32_t column = 0; column < width; ++column) {
     starts[column] = foundation::readLe32(head, headerSize + 4 * column);
   }
-  std::sort(starts.begin(), starts.end());
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  if (starts.size() < 2) return true;
-  const ScannedBytes bytes(lump, length);
-  for (std::size_t at = 0; at + 1 < starts.size(); ++at) {
+  const auto startsEnd = starts.begin() + width;
+  // Columns nearly always come in the order of their offsets already.
+  if (!std::is_sorted(starts.begin(), startsEnd)) std::sort(starts.begin(), startsEnd);
+  const std::size_t distinct = static_cast<std::size_t>(std::unique(starts.begin(), startsEnd) - starts.begin());
+  if (distinct < 2) return true;
+  const wad::LumpBytes bytes(lump);
+  for (std::size_t at = 0; at + 1 < distinct; ++at) {
     if (columnEnd(bytes, starts[at], length, starts[at + 1]) > starts[at + 1]) return false;
   }
   return true;

@@ -11,6 +11,15 @@ std::vector<std::uint8_t> LumpView::readWhole() const {
   return bytes;
 }
 
+LumpBytes::LumpBytes(const LumpView& lump, std::uint64_t largestWhole) : lump_(lump) {
+  const std::uint64_t inside = lump.bytesInside();
+  if (inside > largestWhole) return;
+  room_ = lump.file().lendRoom(static_cast<std::size_t>(inside));
+  whole_ = true;
+  // A file cut since it was opened delivers fewer.
+  size_ = lump.read(0, room_.bytes.get(), static_cast<std::size_t>(inside));
+}
+
 void EndsMet::note() const {
   if (leftLump_) noteDataPastLumpEnd();
   if (fileEnded_) noteFileEndsInsideLump();

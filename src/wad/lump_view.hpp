@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "wad/directory.hpp"
@@ -56,10 +58,48 @@ class LumpView {
   std::uint64_t bytesInsideFile(std::uint64_t offset, std::uint64_t count) const {
     return file_->bytesInside(position() + offset, count);
   }
+  WadFile& file() const { return *file_; }
 
  private:
   WadFile* file_;
   const DirEntry* entry_;
+};
+
+// The bytes of a lump for a reader that asks for many small pieces of it, as a
+// picture's posts are read: a lump of at most `largestWhole` bytes is read once,
+// whole, into room the file lends from lump to lump; a larger one is read from
+// the file at each request, so that memory never holds it. Its answers are
+// those of LumpView::read. (callgrind of freedoom2 -i full in bench/run: the
+// picture check and dump read each post header through the file before, some
+// 90 M instructions more.)
+class LumpBytes {
+ public:
+  static constexpr std::uint64_t defaultLargestWhole = std::uint64_t{1} << 20;
+
+  explicit LumpBytes(const LumpView& lump, std::uint64_t largestWhole = defaultLargestWhole);
+  ~LumpBytes() { lump_.file().giveBack(std::move(room_)); }
+  LumpBytes(const LumpBytes&) = delete;
+  LumpBytes& operator=(const LumpBytes&) = delete;
+
+  const LumpView& lump() const { return lump_; }
+
+  // Up to `count` bytes from `offset`, as many as the lump and the file hold
+  // from there: in the lump's copy, or, for a large lump, read into `scratch`,
+  // which has room for `count` bytes.
+  std::span<const std::uint8_t> read(std::uint64_t offset, std::size_t count, std::uint8_t* scratch) const {
+    if (!whole_) return {scratch, lump_.read(offset, scratch, count)};
+    if (offset >= size_) return {};
+    const std::uint64_t left = size_ - offset;
+    return {room_.bytes.get() + offset, count < left ? count : static_cast<std::size_t>(left)};
+  }
+
+ private:
+  LumpView lump_;
+  WadFile::Room room_;
+  bool whole_ = false;
+  // How many bytes the copy holds: fewer than the lump's length when the file
+  // ends inside it.
+  std::size_t size_ = 0;
 };
 
 // For renderings that follow offsets stored in the lump: which end a read that

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "wad/pipe_copy.hpp"
 
@@ -131,6 +132,20 @@ std::size_t WadFile::readAt(std::uint64_t position, void* buffer, std::size_t co
   }
   bytesRead_ += delivered;
   return delivered;
+}
+
+WadFile::Room WadFile::lendRoom(std::size_t size) {
+  Room room = std::exchange(spareRoom_, Room{});
+  if (room.capacity < size) {
+    // Left uninitialised: only the bytes a read delivers are ever looked at.
+    room.bytes.reset(new std::uint8_t[size]);
+    room.capacity = size;
+  }
+  return room;
+}
+
+void WadFile::giveBack(Room room) {
+  if (room.capacity > spareRoom_.capacity) spareRoom_ = std::move(room);
 }
 
 }  // namespace lumpwright::wad

@@ -64,6 +64,17 @@ class WadFile {
     return length < size_ - start ? length : size_ - start;
   }
 
+  // Room for a lump read whole, lent to one reader at a time and given back
+  // when it is done, so that reading lump after lump allocates and clears no
+  // memory; a second reader while the first holds it gets room of its own. Its
+  // bytes are whatever the last reader left there.
+  struct Room {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t capacity = 0;
+  };
+  Room lendRoom(std::size_t size);
+  void giveBack(Room room);
+
  private:
   struct Closer {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
@@ -88,6 +99,7 @@ class WadFile {
   Window windows_[2];
   int lastUsed_ = 0;
   std::uint64_t streamPosition_ = 0;
+  Room spareRoom_;
 };
 
 }  // namespace lumpwright::wad

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,51 @@ TEST(LumpView, ReadsStopAtTheLumpOrTheFileWhicheverEndsFirst) {
     for (std::size_t i = 0; i < c.inLump; ++i) EXPECT_EQ(got[i], c.start + c.offset + i);
     EXPECT_EQ(got[c.inLump < c.count ? c.inLump : 0], c.inLump < c.count ? 0xee : c.start + c.offset);
     EXPECT_EQ(lump.readOnPastEnd(c.offset, got.data(), c.count), c.onPastEnd);
+  }
+}
+
+// LumpBytes answers as LumpView::read does, from its copy of a small lump and
+// from the file for a large one; a copy made in the room an earlier lump left
+// shows none of that lump's bytes, and a second copy made while the first is
+// held has room of its own.
+TEST(LumpBytes, AnswersAsTheLumpReadsWhetherCopiedOrNot) {
+  struct Case {
+    const char* name;
+    std::uint32_t start, length;
+    std::uint64_t offset;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"inside", 10, 20, 4, 8},
+      {"across the lump's end", 10, 20, 16, 8},
+      {"at the lump's end", 10, 20, 20, 8},
+      {"lump past the file's end", 90, 20, 4, 8},
+      {"lump beyond the file", 200, 20, 0, 8},
+      {"offset near 2^32", 10, 0xffffffff, 0xfffffff0, 8},
+  };
+  ViewedFile viewed;
+  // A large lump first, so that the later copies reuse its room.
+  const wad::DirEntry whole = viewed.entry(0, 100);
+  { const wad::LumpBytes first(wad::LumpView(viewed.file, whole)); }
+  for (const std::uint64_t largestWhole : {wad::LumpBytes::defaultLargestWhole, std::uint64_t{0}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (largestWhole == 0 ? ", from the file" : ", copied"));
+      const wad::DirEntry entry = viewed.entry(c.start, c.length);
+      const wad::LumpView lump(viewed.file, entry);
+      const wad::LumpBytes bytes(lump, largestWhole);
+      std::vector<std::uint8_t> expected(c.count);
+      expected.resize(lump.read(c.offset, expected.data(), c.count));
+      std::vector<std::uint8_t> scratch(c.count);
+      const std::span<const std::uint8_t> got = bytes.read(c.offset, c.count, scratch.data());
+      EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
+      const wad::DirEntry otherEntry = viewed.entry(50, 4);
+      const wad::LumpView other(viewed.file, otherEntry);
+      const wad::LumpBytes held(other, largestWhole);
+      const std::span<const std::uint8_t> again = bytes.read(c.offset, c.count, scratch.data());
+      EXPECT_EQ(std::vector<std::uint8_t>(again.begin(), again.end()), expected);
+      const std::span<const std::uint8_t> ofOther = held.read(0, 8, scratch.data());
+      EXPECT_EQ(std::vector<std::uint8_t>(ofOther.begin(), ofOther.end()), (std::vector<std::uint8_t>{50, 51, 52, 53}));
+    }
   }
 }
 
