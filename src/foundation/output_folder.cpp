@@ -70,6 +70,20 @@ std::string OutputFolder::openInside(const OutputFolder& parent, const std::stri
 
 std::string OutputFolder::writeFile(const std::string& name, std::span<const std::uint8_t> bytes) const {
   const std::string path = path_ + "/" + name;
+  // A name that is free is created and written in place, which spares the
+  // rename and its lock on the folder: --png-all into a new folder takes half
+  // the system time of bench/png. O_EXCL never opens what stands there already.
+  const int fresh = ::openat(descriptor_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fresh >= 0) {
+    const bool written = writeAll(fresh, bytes);
+    int error = errno;
+    const bool closed = ::close(fresh) == 0;
+    if (written && closed) return {};
+    if (written) error = errno;
+    ::unlinkat(descriptor_, name.c_str(), 0);
+    return failure("write", path, error);
+  }
+  if (errno != EEXIST) return failure("write", path, errno);
   std::string temporary;
   int descriptor = -1;
   do {

@@ -9,9 +9,10 @@ namespace lumpwright::foundation {
 
 // A folder that files are written into, held open, so that every file lands in
 // it however its path changes meanwhile. Nothing is written through a symbolic
-// link: a subfolder that is one is refused, and a file is written new and then
-// renamed over whatever stands under its name (a link, another file), so that
-// no link or second name planted there leads the bytes out of the folder.
+// link: a subfolder that is one is refused, and a file is created under a free
+// name, or else written new and then renamed over whatever stands under its
+// name (a link, another file), so that no link or second name planted there
+// leads the bytes out of the folder.
 class OutputFolder {
  public:
   OutputFolder() = default;
