@@ -424,10 +424,24 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
     }
   }
 
+  // Pictures of the same bytes are one image under several names, encoded once
+  // for all of them: 240 of freedoom2's pictures repeat another's bytes.
+  std::unordered_map<std::size_t, std::vector<std::size_t>> laterSame;
+  {
+    std::unordered_map<std::size_t, std::size_t> firstByHash;
+    for (std::size_t place = 0; place < pictures.size(); ++place) {
+      if (pictures[place].identity.kind != ImageKind::Picture) continue;
+      const std::vector<std::uint8_t> bytes = wad.bytes(pictures[place].index);
+      const std::size_t hash =
+          std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      const auto [first, added] = firstByHash.try_emplace(hash, place);
+      if (!added && wad.bytes(pictures[first->second].index) == bytes) laterSame[first->second].push_back(place);
+    }
+  }
+  std::vector<bool> writtenWithFirst(pictures.size(), false);
   // A texture that is one patch at its origin, of the patch's size, is that
-  // picture without its offsets, pixel for pixel. So the picture's PNG is
-  // written for it as well, less its grAb chunk, rather than drawn and encoded
-  // again: 529 of freedoom2's 903 textures, a fifth of what bench/png encodes.
+  // picture without its offsets, pixel for pixel, and is written from the
+  // picture's PNG less its grAb chunk: 529 of freedoom2's 903 textures.
   std::unordered_map<std::uint32_t, std::vector<std::size_t>> texturesOfPicture;
   for (std::size_t place = 0; place < textures.size(); ++place) {
     if (const auto entry = wad.solePatchAtOrigin(*textures[place])) texturesOfPicture[*entry].push_back(place);
@@ -445,6 +459,13 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
     bool outOfMemory = false;
     std::atomic<bool> failed{false};
   } done;
+  // A file of an image, and whether it keeps the image's offsets.
+  struct ImageFile {
+    const foundation::OutputFolder* folder;
+    std::string name;
+    std::atomic<std::size_t>* count;
+    bool offsets = true;
+  };
   std::size_t made = 0;
   // The file name of the next image, told to the progress report.
   const auto announce = [&](std::string_view subfolder, std::string_view name) {
@@ -454,10 +475,8 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
     return file;
   };
   foundation::JobPool pool;
-  // Writes the image as `file` of `into`, and as each of `sameTextures`, a
-  // texture of the same pixels, without its offsets.
-  const auto write = [&](const foundation::OutputFolder& into, std::string file, Made&& image,
-                         std::atomic<std::size_t>& count, std::vector<std::string> sameTextures = {}) {
+  // Encodes the image and writes it as each of `files`.
+  const auto write = [&](std::vector<ImageFile> files, Made&& image) {
     if (!image.refusal.empty()) {
       ++outcome.counts.skipped;
       if (reports.skipped) reports.skipped(image.refusal + "; not written");
@@ -466,18 +485,17 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
     // The image, and the PNG made of it, which is rarely larger.
     const std::size_t bytes = 2 * (image.image ? image.image->bytes.size() : image.png.size());
     pool.run(
-        [&into, &textureFolder, &count, &done, file = std::move(file), image = std::move(image),
-         sameTextures = std::move(sameTextures)]() mutable {
+        [&done, files = std::move(files), image = std::move(image)]() mutable {
           std::string failure;
           bool outOfMemory = false;
           try {
             const std::vector<std::uint8_t> png = encoded(std::move(image));
-            failure = into.writeFile(file, png);
-            if (failure.empty()) ++count;
-            for (const std::string& texture : sameTextures) {
+            std::vector<std::uint8_t> withoutOffsets;
+            for (const ImageFile& file : files) {
+              if (!file.offsets && withoutOffsets.empty()) withoutOffsets = graphics::withoutOffsets(png);
+              failure = file.folder->writeFile(file.name, file.offsets ? png : withoutOffsets);
               if (!failure.empty()) break;
-              failure = textureFolder.writeFile(texture, graphics::withoutOffsets(png));
-              if (failure.empty()) ++done.textures;
+              ++*file.count;
             }
           } catch (const std::bad_alloc&) {
             outOfMemory = true;
@@ -490,31 +508,49 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
         },
         bytes);
   };
-  for (const Job& job : pictures) {
+  for (std::size_t place = 0; place < pictures.size(); ++place) {
     if (done.failed) break;
-    std::string file = announce("pictures", wad.entry(job.index).name.view());
+    const Job& job = pictures[place];
+    std::vector<ImageFile> files{
+        {&pictureFolder, announce("pictures", wad.entry(job.index).name.view()), &done.pictures}};
+    if (writtenWithFirst[place]) continue;
     Made image = makeEntry(wad, job.index, job.identity, colours);
-    std::vector<std::string> sameTextures;
-    const auto same = texturesOfPicture.find(job.index);
-    if (image.image && job.identity.kind == ImageKind::Picture && same != texturesOfPicture.end()) {
-      for (const std::size_t place : same->second) {
-        if (textures[place]->width != image.image->width || textures[place]->height != image.image->height) continue;
-        sameTextures.push_back(foundation::fileNameOf(textures[place]->name.view()) + ".png");
-        writtenWithPicture[place] = true;
+    if (image.image && job.identity.kind == ImageKind::Picture) {
+      std::vector<std::size_t> same{place};
+      if (const auto later = laterSame.find(place); later != laterSame.end()) {
+        same.insert(same.end(), later->second.begin(), later->second.end());
+      }
+      for (const std::size_t other : same) {
+        if (other != place) {
+          files.push_back({&pictureFolder,
+                           foundation::fileNameOf(wad.entry(pictures[other].index).name.view()) + ".png",
+                           &done.pictures});
+          writtenWithFirst[other] = true;
+        }
+        const auto sameTextures = texturesOfPicture.find(pictures[other].index);
+        if (sameTextures == texturesOfPicture.end()) continue;
+        for (const std::size_t texture : sameTextures->second) {
+          if (textures[texture]->width != image.image->width || textures[texture]->height != image.image->height) {
+            continue;
+          }
+          files.push_back(
+              {&textureFolder, foundation::fileNameOf(textures[texture]->name.view()) + ".png", &done.textures, false});
+          writtenWithPicture[texture] = true;
+        }
       }
     }
-    write(pictureFolder, std::move(file), std::move(image), done.pictures, std::move(sameTextures));
+    write(std::move(files), std::move(image));
   }
   for (const Job& job : flats) {
     if (done.failed) break;
     std::string file = announce("flats", wad.entry(job.index).name.view());
-    write(flatFolder, std::move(file), makeEntry(wad, job.index, job.identity, colours), done.flats);
+    write({{&flatFolder, std::move(file), &done.flats}}, makeEntry(wad, job.index, job.identity, colours));
   }
   for (std::size_t place = 0; place < textures.size(); ++place) {
     if (done.failed) break;
     std::string file = announce("textures", textures[place]->name.view());
     if (writtenWithPicture[place]) continue;
-    write(textureFolder, std::move(file), makeTexture(wad, *textures[place], colours), done.textures);
+    write({{&textureFolder, std::move(file), &done.textures}}, makeTexture(wad, *textures[place], colours));
   }
   pool.wait();
   if (done.outOfMemory) throw std::bad_alloc();

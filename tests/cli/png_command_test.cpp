@@ -265,17 +265,19 @@ TEST(PngAll, WritesEveryPictureFlatAndTextureWithASummary) {
   EXPECT_EQ(decodePng(readFile(folder + "/textures/SHARED.png")).width, 2u);
 }
 
-TEST(PngAll, TexturesOfOnePatchAreTheBytesThatDrawingThemGives) {
-  // WALL1 of the patches is shadowed by a sprite of that name, and another
-  // size; WALL2 is a patch with offsets; NOTPIC is no picture.
+TEST(PngAll, ImagesOfTheSamePixelsAreTheBytesThatDrawingEachGives) {
+  // WALL1 of the patches is shadowed by a sprite of that name; WALL2 is a
+  // patch with offsets, and COPY a sprite of the same bytes; NOTPIC is no picture.
+  const Bytes wall2 = pictureLump(2, 2, 3, -4, {{{0, {30}}}, {{1, {31}}}});
   const std::string wad = writeTempFile(WadBuilder()
                                             .lump("PLAYPAL", testPalette())
                                             .marker("P_START")
                                             .lump("WALL1", pictureLump(2, 2, 0, 0, {{{0, {20, 21}}}, {{0, {22}}}}))
-                                            .lump("WALL2", pictureLump(2, 2, 3, -4, {{{0, {30}}}, {{1, {31}}}}))
+                                            .lump("WALL2", wall2)
                                             .marker("P_END")
                                             .marker("S_START")
                                             .lump("WALL1", pictureLump(2, 2, 0, 0, {{{0, {40, 41}}}, {{0, {42, 43}}}}))
+                                            .lump("COPY", wall2)
                                             .marker("S_END")
                                             .lump("NOTPIC", Bytes{1, 2, 3})
                                             .lump("TEXTURE1", textureLump({{"SHADOWED", 2, 2, {{0, 0, 0}}},
@@ -284,18 +286,23 @@ TEST(PngAll, TexturesOfOnePatchAreTheBytesThatDrawingThemGives) {
                                                                            {"MOVED", 2, 2, {{1, 0, 1}}},
                                                                            {"TWICE", 2, 2, {{0, 0, 1}, {0, 0, 1}}},
                                                                            {"NONE", 2, 2, {{0, 0, 2}}},
-                                                                           {"AGAIN", 2, 2, {{0, 0, 1}}}}))
-                                            .lump("PNAMES", patchNamesLump({"WALL1", "WALL2", "NOTPIC"}))
+                                                                           {"AGAIN", 2, 2, {{0, 0, 1}}},
+                                                                           {"OFCOPY", 2, 2, {{0, 0, 3}}}}))
+                                            .lump("PNAMES", patchNamesLump({"WALL1", "WALL2", "NOTPIC", "COPY"}))
                                             .build());
   const std::string folder = newTempFolder() + "/images";
   const RunResult result = runLumpwright({"--png-all", wad, folder});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, folder +
-                            ": 2 pictures, 0 flats and 7 textures written; 1 shadowed by a later one of the same "
+                            ": 3 pictures, 0 flats and 8 textures written; 1 shadowed by a later one of the same "
                             "name; 1 not drawn\n");
-  for (const char* name : {"SHADOWED", "WHOLE", "WIDER", "MOVED", "TWICE", "NONE", "AGAIN"}) {
+  for (const char* name : {"SHADOWED", "WHOLE", "WIDER", "MOVED", "TWICE", "NONE", "AGAIN", "OFCOPY"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(readFile(folder + "/textures/" + name + ".png"), runLumpwright({"--png", "--texture", wad, name}).out);
+  }
+  for (const char* name : {"WALL1", "WALL2", "COPY"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(readFile(folder + "/pictures/" + name + ".png"), runLumpwright({"--png", wad, name}).out);
   }
   EXPECT_EQ(decodePng(readFile(folder + "/textures/SHADOWED.png")).at(1, 0), colour(22));
   EXPECT_TRUE(decodePng(readFile(folder + "/textures/WHOLE.png")).chunk("grAb").empty());
