@@ -10,6 +10,7 @@
 #include "cli/usage.hpp"
 #include "driver/image_export.hpp"
 #include "foundation/escape.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 
 namespace lumpwright::cli {
@@ -128,11 +129,20 @@ int writeAll(const ImageCommand& command) {
     return 1;
   }
   const driver::ExportCounts& counts = outcome.counts;
-  foundation::out().text(std::string(foundation::EscapedName(command.target).view()) + ": " +
-                         std::to_string(counts.pictures) + " pictures, " + std::to_string(counts.flats) +
-                         " flats and " + std::to_string(counts.textures) + " textures written; " +
-                         std::to_string(counts.shadowed) + " shadowed by a later one of the same name; " +
-                         std::to_string(counts.skipped) + " not drawn\n");
+  foundation::LineWriter()
+      .text(foundation::EscapedName(command.target).view())
+      .text(": ")
+      .decimal(static_cast<std::int64_t>(counts.pictures))
+      .text(" pictures, ")
+      .decimal(static_cast<std::int64_t>(counts.flats))
+      .text(" flats and ")
+      .decimal(static_cast<std::int64_t>(counts.textures))
+      .text(" textures written; ")
+      .decimal(static_cast<std::int64_t>(counts.shadowed))
+      .text(" shadowed by a later one of the same name; ")
+      .decimal(static_cast<std::int64_t>(counts.skipped))
+      .text(" not drawn")
+      .endLine();
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "driver/credits.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/escape.hpp"
+#include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "foundation/string.hpp"
 #include "graphics/patch_names.hpp"
@@ -20,15 +21,25 @@
 
 namespace {
 
+using lumpwright::foundation::LineWriter;
 using lumpwright::foundation::out;
 using lumpwright::foundation::String;
 using lumpwright::wad::DumpLevel;
 
 void refuseWord(const String& word) {
   lumpwright::cli::printUsage();
-  out().text("\nunknown command '");
-  lumpwright::foundation::writeEscapedWord(word.view());
-  out().text("'\n");
+  LineWriter line;
+  line.endLine().text("unknown command '");
+  lumpwright::foundation::writeEscapedWord(line, word.view());
+  line.text("'").endLine();
+}
+
+// A message about the file named `path`, on a line of its own.
+void sayAboutFile(std::string_view message, const String& path) {
+  LineWriter line;
+  line.text(message);
+  lumpwright::foundation::writeEscapedWord(line, path.view());
+  line.endLine();
 }
 
 // The level that a command word names, if it names one.
@@ -67,8 +78,7 @@ int run(int argc, char** argv) {
       return 0;
     }
     if (first == "--version") {
-      out().text(lumpwright::driver::programTitle);
-      out().endLine();
+      LineWriter().text(lumpwright::driver::programTitle).endLine();
       return 0;
     }
   }
@@ -91,7 +101,7 @@ int run(int argc, char** argv) {
     return 255;
   }
   // With a word, an empty line ends the output.
-  if (hasWord) out().endLine();
+  if (hasWord) LineWriter().endLine();
   return 0;
 }
 
@@ -104,14 +114,10 @@ int runAndReport(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const lumpwright::wad::OpenFailed& failure) {
-    out().text("error opening input file ");
-    lumpwright::foundation::writeEscapedWord(failure.path().view());
-    out().endLine();
+    sayAboutFile("error opening input file ", failure.path());
     return 1;
   } catch (const lumpwright::wad::ReadFailed& failure) {
-    out().text("error reading file ");
-    lumpwright::foundation::writeEscapedWord(failure.path().view());
-    out().endLine();
+    sayAboutFile("error reading file ", failure.path());
     return 255;
   } catch (const lumpwright::graphics::PatchCountMismatch&) {
     out().flush();

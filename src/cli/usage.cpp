@@ -1,37 +1,38 @@
 #include "cli/usage.hpp"
 
 #include "driver/credits.hpp"
-#include "foundation/output.hpp"
+#include "foundation/line_writer.hpp"
 
 namespace lumpwright::cli {
 
-using foundation::out;
+using foundation::LineWriter;
 
 void printUsage() {
-  out().text(driver::programTitle);
-  out().endLine();
-  out().text(driver::authorLine);
-  out().endLine();
-  out().text(driver::contactLine);
-  out().endLine();
-  out().text(
-      "\n"
-      "lumpwright arguments\n"
-      "------------------\n"
-      "lumpwright WadFilename           brief list of everything in the wad file\n"
-      "lumpwright WadFilename brief     brief list of everything in the wad file\n"
-      "lumpwright WadFilename med       add disk locations and sizes\n"
-      "lumpwright WadFilename full      full dump WAD file to text\n"
-      "lumpwright WadFilename E1M1      full dump of entire E1M1 mission\n"
-      "lumpwright WadFilename sarge1    full dump of SARGE1 to text\n"
-      "lumpwright WadFilename playpal   full dump of the palettes to text\n"
-      "lumpwright WadFilename colormap  full dump of the color maps to text\n"
-      "lumpwright WadFilename reject    full dump of the reject table to text\n"
-      "\n");
+  LineWriter()
+      .text(driver::programTitle)
+      .endLine()
+      .text(driver::authorLine)
+      .endLine()
+      .text(driver::contactLine)
+      .endLine()
+      .lines(
+          "\n"
+          "lumpwright arguments\n"
+          "------------------\n"
+          "lumpwright WadFilename           brief list of everything in the wad file\n"
+          "lumpwright WadFilename brief     brief list of everything in the wad file\n"
+          "lumpwright WadFilename med       add disk locations and sizes\n"
+          "lumpwright WadFilename full      full dump WAD file to text\n"
+          "lumpwright WadFilename E1M1      full dump of entire E1M1 mission\n"
+          "lumpwright WadFilename sarge1    full dump of SARGE1 to text\n"
+          "lumpwright WadFilename playpal   full dump of the palettes to text\n"
+          "lumpwright WadFilename colormap  full dump of the color maps to text\n"
+          "lumpwright WadFilename reject    full dump of the reject table to text\n"
+          "\n");
 }
 
 void printOptions() {
-  out().text(
+  foundation::writeLines(
       "options\n"
       "-------\n"
       "lumpwright -i WadFilename [word] identify every entry by context and content;\n"

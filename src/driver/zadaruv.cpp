@@ -5,7 +5,6 @@
 #include "driver/credits.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
 #include "graphics/boom_tables.hpp"
 #include "graphics/palettes.hpp"
 #include "graphics/patch_names.hpp"
@@ -26,21 +25,20 @@ namespace lumpwright::driver {
 
 namespace {
 
-using foundation::out;
 using foundation::String;
 using identify::Rendering;
 
 void printDumpHeader(const String& path) {
-  out().text("//\n// ");
-  out().text(programTitle);
-  out().text("\n// ");
-  out().text(authorLine);
-  out().text("\n// ");
-  out().text(contactLine);
-  out().text("\n//\n// Lumpwright of DOOM WAD file ");
-  foundation::writeEscapedWord(path.view());
-  out().text(
-      "\n// Double-slashes '//' are comments to the end of the line.\n"
+  foundation::LineWriter line;
+  line.text("//").endLine();
+  line.text("// ").text(programTitle).endLine();
+  line.text("// ").text(authorLine).endLine();
+  line.text("// ").text(contactLine).endLine();
+  line.text("//").endLine();
+  line.text("// Lumpwright of DOOM WAD file ");
+  foundation::writeEscapedWord(line, path.view());
+  line.endLine().lines(
+      "// Double-slashes '//' are comments to the end of the line.\n"
       "// Anything in parentheses '()' inclusive are comments.\n"
       "// Values are in hex by default.  Decimal values are numbers\n"
       "// followed by a period.\n"

@@ -8,11 +8,6 @@ namespace {
 
 constexpr bool printable(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7e; }
 
-void writeEscaped(std::uint8_t byte) {
-  char text[4];
-  out().text(std::string_view(text, static_cast<std::size_t>(writeEscape(text, byte) - text)));
-}
-
 }  // namespace
 
 char* writeEscape(char* place, std::uint8_t byte) {
@@ -68,7 +63,7 @@ void EscapedTextWriter::write(std::span<const std::uint8_t> bytes) {
       std::size_t end = at;
       while (end < bytes.size() && plain(bytes[end])) ++end;
       if (end != at) {
-        out().text(std::string_view(reinterpret_cast<const char*>(bytes.data() + at), end - at));
+        kept(std::string_view(reinterpret_cast<const char*>(bytes.data() + at), end - at));
         at = end;
         continue;
       }
@@ -79,12 +74,20 @@ void EscapedTextWriter::write(std::span<const std::uint8_t> bytes) {
 
 void EscapedTextWriter::finish() {
   escapePending();
-  if (pendingReturn_) writeEscaped('\r');
+  if (pendingReturn_) escaped('\r');
   pendingReturn_ = false;
 }
 
+void EscapedTextWriter::escaped(std::uint8_t byte) {
+  line_.field(4, [byte](char* place) { return writeEscape(place, byte); });
+}
+
+// Bytes written as they are. On a terminal a line goes out as soon as its end
+// is written, as the lines of the other renderings do.
+void EscapedTextWriter::kept(std::string_view text) { line_.text(text).lineEnded(); }
+
 void EscapedTextWriter::escapePending() {
-  for (std::size_t i = 0; i < pendingCount_; ++i) writeEscaped(pending_[i]);
+  for (std::size_t i = 0; i < pendingCount_; ++i) escaped(pending_[i]);
   pendingCount_ = 0;
   stillNeeded_ = 0;
 }
@@ -94,8 +97,8 @@ void EscapedTextWriter::escapePending() {
 void EscapedTextWriter::take(std::uint8_t byte) {
   if (pendingReturn_) {
     pendingReturn_ = false;
-    if (byte == '\n') return out().text("\r\n");
-    writeEscaped('\r');
+    if (byte == '\n') return kept("\r\n");
+    escaped('\r');
   }
   if (pendingCount_ != 0) {
     if (byte >= nextLow_ && byte <= nextHigh_) {
@@ -105,7 +108,7 @@ void EscapedTextWriter::take(std::uint8_t byte) {
       if (--stillNeeded_ != 0) return;
       // U+0080 to U+009F, the C1 controls, are escaped like the others.
       if (pending_[0] == 0xc2 && pending_[1] <= 0x9f) return escapePending();
-      out().text(std::string_view(reinterpret_cast<const char*>(pending_), pendingCount_));
+      kept(std::string_view(reinterpret_cast<const char*>(pending_), pendingCount_));
       pendingCount_ = 0;
       return;
     }
@@ -113,13 +116,16 @@ void EscapedTextWriter::take(std::uint8_t byte) {
     // byte starts afresh.
     escapePending();
   }
-  if (plain(byte)) return out().character(static_cast<char>(byte));
+  if (plain(byte)) {
+    line_.character(static_cast<char>(byte)).lineEnded();
+    return;
+  }
   if (byte == '\r' && lineEnds_ == LineEnds::Kept) {
     pendingReturn_ = true;
     return;
   }
   const Utf8Lead lead = utf8Lead(byte);
-  if (lead.continuations == 0) return writeEscaped(byte);
+  if (lead.continuations == 0) return escaped(byte);
   stillNeeded_ = lead.continuations;
   nextLow_ = lead.low;
   nextHigh_ = lead.high;
@@ -127,8 +133,8 @@ void EscapedTextWriter::take(std::uint8_t byte) {
   pendingCount_ = 1;
 }
 
-void writeEscapedWord(std::string_view word) {
-  EscapedTextWriter writer(LineEnds::Escaped);
+void writeEscapedWord(LineWriter& line, std::string_view word) {
+  EscapedTextWriter writer(line, LineEnds::Escaped);
   writer.write(std::span(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()));
   writer.finish();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/line_writer.hpp"
+
 namespace lumpwright::foundation {
 
 // Names and text from a WAD file are shown so that no byte of them reaches a
@@ -74,16 +76,17 @@ constexpr Utf8Lead utf8Lead(std::uint8_t byte) {
 // it stays on its one line.
 enum class LineEnds : std::uint8_t { Kept, Escaped };
 
-// Writes the bytes of a text to standard output: valid UTF-8 as it is, except
+// Writes the bytes of a text through a line writer: valid UTF-8 as it is, except
 // the control characters (bytes below blank other than the line ends kept;
 // 0x7f; the two-byte forms of U+0080 to U+009F, each of whose bytes is
 // escaped) and every byte that is not part of a valid UTF-8 sequence, which
 // are escaped. A carriage return is kept only right before a line feed; a lone
 // one would move the terminal's cursor back over the line. The bytes may come
 // in pieces: a character or a CR LF split between two pieces is kept whole.
+// On a terminal each piece that holds a line end goes out as it is written.
 class EscapedTextWriter {
  public:
-  explicit EscapedTextWriter(LineEnds lineEnds = LineEnds::Kept) : lineEnds_(lineEnds) {}
+  explicit EscapedTextWriter(LineWriter& line, LineEnds lineEnds = LineEnds::Kept) : line_(line), lineEnds_(lineEnds) {}
   void write(std::span<const std::uint8_t> bytes);
   // Escapes the bytes of a character, or the CR, that the text ended inside.
   void finish();
@@ -92,7 +95,10 @@ class EscapedTextWriter {
   bool plain(std::uint8_t byte) const;
   void take(std::uint8_t byte);
   void escapePending();
+  void escaped(std::uint8_t byte);
+  void kept(std::string_view text);
 
+  LineWriter& line_;
   LineEnds lineEnds_;
   // The bytes of the character being read, and what the next one may be.
   std::uint8_t pending_[4] = {};
@@ -104,9 +110,8 @@ class EscapedTextWriter {
   bool pendingReturn_ = false;
 };
 
-// Writes a file name or a command word to standard output as a text whose line
-// ends are escaped too, so that it stays on its line; a UTF-8 name stays
-// readable.
-void writeEscapedWord(std::string_view word);
+// Writes a file name or a command word as a text whose line ends are escaped
+// too, so that it stays on its line; a UTF-8 name stays readable.
+void writeEscapedWord(LineWriter& line, std::string_view word);
 
 }  // namespace lumpwright::foundation

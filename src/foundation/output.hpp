@@ -171,7 +171,9 @@ class WriteFailed : public std::exception {
 };
 
 // The one writer of standard output. Everything the program prints passes through
-// it, so the order of the text is the order in which it was produced. It sends
+// it, so the order of the text is the order in which it was produced: lines
+// through a LineWriter, which builds on the room it gives, and bytes that are
+// not lines (a PNG image) through text(). It sends
 // large blocks to a pipe or file and whole lines to a terminal. A failed write
 // throws WriteFailed; from then on nothing more is written, and every later
 // write throws again, so that main learns of it also when the failure happened
@@ -183,6 +185,7 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
+  // Bytes as they are; a block larger than the buffer is not copied.
   void text(std::string_view text) {
     if (text.size() > capacity_ - used_) {
       // A text larger than the buffer goes straight out after what is buffered.
@@ -193,13 +196,6 @@ class Output {
     used_ += text.size();
     if (lineByLine_) flushIfLineEnded();
   }
-  void character(char character) {
-    if (used_ == capacity_) makeRoom(1);
-    buffer_[used_++] = character;
-    if (lineByLine_ && character == '\n') flush();
-  }
-  void endLine() { character('\n'); }
-
   // Room for `size` more bytes that the caller writes at the returned place and
   // then commits; LineWriter builds on it.
   char* reserve(std::size_t size) {

@@ -59,18 +59,21 @@ void dumpCharacters(WadFile& file, const DirEntry& entry, const wad::Rendering&)
   auto remaining = static_cast<std::uint32_t>(lump.bytesInside());
   std::uint32_t offset = 0;
   char last = '\0';
-  foundation::EscapedTextWriter writer;
-  while (remaining != 0) {
-    foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
-    const std::size_t got = lump.read(offset, buffer.data(), buffer.byteSize());
-    if (got == 0) break;
-    writer.write(std::span(buffer.data(), got));
-    last = static_cast<char>(buffer.at(static_cast<std::int64_t>(got) - 1));
-    if (got != buffer.byteSize()) break;
-    remaining -= buffer.count();
-    offset += buffer.count();
+  {
+    foundation::LineWriter line;
+    foundation::EscapedTextWriter writer(line);
+    while (remaining != 0) {
+      foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
+      const std::size_t got = lump.read(offset, buffer.data(), buffer.byteSize());
+      if (got == 0) break;
+      writer.write(std::span(buffer.data(), got));
+      last = static_cast<char>(buffer.at(static_cast<std::int64_t>(got) - 1));
+      if (got != buffer.byteSize()) break;
+      remaining -= buffer.count();
+      offset += buffer.count();
+    }
+    writer.finish();
   }
-  writer.finish();
   if (lump.runsPastFileEnd()) {
     if (last != '\n') foundation::writeLines("\n");
     noteLumpPastEnd(lump);

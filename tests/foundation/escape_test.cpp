@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/output.hpp"
 #include "support/capture_output.hpp"
 
 namespace lumpwright::foundation {
@@ -32,7 +33,8 @@ TEST(EscapedName, EscapesEveryByteOutsideBlankToTilde) {
 // What the writer makes of `pieces`, written one after another.
 std::string written(const std::vector<std::string_view>& pieces, LineEnds lineEnds = LineEnds::Kept) {
   return lumpwright::testing::captureOutput([&] {
-    EscapedTextWriter writer(lineEnds);
+    LineWriter line;
+    EscapedTextWriter writer(line, lineEnds);
     for (const std::string_view piece : pieces) {
       writer.write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
     }
@@ -87,7 +89,12 @@ TEST(EscapedText, WordsKeepNoLineEnd) {
       {"\x7f\xc2\x9b\xff\xc3", "\\x7f\\xc2\\x9b\\xff\\xc3"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lumpwright::testing::captureOutput([&] { writeEscapedWord(c.word); }), c.shown) << c.shown;
+    EXPECT_EQ(lumpwright::testing::captureOutput([&] {
+                LineWriter line;
+                writeEscapedWord(line, c.word);
+              }),
+              c.shown)
+        << c.shown;
   }
 }
 
@@ -98,6 +105,25 @@ TEST(EscapedText, ACharacterSplitBetweenPiecesStaysWhole) {
   for (std::size_t split = 0; split <= text.size(); ++split) {
     EXPECT_EQ(written({text.substr(0, split), text.substr(split)}), whole) << "split at " << split;
   }
+}
+
+TEST(EscapedText, OnATerminalALineGoesOutAsSoonAsItEnds) {
+  std::vector<std::string> blocks;
+  out().redirect([&](std::string_view block) { blocks.emplace_back(block); }, true);
+  std::vector<std::size_t> outBeforeTheWriterEnds;
+  {
+    LineWriter line;
+    EscapedTextWriter writer(line);
+    // A line end as plain text, after a character of two bytes, and in CR LF.
+    for (const std::string_view piece : {"one\n", "\xc3\xa9\n", "three\r", "\n"}) {
+      writer.write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+      outBeforeTheWriterEnds.push_back(blocks.size());
+    }
+    writer.finish();
+  }
+  out().redirect(nullptr);
+  EXPECT_EQ(outBeforeTheWriterEnds, (std::vector<std::size_t>{1, 2, 2, 3}));
+  EXPECT_EQ(blocks, (std::vector<std::string>{"one\n", "\xc3\xa9\n", "three\r\n"}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(Output, KeepsOrderAcrossBlocksLargerThanItsBuffer) {
   const std::string text = captureOutput([&] {
     out().text("a");
     out().text(big);
-    out().character('b');
+    out().text("b");
     char* place = out().reserve(3);
     place[0] = 'c';
     place[1] = 'd';
