@@ -11,6 +11,7 @@
 #include "driver/image_export.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
+#include "foundation/number_text.hpp"
 #include "foundation/output.hpp"
 
 namespace lumpwright::cli {
@@ -90,9 +91,9 @@ class ProgressLine {
     last_ = now;
     drawn_ = true;
     std::string line = "\r";
-    line += std::to_string(written);
+    line += foundation::decimalText(written);
     line += " of ";
-    line += std::to_string(total);
+    line += foundation::decimalText(total);
     line += " images, ";
     line += subfolder;
     line += '/';

@@ -9,6 +9,7 @@
 
 #include "foundation/escape.hpp"
 #include "foundation/job_pool.hpp"
+#include "foundation/number_text.hpp"
 #include "foundation/output_folder.hpp"
 #include "foundation/string.hpp"
 #include "graphics/flat_pixels.hpp"
@@ -236,10 +237,11 @@ Made made(Image image) {
 // The refusal of an image of this size, or nothing.
 std::string sizeRefusal(std::string_view name, std::uint64_t width, std::uint64_t height) {
   if (width == 0 || height == 0) {
-    return shown(name) + " is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, an empty image";
+    return shown(name) + " is " + foundation::decimalText(width) + " x " + foundation::decimalText(height) +
+           " pixels, an empty image";
   }
   if (width > graphics::largestImageSide || height > graphics::largestImageSide) {
-    return shown(name) + " is " + std::to_string(width) + " x " + std::to_string(height) +
+    return shown(name) + " is " + foundation::decimalText(width) + " x " + foundation::decimalText(height) +
            " pixels, more than the largest image of 8192 x 8192";
   }
   return {};
@@ -269,7 +271,7 @@ Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity
     case ImageKind::Flat: {
       const auto size = graphics::flatSize(length);
       if (!size) {
-        return refused(shown(name) + " is a flat of " + std::to_string(length) +
+        return refused(shown(name) + " is a flat of " + foundation::decimalText(length) +
                        " bytes; flats are 4096, 8192, 16384 or 65536 bytes");
       }
       if (!whole) return refused(shown(name) + " runs past the end of the file");

@@ -1,6 +1,6 @@
 #include "foundation/escape.hpp"
 
-#include "foundation/output.hpp"
+#include "foundation/number_text.hpp"
 
 namespace lumpwright::foundation {
 
@@ -19,7 +19,6 @@ char* writeEscape(char* place, std::uint8_t byte) {
 }
 
 std::string fileNameOf(std::string_view name) {
-  static constexpr char upperDigits[] = "0123456789ABCDEF";
   std::string escaped;
   escaped.reserve(name.size());
   for (const char c : name) {
@@ -28,8 +27,8 @@ std::string fileNameOf(std::string_view name) {
       escaped += c;
     } else {
       escaped += '%';
-      escaped += upperDigits[byte >> 4];
-      escaped += upperDigits[byte & 15];
+      escaped += upperHexDigits[byte >> 4];
+      escaped += upperHexDigits[byte & 15];
     }
   }
   return escaped;

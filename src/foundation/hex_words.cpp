@@ -3,7 +3,7 @@
 #include <span>
 
 #include "foundation/bytes.hpp"
-#include "foundation/output.hpp"
+#include "foundation/number_text.hpp"
 #include "foundation/vector_writers.hpp"
 
 namespace lumpwright::foundation {

@@ -6,31 +6,15 @@
 #include <span>
 #include <string_view>
 
+#include "foundation/number_text.hpp"
 #include "foundation/output.hpp"
 
 namespace lumpwright::foundation {
 
-// For each byte, "%2x " and one more blank, from the pairs of hex digits: the
-// pixels of pictures are written as one four-byte copy each.
-struct PaddedHexBytes {
-  char texts[256][4];
-  constexpr PaddedHexBytes() : texts() {
-    for (int byte = 0; byte < 256; ++byte) {
-      const char* pair = hexPairs.of(static_cast<std::uint8_t>(byte));
-      texts[byte][0] = byte < 16 ? ' ' : pair[0];
-      texts[byte][1] = pair[1];
-      texts[byte][2] = ' ';
-      texts[byte][3] = ' ';
-    }
-  }
-  constexpr const char* of(std::uint8_t byte) const { return texts[byte]; }
-};
-inline constexpr PaddedHexBytes paddedHexBytes;
-
 // The one way the renderings write their lines: fields straight into the
 // output buffer, so that a table row with many fixed-width fields costs no call
 // into the writer per field, and every number in the format of the number
-// writers above (writeHex, writeHexWithZeros, writeDecimal). Each
+// writers of number_text.hpp (writeHex, writeHexWithZeros, writeDecimal). Each
 // field makes sure of its own room first, in every build: when the free part of
 // the buffer is too small, what is written so far goes to the writer and the
 // line goes on in fresh room, so a line may be of any length. On a terminal

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/number_text.hpp"
+
 namespace lumpwright::foundation {
 
 namespace {
@@ -87,7 +89,8 @@ std::string OutputFolder::writeFile(const std::string& name, std::span<const std
   std::string temporary;
   int descriptor = -1;
   do {
-    temporary = ".lumpwright-" + std::to_string(::getpid()) + "-" + std::to_string(nextTemporary_++) + ".tmp";
+    temporary = ".lumpwright-" + decimalText(static_cast<std::uint64_t>(::getpid())) + "-" +
+                decimalText(nextTemporary_++) + ".tmp";
     descriptor = ::openat(descriptor_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EEXIST);
   if (descriptor < 0) return failure("write", path, errno);

@@ -1,7 +1,8 @@
 #include "foundation/string.hpp"
 
-#include <charconv>
 #include <cstring>
+
+#include "foundation/number_text.hpp"
 
 namespace lumpwright::foundation {
 
@@ -54,9 +55,8 @@ String& String::operator+=(char character) {
 }
 
 String& String::operator+=(std::int32_t number) {
-  char digits[12];
-  const auto result = std::to_chars(digits, digits + sizeof digits, number);
-  text_.append(digits, result.ptr);
+  char digits[20];
+  text_.append(digits, writeDecimal(digits, number, 0));
   return *this;
 }
 

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "foundation/output.hpp"
+#include "foundation/number_text.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
 

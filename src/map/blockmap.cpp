@@ -10,8 +10,8 @@
 #include "foundation/bytes.hpp"
 #include "foundation/hex_words.hpp"
 #include "foundation/line_writer.hpp"
+#include "foundation/number_text.hpp"
 #include "foundation/offset_lines.hpp"
-#include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "wad/lump_notices.hpp"
 

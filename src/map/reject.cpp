@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
+#include "foundation/number_text.hpp"
 #include "map/reject_matrix.hpp"
 #include "map/reject_merge.hpp"
 #include "wad/lump_view.hpp"
@@ -18,31 +18,6 @@ using foundation::writeLines;
 
 namespace {
 
-// A sector number; those below 10,000, which are nearly all, without the
-// digit count and the division loop of the general case (bench/reject: the
-// printing of freedoom2's areas takes about a third fewer instructions).
-char* writeSector(char* place, std::uint32_t sector) {
-  if (sector < 10) {
-    *place = static_cast<char>('0' + sector);
-    return place + 1;
-  }
-  if (sector < 100) {
-    std::memcpy(place, foundation::decimalPairs.of(sector), 2);
-    return place + 2;
-  }
-  if (sector < 1000) {
-    *place = static_cast<char>('0' + sector / 100);
-    std::memcpy(place + 1, foundation::decimalPairs.of(sector % 100), 2);
-    return place + 3;
-  }
-  if (sector < 10000) {
-    std::memcpy(place, foundation::decimalPairs.of(sector / 100), 2);
-    std::memcpy(place + 2, foundation::decimalPairs.of(sector % 100), 2);
-    return place + 4;
-  }
-  return foundation::writeDecimal(place, sector, 0);
-}
-
 // "{0..2,4,5,7}", each run written in place after one check of the room.
 void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) {
   line.character('{');
@@ -51,7 +26,7 @@ void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) 
     line.field(43, [&runs, i](char* place) {
       const SectorRun run = runs[i];
       if (i != 0) *place++ = ',';
-      place = writeSector(place, run.first);
+      place = foundation::writeUnsignedDecimal(place, run.first);
       if (run.last != run.first) {
         if (run.last - run.first >= 2) {
           *place++ = '.';
@@ -59,7 +34,7 @@ void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) 
         } else {
           *place++ = ',';
         }
-        place = writeSector(place, run.last);
+        place = foundation::writeUnsignedDecimal(place, run.last);
       }
       return place;
     });

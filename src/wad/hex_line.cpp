@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "foundation/output.hpp"
+#include "foundation/number_text.hpp"
 #include "foundation/vector_writers.hpp"
 
 namespace lumpwright::wad {

@@ -11,7 +11,7 @@
 
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
-#include "foundation/output.hpp"
+#include "foundation/number_text.hpp"
 
 namespace lumpwright::wad {
 
