@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
-#include <map>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/bytes.hpp"
@@ -12,8 +12,10 @@
 #include "foundation/output.hpp"
 #include "foundation/sized_array.hpp"
 #include "map/blockmap.hpp"
+#include "map/summary_bitset.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::map {
 
@@ -24,11 +26,13 @@ constexpr std::size_t headerSize = blockmapHeaderLayout.size;
 // Lists of more than this many values, one line, are shown once.
 constexpr std::uint64_t mostRepeated = 8;
 
-// The part of the lump that the file holds, read a little at a time: the lists
-// are found by their offsets, so memory holds a chunk, never the lump.
+// The part of the lump that the file holds: a small lump copied whole, a
+// larger one read a chunk at a time, so that memory never holds it; the lists
+// are found by their offsets, and most lie in the few kilobytes after them.
 class LumpWords {
  public:
-  explicit LumpWords(const wad::LumpView& lump) : lump_(lump), size_(lump.bytesInside()) {}
+  explicit LumpWords(const wad::LumpView& lump)
+      : lump_(lump), size_(lump.bytesInside()), bytes_(lump), copy_(bytes_.copy()) {}
 
   // How many whole 16-bit values the lump holds.
   std::uint64_t count() const { return size_ / 2; }
@@ -36,15 +40,8 @@ class LumpWords {
   // The value at `index`, counted in 16-bit words from the lump's start; below count().
   std::uint16_t at(std::uint64_t index) {
     const std::uint64_t byte = 2 * index;
-    if (byte < chunkStart_ || byte + 2 > chunkStart_ + chunkSize_) {
-      chunkStart_ = byte - byte % chunk_.size();
-      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_.size(), size_ - chunkStart_));
-      const std::size_t got = lump_.read(chunkStart_, chunk_.data(), wanted);
-      // A file cut since it was opened reads as zero.
-      std::fill(chunk_.begin() + static_cast<std::ptrdiff_t>(got), chunk_.end(), 0);
-      chunkSize_ = wanted;
-    }
-    return foundation::readLe16(chunk_, static_cast<std::size_t>(byte - chunkStart_));
+    if (byte + 2 <= copy_.size()) return foundation::readLe16(copy_, static_cast<std::size_t>(byte));
+    return fromChunk(byte);
   }
 
   // Up to `count` 16-bit values from byte `at` of the lump, as many as it holds.
@@ -58,8 +55,24 @@ class LumpWords {
   }
 
  private:
+  // The value at `byte` of a large lump, or of one that the file no longer
+  // holds whole.
+  [[gnu::noinline]] std::uint16_t fromChunk(std::uint64_t byte) {
+    if (byte < chunkStart_ || byte + 2 > chunkStart_ + chunkSize_) {
+      chunkStart_ = byte - byte % chunk_.size();
+      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_.size(), size_ - chunkStart_));
+      const std::size_t got = lump_.read(chunkStart_, chunk_.data(), wanted);
+      // A file cut since it was opened reads as zero.
+      std::fill(chunk_.begin() + static_cast<std::ptrdiff_t>(got), chunk_.end(), 0);
+      chunkSize_ = wanted;
+    }
+    return foundation::readLe16(chunk_, static_cast<std::size_t>(byte - chunkStart_));
+  }
+
   const wad::LumpView& lump_;
   std::uint64_t size_;
+  wad::LumpBytes bytes_;
+  std::span<const std::uint8_t> copy_;
   std::array<std::uint8_t, 4096> chunk_{};
   std::uint64_t chunkStart_ = 0;
   std::uint64_t chunkSize_ = 0;
@@ -69,6 +82,7 @@ class LumpWords {
 struct ListEnd {
   std::uint64_t end = 0;
   bool closed = false;
+  bool scanned = false;  // whether a scan has found it yet
 };
 
 // The lists that the blocks point at. Each value up to the largest offset is
@@ -78,98 +92,109 @@ struct ListEnd {
 // before by naming the block that showed it.
 class BlockLists {
  public:
-  explicit BlockLists(LumpWords& lump) : lump_(lump), ends_(std::size_t{1} << 16) {}
+  explicit BlockLists(LumpWords& lump)
+      : lump_(lump),
+        ends_(static_cast<std::size_t>(std::min<std::uint64_t>(lump.count(), starts))),
+        firstShown_(std::make_unique_for_overwrite<Shown[]>(starts)) {
+    shown_.extendTo(starts);
+  }
 
-  // Prints the list of the block at (`row`, `column`), which starts at value
-  // `start`, after the block's prefix in `line`; returns whether it is closed.
-  bool print(foundation::LineWriter& line, std::uint16_t start, std::uint32_t row, std::uint32_t column);
+  // Prints the line of the block at (`row`, `column`), whose list starts at
+  // value `start`; returns whether the list is closed.
+  bool print(std::uint32_t row, std::uint32_t column, std::uint16_t start);
 
  private:
+  // As many as a 16-bit offset can name.
+  static constexpr std::size_t starts = std::size_t{1} << 16;
   struct Shown {
     std::uint32_t row;
     std::uint32_t column;
   };
-  const ListEnd& endOf(std::uint16_t start);
-  // Values from `from` to `to`, eight to a line, the first after the prefix.
-  void printValues(foundation::LineWriter& line, std::uint64_t from, std::uint64_t to);
+  ListEnd endOf(std::uint16_t start);
+  // Records the block that first showed the list at `start`, in full or in part.
+  void noteShown(std::uint16_t start, std::uint32_t row, std::uint32_t column) {
+    if (shown_.contains(start)) return;
+    shown_.insert(start);
+    firstShown_[start] = {row, column};
+  }
 
   LumpWords& lump_;
-  // The end of the list at each value from which one has been scanned.
+  // The end of the list at each value inside the lump that a list can start at.
   std::vector<ListEnd> ends_;
-  std::vector<bool> scanned_ = std::vector<bool>(std::size_t{1} << 16);
-  // The lists shown in full or in part, by their start.
-  std::map<std::uint16_t, Shown> shown_;
+  // The starts of the lists shown in full or in part, and the block that
+  // showed each first.
+  SummaryBitset shown_;
+  std::unique_ptr<Shown[]> firstShown_;
 };
 
-const ListEnd& BlockLists::endOf(std::uint16_t start) {
-  if (scanned_[start]) return ends_[start];
+ListEnd BlockLists::endOf(std::uint16_t start) {
+  // A list that starts past the lump's end holds nothing.
+  if (start >= ends_.size()) return {start, false, true};
+  if (ends_[start].scanned) return ends_[start];
   // Scans on to the list's end, or to a value whose end is known.
   ListEnd found;
   std::uint64_t at = start;
   for (;; ++at) {
-    if (at < scanned_.size() && scanned_[static_cast<std::size_t>(at)]) {
+    if (at < ends_.size() && ends_[static_cast<std::size_t>(at)].scanned) {
       found = ends_[static_cast<std::size_t>(at)];
       break;
     }
     if (at >= lump_.count()) {
-      found = {lump_.count() < start ? std::uint64_t{start} : lump_.count(), false};
+      found = {lump_.count(), false, true};
       break;
     }
     if (lump_.at(at) == 0xffff) {
-      found = {at + 1, true};
+      found = {at + 1, true, true};
       break;
     }
   }
-  for (std::uint64_t value = start; value < at && value < scanned_.size(); ++value) {
-    scanned_[static_cast<std::size_t>(value)] = true;
+  for (std::uint64_t value = start; value < at && value < ends_.size(); ++value) {
     ends_[static_cast<std::size_t>(value)] = found;
   }
-  scanned_[start] = true;
   ends_[start] = found;
-  return ends_[start];
+  return found;
 }
 
-void BlockLists::printValues(foundation::LineWriter& line, std::uint64_t from, std::uint64_t to) {
-  for (std::uint64_t at = from; at < to; ++at) {
-    if (at > from && (at - from) % 8 == 0) line.nextLine().blanks(21);
-    line.hex(lump_.at(at), 4).character(' ');
-  }
-}
-
-bool BlockLists::print(foundation::LineWriter& line, std::uint16_t start, std::uint32_t row, std::uint32_t column) {
+bool BlockLists::print(std::uint32_t row, std::uint32_t column, std::uint16_t start) {
   const ListEnd end = endOf(start);
-  const std::uint64_t length = end.end - start;
-  const auto named = [&line](const char* text, const Shown& block) {
-    line.text(text).hex(block.row, 0).text(", ").hex(block.column, 0).character(')');
-  };
-  if (length <= mostRepeated) {
-    printValues(line, start, end.end);
-    shown_.try_emplace(start, Shown{row, column});
-    return end.closed;
-  }
-  // The same list; a list inside one shown before; one that runs into one
-  // shown before, whose values up to there are new.
-  const auto after = shown_.lower_bound(start);
-  if (after != shown_.end() && after->first == start) {
-    named("// the same list as block (", after->second);
-    return end.closed;
-  }
-  if (after != shown_.begin()) {
-    const auto before = std::prev(after);
-    if (endOf(before->first).end > start) {
-      named("// in the list of block (", before->second);
-      shown_.emplace(start, Shown{row, column});
-      return end.closed;
+  // The values shown, from `start` on, and the block named after them: the
+  // same list; a list inside one shown before; one that runs into one shown
+  // before, whose values up to there are new.
+  std::uint64_t shownEnd = end.end;
+  const char* namedText = nullptr;
+  std::uint32_t named = SummaryBitset::none;
+  if (end.end - start > mostRepeated) {
+    if (shown_.contains(start)) {
+      namedText = "// the same list as block (";
+      named = start;
+      shownEnd = start;
+    } else {
+      const std::uint32_t before = shown_.previous(start);
+      const std::uint32_t after = shown_.next(start);
+      if (before != SummaryBitset::none && endOf(static_cast<std::uint16_t>(before)).end > start) {
+        namedText = "// in the list of block (";
+        named = before;
+        shownEnd = start;
+      } else if (after != SummaryBitset::none && after < end.end) {
+        namedText = "// then the same list as block (";
+        named = after;
+        shownEnd = after;
+      }
     }
   }
-  if (after != shown_.end() && after->first < end.end) {
-    printValues(line, start, after->first);
-    line.nextLine().blanks(21);
-    named("// then the same list as block (", after->second);
-  } else {
-    printValues(line, start, end.end);
+  foundation::LineWriter line;
+  line.text(" (").hex(row, 4).blanks(3).hex(column, 4).blanks(2).hex(start, 4).text(") ");
+  for (std::uint64_t at = start; at < shownEnd; ++at) {
+    if (at > start && (at - start) % 8 == 0) line.nextLine().blanks(21);
+    line.hex(lump_.at(at), 4).character(' ');
   }
-  shown_.emplace(start, Shown{row, column});
+  if (shownEnd > start && namedText != nullptr) line.nextLine().blanks(21);
+  if (namedText != nullptr) {
+    const Shown& block = firstShown_[named];
+    line.text(namedText).hex(block.row, 0).text(", ").hex(block.column, 0).character(')');
+  }
+  line.endLine();
+  noteShown(start, row, column);
   return end.closed;
 }
 
@@ -203,14 +228,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const
     for (std::uint32_t column = 0; column < numColumns; ++column, ++block) {
       if (block >= offsets.count()) return wad::noteLumpPastEnd(view);
       const std::uint16_t offset = offsets.at(block);
-      bool closed = false;
-      {
-        foundation::LineWriter line;
-        line.text(" (").hex(row, 4).blanks(3).hex(column, 4).blanks(2).hex(offset, 4).text(") ");
-        closed = lists.print(line, offset, row, column);
-        line.endLine();
-      }
-      if (!closed) wad::noteDataPastLumpEnd();
+      if (!lists.print(row, column, offset)) wad::noteDataPastLumpEnd();
     }
     foundation::writeLines("\n");
   }

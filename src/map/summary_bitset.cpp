@@ -1,5 +1,6 @@
 #include "map/summary_bitset.hpp"
 
+#include <algorithm>
 #include <bit>
 
 namespace lumpwright::map {
@@ -33,6 +34,26 @@ std::uint32_t SummaryBitset::next(std::size_t from) const {
   }
   word = 64 * block + static_cast<std::size_t>(std::countr_zero(words));
   return static_cast<std::uint32_t>(64 * word + static_cast<std::size_t>(std::countr_zero(words_[word])));
+}
+
+std::uint32_t SummaryBitset::previous(std::size_t below) const {
+  if (below == 0 || words_.empty()) return none;
+  const std::size_t last = std::min(below - 1, 64 * words_.size() - 1);
+  // The highest set bit of a word, as a number counted from bit 0.
+  const auto highest = [](std::uint64_t bits) { return static_cast<std::size_t>(63 - std::countl_zero(bits)); };
+  std::size_t word = last / 64;
+  const std::uint64_t bits = words_[word] & (~std::uint64_t{0} >> (63 - last % 64));
+  if (bits != 0) return static_cast<std::uint32_t>(64 * word + highest(bits));
+  if (word == 0) return none;
+  --word;
+  std::size_t block = word / 64;
+  std::uint64_t words = summary_[block] & (~std::uint64_t{0} >> (63 - word % 64));
+  while (words == 0) {
+    if (block == 0) return none;
+    words = summary_[--block];
+  }
+  word = 64 * block + highest(words);
+  return static_cast<std::uint32_t>(64 * word + highest(words_[word]));
 }
 
 }  // namespace lumpwright::map

@@ -33,6 +33,8 @@ class SummaryBitset {
   bool contains(std::uint32_t member) const { return (words_[member / 64] >> (member % 64) & 1) != 0; }
   // The least member from `from` on, or none.
   std::uint32_t next(std::size_t from) const;
+  // The greatest member below `below`, or none.
+  std::uint32_t previous(std::size_t below) const;
 
  private:
   std::vector<std::uint64_t> words_;

@@ -82,6 +82,10 @@ class LumpBytes {
   LumpBytes& operator=(const LumpBytes&) = delete;
 
   const LumpView& lump() const { return lump_; }
+  // The copy of a small lump; nothing for a large one.
+  std::span<const std::uint8_t> copy() const {
+    return whole_ ? std::span<const std::uint8_t>(room_.bytes.get(), size_) : std::span<const std::uint8_t>();
+  }
 
   // Up to `count` bytes from `offset`, as many as the lump and the file hold
   // from there: in the lump's copy, or, for a large lump, read into `scratch`,

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -15,9 +17,15 @@ std::uint32_t nextIn(const std::set<std::uint32_t>& reference, std::size_t from)
   return found == reference.end() ? SummaryBitset::none : *found;
 }
 
+// The greatest member of `reference` below `below`, or none.
+std::uint32_t previousIn(const std::set<std::uint32_t>& reference, std::size_t below) {
+  const auto found = reference.lower_bound(static_cast<std::uint32_t>(std::min<std::size_t>(below, UINT32_MAX)));
+  return found == reference.begin() ? SummaryBitset::none : *std::prev(found);
+}
+
 // Members at the edges of the words (64 numbers) and of the summary words
 // (4096), and scattered ones far apart, inserted and erased at random: every
-// walk agrees with an ordered set.
+// walk, up and down, agrees with an ordered set.
 TEST(SummaryBitset, AgreesWithAnOrderedSetAcrossWordAndSummaryEdges) {
   constexpr std::uint32_t count = 3 * 4096 + 100;
   SummaryBitset bits;
@@ -35,8 +43,12 @@ TEST(SummaryBitset, AgreesWithAnOrderedSetAcrossWordAndSummaryEdges) {
       reference.insert(member);
     }
     if (step % 97 != 0) continue;
-    for (std::size_t from = 0; from <= count; from += 1 + random() % 300) {
+    for (std::size_t from = 0; from <= count + 1; from += 1 + random() % 300) {
       ASSERT_EQ(bits.next(from), nextIn(reference, from)) << "step " << step << " from " << from;
+      ASSERT_EQ(bits.previous(from), previousIn(reference, from)) << "step " << step << " below " << from;
+    }
+    for (const std::uint32_t edge : edges) {
+      ASSERT_EQ(bits.previous(edge + std::size_t{1}), previousIn(reference, edge + std::size_t{1})) << edge;
     }
     for (const std::uint32_t edge : edges) ASSERT_EQ(bits.contains(edge), reference.count(edge) == 1) << edge;
   }
@@ -67,6 +79,9 @@ TEST(SummaryBitset, ExtendingKeepsTheMembersAndAddsNone) {
   bits.insert(4999);
   EXPECT_EQ(bits.next(10), 4999u);
   EXPECT_EQ(bits.next(5000), SummaryBitset::none) << "past the room";
+  EXPECT_EQ(bits.previous(std::size_t{1} << 20), 4999u) << "from past the room";
+  EXPECT_EQ(bits.previous(4999), 9u);
+  EXPECT_EQ(bits.previous(3), SummaryBitset::none);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,19 +28,30 @@ using wad::DumpLevel;
 // Past the first blocks that the file access reads ahead.
 constexpr std::size_t cutInto = 0x11000;
 
-std::string dumpCutAfterOpening(const Bytes& wad, std::size_t size, const Selection& selection) {
+std::string dumpCutAfterOpening(const Bytes& wad, std::size_t size, const Selection& selection, bool identify) {
   const std::string path = writeTempFile(wad);
   wad::WadFile file{foundation::String(path)};
   file.open();
   std::filesystem::resize_file(path, size);
   return afterDumpHeader(captureOutput([&] {
-    EXPECT_EQ(driver::dumpWad(file, driver::DumpOptions{DumpLevel::Full, selection}), driver::DumpResult::Written);
+    EXPECT_EQ(driver::dumpWad(file, driver::DumpOptions{DumpLevel::Full, selection, identify}),
+              driver::DumpResult::Written);
   }));
 }
 
-std::string dumpCutBeforeOpening(const Bytes& wad, std::size_t size, const Selection& selection) {
-  return afterDumpHeader(
-      dumpToString(Bytes(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(size)), DumpLevel::Full, selection));
+std::string dumpCutBeforeOpening(const Bytes& wad, std::size_t size, const Selection& selection, bool identify) {
+  const Bytes cut(wad.begin(), wad.begin() + static_cast<std::ptrdiff_t>(size));
+  return afterDumpHeader(identify ? dumpIdentifiedToString(cut, DumpLevel::Full, selection)
+                                  : dumpToString(cut, DumpLevel::Full, selection));
+}
+
+// Where two texts part, with a few lines of each from there.
+std::string firstDifference(const std::string& one, const std::string& other) {
+  const auto parted = std::mismatch(one.begin(), one.end(), other.begin(), other.end());
+  const std::size_t at = static_cast<std::size_t>(parted.first - one.begin());
+  const std::size_t line = one.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t from = line == std::string::npos ? 0 : line + 1;
+  return "at byte " + std::to_string(at) + ":\n" + one.substr(from, 300) + "\n---\n" + other.substr(from, 300);
 }
 
 Bytes textLines(std::size_t size) {
@@ -97,6 +109,7 @@ TEST(ShrinkingFile, ACutDuringTheDumpReadsLikeAFileThatWasShortFromTheStart) {
     std::vector<std::size_t> cuts;  // the sizes the file is cut to
     Selection selection;
     std::string notice;  // the text must say that the file ends
+    bool identify = false;
   };
   const std::string pastEnd = "// the lump runs past the end of the file: ";
   const std::string endsInside = "// the file ends inside this lump\n";
@@ -124,6 +137,8 @@ TEST(ShrinkingFile, ACutDuringTheDumpReadsLikeAFileThatWasShortFromTheStart) {
       {"texture table", wadOf("TEXTURE1", textureOfManyPatches()), insideFirst, Selection::everything(), endsInside},
       {"picture", wadOf("TITLEPIC", columnOfManyPosts()), insideFirst, Selection::everything(), endsInside},
       {"blockmap", wadOf("BLOCKMAP", blockmapOfManyBlocks()), insideFirst, Selection::everything(), endsInside},
+      {"picture, identified", wadOf("TITLEPIC", columnOfManyPosts()), insideFirst, Selection::everything(), endsInside,
+       true},
       {"directory",
        longDirectory.build(),
        {12 + cutInto, 12 + cutInto + 5},
@@ -135,8 +150,10 @@ TEST(ShrinkingFile, ACutDuringTheDumpReadsLikeAFileThatWasShortFromTheStart) {
   for (const Case& c : cases) {
     for (const std::size_t size : c.cuts) {
       SCOPED_TRACE(std::string(c.name) + ", cut at " + std::to_string(size));
-      const std::string dump = dumpCutAfterOpening(c.wad, size, c.selection);
-      EXPECT_EQ(dump, dumpCutBeforeOpening(c.wad, size, c.selection));
+      const std::string dump = dumpCutAfterOpening(c.wad, size, c.selection, c.identify);
+      const std::string shortFromTheStart = dumpCutBeforeOpening(c.wad, size, c.selection, c.identify);
+      // Compared whole, without the diff of two texts of megabytes.
+      EXPECT_TRUE(dump == shortFromTheStart) << firstDifference(dump, shortFromTheStart);
       EXPECT_NE(dump.find(c.notice), std::string::npos);
     }
   }
