@@ -17,7 +17,9 @@
 #include "foundation/output.hpp"
 #include "map/reject.hpp"
 #include "wad/directory.hpp"
+#include "wad/formatter.hpp"
 #include "wad/raw_dumps.hpp"
+#include "wad/rendering.hpp"
 #include "wad/wad_file.hpp"
 
 namespace {
@@ -79,16 +81,15 @@ std::string writeWad(const std::string& name, const Bytes& lump) {
   return path;
 }
 
-using Formatter = void (*)(wad::WadFile&, const wad::DirEntry&, lumpwright::wad::DumpLevel);
-
-void run(benchmark::State& state, wad::WadFile& file, const std::vector<wad::DirEntry>& entries, Formatter formatter) {
+void run(benchmark::State& state, wad::WadFile& file, const std::vector<wad::DirEntry>& entries,
+         wad::Formatter formatter, const wad::Rendering& rendering) {
   std::uint64_t written = 0;
   std::uint64_t bytes = 0;
   for (const wad::DirEntry& entry : entries) bytes += entry.diskLength;
   out().redirect([&written](std::string_view block) { written += block.size(); });
   for (auto _ : state) {
     written = 0;
-    for (const wad::DirEntry& entry : entries) formatter(file, entry, lumpwright::wad::DumpLevel::Full);
+    for (const wad::DirEntry& entry : entries) formatter(file, entry, rendering);
     out().flush();
     benchmark::DoNotOptimize(written);
   }
@@ -106,10 +107,10 @@ void registerPair(const std::string& name, const std::string& path, std::vector<
       files.emplace_back(std::make_unique<wad::WadFile>(lumpwright::foundation::String(std::string_view(path)))).get();
   file->open();
   benchmark::RegisterBenchmark(("analysis/" + name).c_str(), [file, entries](benchmark::State& state) {
-    run(state, *file, entries, lumpwright::map::dumpReject);
+    run(state, *file, entries, lumpwright::map::dumpReject, wad::Rendering(wad::Rendering::Reject));
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("hexdump/" + name).c_str(), [file, entries](benchmark::State& state) {
-    run(state, *file, entries, wad::dumpHex);
+    run(state, *file, entries, wad::dumpHex, wad::Rendering(wad::Rendering::Hex));
   })->Unit(benchmark::kMillisecond);
 }
 
