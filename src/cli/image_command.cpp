@@ -56,8 +56,7 @@ std::string parse(int argc, char** argv, ImageCommand& command) {
       command.mode == Mode::One ? "--png needs a WAD file and a name" : "--png-all needs a WAD file and a folder";
   if (argc - at < 2) return needs;
   if (argc - at > 2) {
-    return "options go before the WAD file; " + std::string(foundation::EscapedName(argv[at + 2]).view()) +
-           " is one argument too many";
+    return "options go before the WAD file; " + foundation::escapedWord(argv[at + 2]) + " is one argument too many";
   }
   command.wad = argv[at];
   command.target = argv[at + 1];
@@ -131,7 +130,7 @@ int writeAll(const ImageCommand& command) {
   }
   const driver::ExportCounts& counts = outcome.counts;
   foundation::LineWriter()
-      .text(foundation::EscapedName(command.target).view())
+      .text(foundation::escapedWord(command.target))
       .text(": ")
       .decimal(static_cast<std::int64_t>(counts.pictures))
       .text(" pictures, ")

@@ -35,8 +35,11 @@ using graphics::TextureDefinition;
 using identify::ImageIdentity;
 using identify::ImageKind;
 
-// A name or path as it is shown in a message: bytes outside blank..tilde escaped.
-std::string shown(std::string_view text) { return std::string(foundation::EscapedName(text).view()); }
+// A name from the WAD as the dump shows it: bytes outside blank..tilde escaped.
+std::string shown(std::string_view name) { return std::string(foundation::EscapedName(name).view()); }
+// A path, a name from the command line or a line holding a path, as the dump
+// shows a file name: valid UTF-8 kept, controls and other bytes escaped.
+std::string shownWord(std::string_view word) { return foundation::escapedWord(word); }
 
 // The key of a name for lookups without regard to case; none for a name that
 // no entry can bear.
@@ -68,7 +71,7 @@ class ImageWad {
     return true;
   }
 
-  std::string path() const { return shown(file_.path().view()); }
+  std::string path() const { return shownWord(file_.path().view()); }
   std::uint32_t count() const { return static_cast<std::uint32_t>(entries_.size()); }
   const wad::DirEntry& entry(std::uint32_t index) const { return entries_[index]; }
   const identify::EntryContext& context(std::uint32_t index) { return context_.entry(index); }
@@ -307,7 +310,7 @@ Colours coloursFor(ImageWad& wad, const ImageOptions& options, std::string& refu
   if (options.paletteWad) {
     ImageWad source(*options.paletteWad);
     if (!source.open()) {
-      refusal = "error opening palette file " + shown(*options.paletteWad);
+      refusal = "error opening palette file " + shownWord(*options.paletteWad);
       return colours;
     }
     colours.palette = source.palette();
@@ -334,7 +337,7 @@ PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const I
   PngOutcome outcome;
   ImageWad wad(wadPath);
   if (!wad.open()) {
-    outcome.refusal = "error opening input file " + shown(wadPath);
+    outcome.refusal = "error opening input file " + shownWord(wadPath);
     return outcome;
   }
   const Colours colours = coloursFor(wad, options, outcome.refusal);
@@ -344,7 +347,7 @@ PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const I
   const TextureDefinition* texture = wad.texture(name);
   if (options.texture) {
     image = texture != nullptr ? makeTexture(wad, *texture, colours)
-                               : refused(shown(name) + " is not a texture of TEXTURE1 or TEXTURE2");
+                               : refused(shownWord(name) + " is not a texture of TEXTURE1 or TEXTURE2");
   } else {
     const std::vector<std::uint32_t> entries = wad.allNamed(name);
     std::vector<ImageIdentity> identities;
@@ -355,7 +358,7 @@ PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const I
     if (texture != nullptr && !anyImage) {
       image = makeTexture(wad, *texture, colours);
     } else if (entries.empty()) {
-      image = refused(shown(name) + " is not in " + wad.path());
+      image = refused(shownWord(name) + " is not in " + wad.path());
     } else {
       image = makeEntry(wad, entries.back(), identities.back(), colours);
     }
@@ -373,7 +376,7 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
   ExportOutcome outcome;
   ImageWad wad(wadPath);
   if (!wad.open()) {
-    outcome.refusal = "error opening input file " + shown(wadPath);
+    outcome.refusal = "error opening input file " + shownWord(wadPath);
     return outcome;
   }
   Colours colours = coloursFor(wad, options, outcome.refusal);
@@ -421,7 +424,7 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
   for (const std::string& refusal : {top.open(folder), pictureFolder.openInside(top, "pictures"),
                                      flatFolder.openInside(top, "flats"), textureFolder.openInside(top, "textures")}) {
     if (!refusal.empty()) {
-      outcome.refusal = shown(refusal);
+      outcome.refusal = shownWord(refusal);
       return outcome;
     }
   }
@@ -504,7 +507,7 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
           }
           if (failure.empty() && !outOfMemory) return;
           const std::lock_guard lock(done.mutex);
-          if (!done.failed) done.failure = shown(failure);
+          if (!done.failed) done.failure = shownWord(failure);
           done.outOfMemory = done.outOfMemory || outOfMemory;
           done.failed = true;
         },

@@ -78,12 +78,23 @@ void EscapedTextWriter::finish() {
 }
 
 void EscapedTextWriter::escaped(std::uint8_t byte) {
-  line_.field(4, [byte](char* place) { return writeEscape(place, byte); });
+  if (text_ != nullptr) {
+    char escape[4];
+    text_->append(escape, writeEscape(escape, byte));
+    return;
+  }
+  line_->field(4, [byte](char* place) { return writeEscape(place, byte); });
 }
 
 // Bytes written as they are. On a terminal a line goes out as soon as its end
 // is written, as the lines of the other renderings do.
-void EscapedTextWriter::kept(std::string_view text) { line_.text(text).lineEnded(); }
+void EscapedTextWriter::kept(std::string_view text) {
+  if (text_ != nullptr) {
+    text_->append(text);
+    return;
+  }
+  line_->text(text).lineEnded();
+}
 
 void EscapedTextWriter::escapePending() {
   for (std::size_t i = 0; i < pendingCount_; ++i) escaped(pending_[i]);
@@ -116,7 +127,11 @@ void EscapedTextWriter::take(std::uint8_t byte) {
     escapePending();
   }
   if (plain(byte)) {
-    line_.character(static_cast<char>(byte)).lineEnded();
+    if (text_ != nullptr) {
+      text_->push_back(static_cast<char>(byte));
+    } else {
+      line_->character(static_cast<char>(byte)).lineEnded();
+    }
     return;
   }
   if (byte == '\r' && lineEnds_ == LineEnds::Kept) {
@@ -136,6 +151,14 @@ void writeEscapedWord(LineWriter& line, std::string_view word) {
   EscapedTextWriter writer(line, LineEnds::Escaped);
   writer.write(std::span(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()));
   writer.finish();
+}
+
+std::string escapedWord(std::string_view word) {
+  std::string text;
+  EscapedTextWriter writer(text, LineEnds::Escaped);
+  writer.write(std::span(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()));
+  writer.finish();
+  return text;
 }
 
 }  // namespace lumpwright::foundation

@@ -86,7 +86,11 @@ enum class LineEnds : std::uint8_t { Kept, Escaped };
 // On a terminal each piece that holds a line end goes out as it is written.
 class EscapedTextWriter {
  public:
-  explicit EscapedTextWriter(LineWriter& line, LineEnds lineEnds = LineEnds::Kept) : line_(line), lineEnds_(lineEnds) {}
+  explicit EscapedTextWriter(LineWriter& line, LineEnds lineEnds = LineEnds::Kept)
+      : line_(&line), lineEnds_(lineEnds) {}
+  // Appends to `text` instead, for a message.
+  explicit EscapedTextWriter(std::string& text, LineEnds lineEnds = LineEnds::Kept)
+      : text_(&text), lineEnds_(lineEnds) {}
   void write(std::span<const std::uint8_t> bytes);
   // Escapes the bytes of a character, or the CR, that the text ended inside.
   void finish();
@@ -98,7 +102,9 @@ class EscapedTextWriter {
   void escaped(std::uint8_t byte);
   void kept(std::string_view text);
 
-  LineWriter& line_;
+  // One of the two is where the text goes.
+  LineWriter* line_ = nullptr;
+  std::string* text_ = nullptr;
   LineEnds lineEnds_;
   // The bytes of the character being read, and what the next one may be.
   std::uint8_t pending_[4] = {};
@@ -113,5 +119,7 @@ class EscapedTextWriter {
 // Writes a file name or a command word as a text whose line ends are escaped
 // too, so that it stays on its line; a UTF-8 name stays readable.
 void writeEscapedWord(LineWriter& line, std::string_view word);
+// The word as writeEscapedWord writes it, for a message.
+std::string escapedWord(std::string_view word);
 
 }  // namespace lumpwright::foundation

@@ -188,6 +188,9 @@ TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
       {{"--png", "--palette", without, wad, "trooa1"}, without + " has no PLAYPAL to take the colours from\n"},
       {{"--png", "--palette", wad + "x", wad, "trooa1"}, "error opening palette file " + wad + "x\n"},
       {{"--png", wad + "x", "trooa1"}, "error opening input file " + wad + "x\n"},
+      // Paths and names from the command line keep their UTF-8, as the dump shows a file name.
+      {{"--png", wad + "\xc3\xa9\t", "trooa1"}, "error opening input file " + wad + "\xc3\xa9\\x09\n"},
+      {{"--png", wad, "jos\xc3\xa9\x1b"}, "jos\xc3\xa9\\x1b is not in " + wad + "\n"},
       {{"--png", wad}, "--png needs a WAD file and a name\n"},
       {{"--png-all", wad}, "--png-all needs a WAD file and a folder\n"},
       {{"--png", "--palette"}, "--palette needs the WAD file to take the colours from\n"},

@@ -95,6 +95,8 @@ TEST(EscapedText, WordsKeepNoLineEnd) {
               }),
               c.shown)
         << c.shown;
+    // The same text for a message, and nothing on standard output.
+    EXPECT_EQ(lumpwright::testing::captureOutput([&] { EXPECT_EQ(escapedWord(c.word), c.shown); }), "");
   }
 }
 
