@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "foundation/escape.hpp"
@@ -138,7 +140,8 @@ class ImageWad {
     return patchEntries_[placement.patchNumber];
   }
 
-  IndexedImage compose(const TextureDefinition& texture) {
+  // The drawn texture; none when it would take too much drawing.
+  std::optional<IndexedImage> compose(const TextureDefinition& texture) {
     return graphics::composeTexture(texture, [this](std::uint16_t number) { return patch(number); });
   }
 
@@ -173,25 +176,30 @@ class ImageWad {
     }
   }
 
-  // The drawn patch of a PNAMES number, drawn once; none when the number names
-  // no entry or its entry is no picture.
-  const IndexedImage* patch(std::uint16_t number) {
-    if (number >= patchEntries_.size() || !patchEntries_[number]) return nullptr;
+  // The drawn patch of a PNAMES number, drawn once while the patches fit the
+  // budget; none when the number names no entry or its entry is no picture.
+  // A patch drawn again counts against redrawLimit, past which it counts as
+  // more drawing than any texture may take.
+  graphics::FetchedPatch patch(std::uint16_t number) {
+    if (number >= patchEntries_.size() || !patchEntries_[number]) return {};
     const std::uint32_t index = *patchEntries_[number];
     auto found = drawnPatches_.find(index);
-    if (found == drawnPatches_.end()) {
-      std::optional<IndexedImage> drawn = graphics::drawPicture(file_, entries_[index]);
-      const std::size_t bytes = drawn ? drawn->indexes.size() + drawn->covered.size() : 0;
-      // The patches drawn so far are dropped when they would hold too much; a
-      // texture uses each patch only while it draws it.
-      if (drawnPatchBytes_ + bytes > drawnPatchBudget) {
-        drawnPatches_.clear();
-        drawnPatchBytes_ = 0;
-      }
-      drawnPatchBytes_ += bytes;
-      found = drawnPatches_.emplace(index, std::move(drawn)).first;
+    if (found != drawnPatches_.end()) return {found->second ? &*found->second : nullptr, 0};
+    const bool again = !drawnOnce_.insert(index).second;
+    if (again && redrawnPixels_ >= redrawLimit) return {nullptr, std::numeric_limits<std::uint64_t>::max()};
+    std::optional<IndexedImage> drawn = graphics::drawPicture(file_, entries_[index]);
+    const std::uint64_t pixels = drawn ? std::uint64_t{drawn->width} * drawn->height : 0;
+    if (again) redrawnPixels_ += pixels;
+    const std::size_t bytes = drawn ? drawn->indexes.size() + drawn->covered.size() : 0;
+    // The patches drawn so far are dropped when they would hold too much; a
+    // texture uses each patch only while it draws it.
+    if (drawnPatchBytes_ + bytes > drawnPatchBudget) {
+      drawnPatches_.clear();
+      drawnPatchBytes_ = 0;
     }
-    return found->second ? &*found->second : nullptr;
+    drawnPatchBytes_ += bytes;
+    found = drawnPatches_.emplace(index, std::move(drawn)).first;
+    return {found->second ? &*found->second : nullptr, pixels};
   }
 
   wad::WadFile file_;
@@ -209,6 +217,11 @@ class ImageWad {
   std::size_t drawnPatchBytes_ = 0;
   // Far more than the patches of an IWAD hold (freedoom2's take 18 MiB).
   static constexpr std::size_t drawnPatchBudget = std::size_t{256} << 20;
+  std::unordered_set<std::uint32_t> drawnOnce_;
+  std::uint64_t redrawnPixels_ = 0;
+  // The pixels of patches drawn again after they were dropped, over all the
+  // textures: none for the patches of an IWAD, and a few seconds of drawing.
+  static constexpr std::uint64_t redrawLimit = std::uint64_t{1} << 32;
 };
 
 // The colours to draw with, or the line that says why there are none.
@@ -255,7 +268,12 @@ Made makeTexture(ImageWad& wad, const TextureDefinition& texture, const Colours&
     return refused(std::move(refusal));
   }
   if (!colours.palette) return refused(colours.missing);
-  return made(graphics::colourImage(wad.compose(texture), *colours.palette, false));
+  const std::optional<IndexedImage> drawn = wad.compose(texture);
+  if (!drawn) {
+    return refused(shown(texture.name.view()) + " takes more drawing than " +
+                   std::to_string(graphics::textureDrawingLimit(texture)) + " patch pixels");
+  }
+  return made(graphics::colourImage(*drawn, *colours.palette, false));
 }
 
 Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity, const Colours& colours) {

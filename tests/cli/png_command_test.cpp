@@ -171,6 +171,19 @@ TEST(PngCommand, PaletteTakesTheColoursFromAnotherWad) {
 TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
   const std::string wad = writeTempFile(imageWad());
   const std::string without = writeTempFile(imageWad(false));
+  // Three of the largest patches drawn for one small texture are more drawing than it may take.
+  const Bytes largest = pictureLump(4096, 4096, 0, 0, std::vector<std::vector<Post>>(4096));
+  const std::string costly =
+      writeTempFile(WadBuilder()
+                        .lump("PLAYPAL", testPalette())
+                        .marker("P_START")
+                        .lump("BIG1", largest)
+                        .lump("BIG2", largest)
+                        .lump("BIG3", largest)
+                        .marker("P_END")
+                        .lump("TEXTURE1", textureLump({{"COSTLY", 1, 1, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}}}))
+                        .lump("PNAMES", patchNamesLump({"BIG1", "BIG2", "BIG3"}))
+                        .build());
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -181,6 +194,7 @@ TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
       {{"--png", wad, "nosuch"}, "nosuch is not in " + wad + "\n"},
       {{"--png", wad, "huge"}, "HUGE is 9000 x 10 pixels, more than the largest image of 8192 x 8192\n"},
       {{"--png", wad, "badpic"}, "BADPIC is not a valid picture\n"},
+      {{"--png", costly, "costly"}, "COSTLY takes more drawing than 33554432 patch pixels\n"},
       {{"--png", wad, "oddflat"}, "ODDFLAT is a flat of 100 bytes; flats are 4096, 8192, 16384 or 65536 bytes\n"},
       {{"--png", wad, "trooa1", "--texture"}, "options go before the WAD file; --texture is one argument too many\n"},
       {{"--png", "--texture", wad, "trooa1"}, "trooa1 is not a texture of TEXTURE1 or TEXTURE2\n"},

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graphics/flat_pixels.hpp"
@@ -78,10 +80,57 @@ TEST(TexturePixels, PatchesDrawInOrderClippedToTheTexture) {
   texture.height = 3;
   // Patch 2 names no picture; the square's own offsets play no part.
   texture.patches = {{-1, -1, 0}, {2, 0, 2}, {1, 0, 1}, {2, 1, 0}};
-  const IndexedImage drawn = graphics::composeTexture(texture, [&](std::uint16_t number) -> const IndexedImage* {
-    return number == 0 ? &square : number == 1 ? &holed : nullptr;
+  const auto drawn = graphics::composeTexture(texture, [&](std::uint16_t number) -> graphics::FetchedPatch {
+    return {number == 0 ? &square : number == 1 ? &holed : nullptr, 0};
   });
-  EXPECT_EQ(rows(drawn), "122.\n.211\n.211\n");
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_EQ(rows(*drawn), "122.\n.211\n.211\n");
+}
+
+TEST(TexturePixels, DrawingStopsPastItsLimit) {
+  graphics::TextureDefinition texture;
+  for (const auto& [width, height, limit] :
+       {std::tuple{1, 1, std::uint64_t{1} << 25}, std::tuple{2048, 2048, std::uint64_t{1} << 26},
+        std::tuple{8192, 8192, std::uint64_t{1} << 30}}) {
+    texture.width = static_cast<std::uint16_t>(width);
+    texture.height = static_cast<std::uint16_t>(height);
+    EXPECT_EQ(graphics::textureDrawingLimit(texture), limit) << width;
+  }
+
+  // The patches drawn for the texture and the pixels of each that fall inside
+  // it count, up to the limit; placements outside it take nothing.
+  const IndexedImage small(4, 4);
+  const IndexedImage large(4096, 4096);
+  const std::uint64_t limit = std::uint64_t{1} << 25;
+  struct Case {
+    const char* name;
+    std::vector<graphics::PatchPlacement> patches;
+    std::uint64_t firstDrawing;
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"up to the limit", {{0, 0, 0}, {1020, 1020, 1}}, limit - 16, true},
+      {"a pixel past it", {{0, 0, 0}, {1020, 1020, 1}, {1023, 1023, 1}}, limit - 16, false},
+      {"a drawing past it", {{0, 0, 0}}, limit + 1, false},
+      {"never drawn again", {{0, 0, 0}}, std::numeric_limits<std::uint64_t>::max(), false},
+      {"outside", std::vector<graphics::PatchPlacement>(1 << 16, {1024, 0, 2}), limit, true},
+  };
+  texture.width = 1024;
+  texture.height = 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    texture.patches = c.patches;
+    bool first = true;
+    const auto drawn = graphics::composeTexture(texture, [&](std::uint16_t number) {
+      const graphics::FetchedPatch patch{number == 0   ? nullptr
+                                         : number == 1 ? &small
+                                                       : &large,
+                                         first ? c.firstDrawing : 0};
+      first = false;
+      return patch;
+    });
+    EXPECT_EQ(drawn.has_value(), c.drawn);
+  }
 }
 
 TEST(TexturePixels, DefinitionsAreFoundThroughTheirOffsetsInsideTheLump) {
@@ -127,8 +176,11 @@ TEST(TexturePixels, DamagedLumpsAreReadOnlyInsideTheirBytes) {
       // Sizes as large as a changed byte makes them are fine; the full range
       // is the export's to refuse.
       if (texture.width > 1024 || texture.height > 1024) continue;
-      const IndexedImage drawn = graphics::composeTexture(texture, [&](std::uint16_t) { return &patch; });
-      EXPECT_EQ(drawn.indexes.size(), std::size_t{texture.width} * texture.height);
+      const auto drawn = graphics::composeTexture(texture, [&](std::uint16_t) {
+        return graphics::FetchedPatch{&patch, 0};
+      });
+      ASSERT_TRUE(drawn.has_value());
+      EXPECT_EQ(drawn->indexes.size(), std::size_t{texture.width} * texture.height);
     }
   };
   const auto draw = [](const Bytes& bytes, const std::string&) { static_cast<void>(graphics::drawPicture(bytes)); };
