@@ -1,19 +1,28 @@
-// Dumps one input once, into a sink that counts the text. The first byte of the
-// input chooses how it is dumped and the rest is the WAD file, so the fuzzer
-// explores the choices as it explores the file. The harness caps the text of
-// one run, so that large but legitimate renderings do not stall the fuzzer.
+// Dumps one input once, into a sink that counts the text, or makes the PNG of
+// its first images. The first byte of the input chooses how it is dumped and
+// the rest is the WAD file, so the fuzzer explores the choices as it explores
+// the file. The harness caps the text of one run, so that large but legitimate
+// renderings do not stall the fuzzer.
 
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "driver/image_export.hpp"
 #include "driver/zadaruv.hpp"
+#include "foundation/bytes.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"
+#include "graphics/texture_pixels.hpp"
+#include "wad/directory.hpp"
+#include "wad/lump_view.hpp"
 #include "wad/wad_file.hpp"
 
 namespace {
@@ -29,7 +38,7 @@ constexpr std::uint64_t outputCap = std::uint64_t{1} << 20;
 // length): the three levels, and the words that add the selection rules, a map
 // marker with its lumps and a map lump name in every map. Bits 4 to 7 are
 // flags, one option each, read below where the dump is called; bit 4 (0x10) is
-// --identify.
+// --identify. Bit 5 (0x20) draws images as --png does instead of the dump.
 using lumpwright::driver::DumpOptions;
 using lumpwright::driver::Selection;
 const DumpOptions runs[] = {
@@ -39,6 +48,7 @@ const DumpOptions runs[] = {
 };
 
 constexpr std::uint8_t identifyFlag = 0x10;
+constexpr std::uint8_t imagesFlag = 0x20;
 
 const std::string& inputPath() {
   static const std::string path = "/tmp/lumpwright-fuzz-" + std::to_string(getpid()) + ".wad";
@@ -74,6 +84,55 @@ void runDump(DumpOptions options, bool identified) {
   lumpwright::foundation::out().redirect(nullptr);
 }
 
+// Makes the PNG of the first entries and the first textures of the input, as
+// --png and --png --texture do. Pictures and textures of more than 2^22
+// pixels are left out, and the name of such a texture: the pixels of an
+// 8192 x 8192 texture pass the fuzzer's limit for one allocation, and a few
+// pictures of 4096 x 4096 pass its time limit.
+void runImages() {
+  constexpr std::size_t namesTried = 16;
+  constexpr std::uint64_t largest = std::uint64_t{1} << 22;
+  lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
+  std::vector<std::string> entries;
+  std::vector<std::string> textures;
+  std::vector<std::string> largeTextures;
+  try {
+    file.open();
+    for (const lumpwright::wad::DirEntry& entry : lumpwright::wad::readDirectory(file)) {
+      std::uint8_t size[4] = {};
+      const bool largePicture =
+          lumpwright::wad::LumpView(file, entry).read(0, size, 4) == 4 &&
+          lumpwright::foundation::readLe16(size, 0) * std::uint64_t{lumpwright::foundation::readLe16(size, 2)} >
+              largest;
+      if (entries.size() < namesTried && !largePicture) entries.emplace_back(entry.name.view());
+      if (entry.name != "TEXTURE1" && entry.name != "TEXTURE2") continue;
+      for (const auto& texture :
+           lumpwright::graphics::readTextureDefinitions(lumpwright::wad::LumpView(file, entry).readWhole())) {
+        const bool large = std::uint64_t{texture.width} * texture.height > largest;
+        (large ? largeTextures : textures).emplace_back(texture.name.view());
+      }
+    }
+  } catch (const lumpwright::wad::OpenFailed&) {
+    return;
+  }
+  const auto large = [&](const std::string& name) {
+    return std::any_of(largeTextures.begin(), largeTextures.end(),
+                       [&](const std::string& texture) { return strcasecmp(texture.c_str(), name.c_str()) == 0; });
+  };
+  lumpwright::driver::ImageOptions options;
+  try {
+    for (const std::string& name : entries) {
+      if (!large(name)) static_cast<void>(lumpwright::driver::imageAsPng(inputPath(), name, options));
+    }
+    options.texture = true;
+    for (std::size_t at = 0; at < textures.size() && at < namesTried; ++at) {
+      if (!large(textures[at])) static_cast<void>(lumpwright::driver::imageAsPng(inputPath(), textures[at], options));
+    }
+  } catch (const lumpwright::wad::ReadFailed&) {
+    // As in the dump, the one error a damaged file may raise.
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -89,6 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 1 && std::fwrite(data + 1, 1, size - 1, file) != size - 1) std::abort();
   std::fclose(file);
 
-  runDump(runs[(choice & 0x0f) % std::size(runs)], (choice & identifyFlag) != 0);
+  if ((choice & imagesFlag) != 0) {
+    runImages();
+  } else {
+    runDump(runs[(choice & 0x0f) % std::size(runs)], (choice & identifyFlag) != 0);
+  }
   return 0;
 }

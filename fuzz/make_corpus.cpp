@@ -23,6 +23,8 @@ using lumpwright::testing::WadBuilder;
 constexpr char fullDump = 2;
 // The flag of the choice byte that adds --identify.
 constexpr char identify = 0x10;
+// The flag of the choice byte that draws images as --png does.
+constexpr char images = 0x20;
 
 void writeSeed(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes,
                char choice = fullDump) {
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
   for (char choice = 0; choice < 5; ++choice) {
     writeSeed(folder, "sample-" + std::to_string(choice) + ".wad", t::sampleWad(), choice);
   }
+  writeSeed(folder, "sample-images.wad", t::sampleWad(), images);
   const std::pair<const char*, Bytes> lumps[] = {
       {"THINGS", t::sampleThings()},         {"LINEDEFS", t::sampleLinedefs()}, {"SIDEDEFS", t::sampleSidedefs()},
       {"VERTEXES", t::sampleVertexes()},     {"SEGS", t::sampleSegs()},         {"SSECTORS", t::sampleSsectors()},
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
                                .build();
   writeSeed(folder, "identify-full.wad", identified, fullDump | identify);
   writeSeed(folder, "identify-map.wad", identified, 3 | identify);
+  writeSeed(folder, "identify-images.wad", identified, images);
   for (int i = 2; i < argc; ++i) cutRealLumps(folder, argv[i], 16384);
   return 0;
 }
