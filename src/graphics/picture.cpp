@@ -252,12 +252,13 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   // drawing shows each at most once.
   std::array<std::uint32_t, largestSide> starts;
   for (std::uint32_t column = 0; column < width; ++column) {
-    starts[column] = foundation::readLe32(head, headerSize + 4 * column);
+    starts[column] = foundation::readLe32(head, headerSize + 4 * std::size_t{column});
   }
-  const auto startsEnd = starts.begin() + width;
+  std::uint32_t* const first = starts.data();
+  std::uint32_t* const last = first + width;
   // Columns nearly always come in the order of their offsets already.
-  if (!std::is_sorted(starts.begin(), startsEnd)) std::sort(starts.begin(), startsEnd);
-  const std::size_t distinct = static_cast<std::size_t>(std::unique(starts.begin(), startsEnd) - starts.begin());
+  if (!std::is_sorted(first, last)) std::sort(first, last);
+  const auto distinct = static_cast<std::size_t>(std::unique(first, last) - first);
   if (distinct < 2) return true;
   const wad::LumpBytes bytes(lump);
   for (std::size_t at = 0; at + 1 < distinct; ++at) {
