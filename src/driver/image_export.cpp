@@ -230,12 +230,25 @@ struct Colours {
   std::string missing;
 };
 
-// What an image is made of: an image to encode, the bytes of a PNG lump, or
-// the line that refuses it.
+// What an image is made of: an image to encode, one drawn in palette indexes
+// and coloured as it is encoded (by the pool's threads under --png-all), the
+// bytes of a PNG lump, or the line that refuses it.
 struct Made {
   std::optional<Image> image;
+  std::optional<IndexedImage> drawn;
+  const Palette* palette = nullptr;
+  bool withOffsets = false;
   std::vector<std::uint8_t> png;
   std::string refusal;
+
+  std::uint32_t width() const { return drawn ? drawn->width : image ? image->width : 0; }
+  std::uint32_t height() const { return drawn ? drawn->height : image ? image->height : 0; }
+  // What it holds until its PNG is written: its pixels, those coloured from
+  // them, and the PNG, which is rarely larger than the coloured ones.
+  std::size_t heldBytes() const {
+    if (drawn) return drawn->indexes.size() + drawn->covered.size() + 2 * 4 * drawn->indexes.size();
+    return 2 * (image ? image->bytes.size() : png.size());
+  }
 };
 
 Made refused(std::string line) {
@@ -247,6 +260,14 @@ Made refused(std::string line) {
 Made made(Image image) {
   Made made;
   made.image = std::move(image);
+  return made;
+}
+
+Made made(IndexedImage drawn, const Palette& palette, bool withOffsets) {
+  Made made;
+  made.drawn = std::move(drawn);
+  made.palette = &palette;
+  made.withOffsets = withOffsets;
   return made;
 }
 
@@ -268,12 +289,12 @@ Made makeTexture(ImageWad& wad, const TextureDefinition& texture, const Colours&
     return refused(std::move(refusal));
   }
   if (!colours.palette) return refused(colours.missing);
-  const std::optional<IndexedImage> drawn = wad.compose(texture);
+  std::optional<IndexedImage> drawn = wad.compose(texture);
   if (!drawn) {
     return refused(shown(texture.name.view()) + " takes more drawing than " +
                    std::to_string(graphics::textureDrawingLimit(texture)) + " patch pixels");
   }
-  return made(graphics::colourImage(*drawn, *colours.palette, false));
+  return made(std::move(*drawn), *colours.palette, false);
 }
 
 Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity, const Colours& colours) {
@@ -285,7 +306,7 @@ Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity
       std::optional<IndexedImage> picture = graphics::drawPicture(wad.bytes(index));
       if (!picture) return refused(shown(name) + " is not a valid picture");
       if (!colours.palette) return refused(colours.missing);
-      return made(graphics::colourImage(*picture, *colours.palette, true));
+      return made(std::move(*picture), *colours.palette, true);
     }
     case ImageKind::NotAPicture:
       return refused(shown(name) + " is not a valid picture");
@@ -341,6 +362,7 @@ Colours coloursFor(ImageWad& wad, const ImageOptions& options, std::string& refu
 }
 
 std::vector<std::uint8_t> encoded(Made&& image) {
+  if (image.drawn) return graphics::encodePng(graphics::colourImage(*image.drawn, *image.palette, image.withOffsets));
   return image.image ? graphics::encodePng(*image.image) : std::move(image.png);
 }
 
@@ -505,8 +527,7 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
       if (reports.skipped) reports.skipped(image.refusal + "; not written");
       return;
     }
-    // The image, and the PNG made of it, which is rarely larger.
-    const std::size_t bytes = 2 * (image.image ? image.image->bytes.size() : image.png.size());
+    const std::size_t bytes = image.heldBytes();
     pool.run(
         [&done, files = std::move(files), image = std::move(image)]() mutable {
           std::string failure;
@@ -538,7 +559,7 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
         {&pictureFolder, announce("pictures", wad.entry(job.index).name.view()), &done.pictures}};
     if (writtenWithFirst[place]) continue;
     Made image = makeEntry(wad, job.index, job.identity, colours);
-    if (image.image && job.identity.kind == ImageKind::Picture) {
+    if (image.drawn && job.identity.kind == ImageKind::Picture) {
       std::vector<std::size_t> same{place};
       if (const auto later = laterSame.find(place); later != laterSame.end()) {
         same.insert(same.end(), later->second.begin(), later->second.end());
@@ -553,7 +574,7 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
         const auto sameTextures = texturesOfPicture.find(pictures[other].index);
         if (sameTextures == texturesOfPicture.end()) continue;
         for (const std::size_t texture : sameTextures->second) {
-          if (textures[texture]->width != image.image->width || textures[texture]->height != image.image->height) {
+          if (textures[texture]->width != image.width() || textures[texture]->height != image.height()) {
             continue;
           }
           files.push_back(
