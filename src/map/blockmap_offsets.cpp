@@ -40,8 +40,10 @@ class LumpWords {
   // The value at `index`, counted in 16-bit words from the lump's start; below count().
   std::uint16_t at(std::uint64_t index) {
     const std::uint64_t byte = 2 * index;
-    if (byte + 2 <= copy_.size()) return foundation::readLe16(copy_, static_cast<std::size_t>(byte));
-    return fromChunk(byte);
+    // Below the window this wraps round to more than it holds.
+    const std::uint64_t inWindow = byte - windowStart_;
+    if (inWindow + 1 < window_.size()) return foundation::readLe16(window_, static_cast<std::size_t>(inWindow));
+    return moveWindow(byte);
   }
 
   // Up to `count` 16-bit values from byte `at` of the lump, as many as it holds.
@@ -55,18 +57,22 @@ class LumpWords {
   }
 
  private:
-  // The value at `byte` of a large lump, or of one that the file no longer
-  // holds whole.
-  [[gnu::noinline]] std::uint16_t fromChunk(std::uint64_t byte) {
-    if (byte < chunkStart_ || byte + 2 > chunkStart_ + chunkSize_) {
-      chunkStart_ = byte - byte % chunk_.size();
-      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_.size(), size_ - chunkStart_));
-      const std::size_t got = lump_.read(chunkStart_, chunk_.data(), wanted);
+  // Moves the window to the copy, or to the chunk around `byte` when the copy
+  // does not hold it (a large lump, or one that the file no longer holds
+  // whole), and gives the value there.
+  [[gnu::noinline]] std::uint16_t moveWindow(std::uint64_t byte) {
+    if (byte + 2 <= copy_.size()) {
+      window_ = copy_;
+      windowStart_ = 0;
+    } else {
+      windowStart_ = byte - byte % chunk_.size();
+      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_.size(), size_ - windowStart_));
+      const std::size_t got = lump_.read(windowStart_, chunk_.data(), wanted);
       // A file cut since it was opened reads as zero.
       std::fill(chunk_.begin() + static_cast<std::ptrdiff_t>(got), chunk_.end(), 0);
-      chunkSize_ = wanted;
+      window_ = std::span<const std::uint8_t>(chunk_.data(), wanted);
     }
-    return foundation::readLe16(chunk_, static_cast<std::size_t>(byte - chunkStart_));
+    return foundation::readLe16(window_, static_cast<std::size_t>(byte - windowStart_));
   }
 
   const wad::LumpView& lump_;
@@ -74,8 +80,9 @@ class LumpWords {
   wad::LumpBytes bytes_;
   std::span<const std::uint8_t> copy_;
   std::array<std::uint8_t, 4096> chunk_{};
-  std::uint64_t chunkStart_ = 0;
-  std::uint64_t chunkSize_ = 0;
+  // The bytes `at` reads from, which begin at byte `windowStart_` of the lump.
+  std::span<const std::uint8_t> window_ = copy_;
+  std::uint64_t windowStart_ = 0;
 };
 
 // Where a list ends: one past its ffff, or at the lump's end when it has none.
