@@ -246,7 +246,7 @@ struct Made {
   // What it holds until its PNG is written: its pixels, those coloured from
   // them, and the PNG, which is rarely larger than the coloured ones.
   std::size_t heldBytes() const {
-    if (drawn) return drawn->indexes.size() + drawn->covered.size() + 2 * 4 * drawn->indexes.size();
+    if (drawn) return drawn->indexes.size() + drawn->covered.size() + std::size_t{8} * drawn->indexes.size();
     return 2 * (image ? image->bytes.size() : png.size());
   }
 };
