@@ -292,7 +292,7 @@ Made makeTexture(ImageWad& wad, const TextureDefinition& texture, const Colours&
   std::optional<IndexedImage> drawn = wad.compose(texture);
   if (!drawn) {
     return refused(shown(texture.name.view()) + " takes more drawing than " +
-                   std::to_string(graphics::textureDrawingLimit(texture)) + " patch pixels");
+                   foundation::decimalText(graphics::textureDrawingLimit(texture)) + " patch pixels");
   }
   return made(std::move(*drawn), *colours.palette, false);
 }
