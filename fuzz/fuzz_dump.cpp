@@ -85,13 +85,13 @@ void runDump(DumpOptions options, bool identified) {
 }
 
 // Makes the PNG of the first entries and the first textures of the input, as
-// --png and --png --texture do. Pictures and textures of more than 2^22
-// pixels are left out, and the name of such a texture: the pixels of an
-// 8192 x 8192 texture pass the fuzzer's limit for one allocation, and a few
-// pictures of 4096 x 4096 pass its time limit.
+// --png and --png --texture do. Few names, and no picture or texture of more
+// than 2^16 pixels (nor the name of such a texture), so that a run costs about
+// what a dump does: each name reads the directory anew, and a large image
+// takes long to encode while its drawing runs the same code as a small one's.
 void runImages() {
-  constexpr std::size_t namesTried = 16;
-  constexpr std::uint64_t largest = std::uint64_t{1} << 22;
+  constexpr std::size_t namesTried = 4;
+  constexpr std::uint64_t largest = std::uint64_t{1} << 16;
   lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
   std::vector<std::string> entries;
   std::vector<std::string> textures;
