@@ -2,7 +2,9 @@
 // its first images. The first byte of the input chooses how it is dumped and
 // the rest is the WAD file, so the fuzzer explores the choices as it explores
 // the file. The harness caps the text of one run, so that large but legitimate
-// renderings do not stall the fuzzer.
+// renderings do not stall the fuzzer. With the source flag it writes the
+// input's source text and builds it back: the bytes must come back, which tests
+// every renderer's parser too.
 
 #include <strings.h>
 #include <unistd.h>
@@ -11,11 +13,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "driver/build_wad.hpp"
 #include "driver/image_export.hpp"
+#include "driver/write_source.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/bytes.hpp"
 #include "foundation/output.hpp"
@@ -39,6 +44,7 @@ constexpr std::uint64_t outputCap = std::uint64_t{1} << 20;
 // marker with its lumps and a map lump name in every map. Bits 4 to 7 are
 // flags, one option each, read below where the dump is called; bit 4 (0x10) is
 // --identify. Bit 5 (0x20) draws images as --png does instead of the dump.
+// Bit 6 (0x40) writes the source text and builds it back instead of both.
 using lumpwright::driver::DumpOptions;
 using lumpwright::driver::Selection;
 const DumpOptions runs[] = {
@@ -49,6 +55,7 @@ const DumpOptions runs[] = {
 
 constexpr std::uint8_t identifyFlag = 0x10;
 constexpr std::uint8_t imagesFlag = 0x20;
+constexpr std::uint8_t sourceFlag = 0x40;
 
 const std::string& inputPath() {
   static const std::string path = "/tmp/lumpwright-fuzz-" + std::to_string(getpid()) + ".wad";
@@ -133,10 +140,73 @@ void runImages() {
   }
 }
 
+const std::string& pathOf(const char* suffix) {
+  static const std::string base = "/tmp/lumpwright-fuzz-" + std::to_string(getpid());
+  static std::string paths[2];
+  std::string& path = paths[suffix[0] == 't' ? 0 : 1];
+  if (path.empty()) path = base + suffix;
+  return path;
+}
+
+std::string fileText(const std::string& path) {
+  std::string text;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) std::abort();
+  char block[1 << 16];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) != 0;) text.append(block, got);
+  std::fclose(file);
+  return text;
+}
+
+// --source, then --build of its text: the WAD built must be the input, byte for
+// byte. A source larger than the cap is not built.
+void runRoundTrip(const std::uint8_t* wad, std::size_t size) {
+  std::string text;
+  bool capped = false;
+  lumpwright::foundation::out().redirect([&text, &capped](std::string_view block) {
+    if (capped) return;
+    text.append(block);
+    if (text.size() > 8 * outputCap) {
+      capped = true;
+      throw OutputCapped{};
+    }
+  });
+  try {
+    lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
+    lumpwright::driver::writeSource(file);
+    lumpwright::foundation::out().flush();
+  } catch (const OutputCapped&) {
+  }
+  try {
+    lumpwright::foundation::out().flush();
+  } catch (const OutputCapped&) {
+  }
+  lumpwright::foundation::out().redirect(nullptr);
+  if (capped) return;
+  std::FILE* textFile = std::fopen(pathOf("text").c_str(), "wb");
+  if (textFile == nullptr || std::fwrite(text.data(), 1, text.size(), textFile) != text.size()) std::abort();
+  std::fclose(textFile);
+  try {
+    lumpwright::driver::buildWad(pathOf("text"), pathOf("out"));
+  } catch (const lumpwright::driver::SourceError& error) {
+    std::fprintf(stderr, "source line %llu: %s\n", static_cast<unsigned long long>(error.line), error.message.c_str());
+    std::abort();
+  }
+  const std::string built = fileText(pathOf("out"));
+  if (built.size() != size || (size != 0 && std::memcmp(built.data(), wad, size) != 0)) {
+    std::fputs("the WAD built from the source differs from the input\n", stderr);
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::atexit([] { std::remove(inputPath().c_str()); });
+  std::atexit([] {
+    std::remove(inputPath().c_str());
+    std::remove(pathOf("text").c_str());
+    std::remove(pathOf("out").c_str());
+  });
   return 0;
 }
 
@@ -148,7 +218,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 1 && std::fwrite(data + 1, 1, size - 1, file) != size - 1) std::abort();
   std::fclose(file);
 
-  if ((choice & imagesFlag) != 0) {
+  if ((choice & sourceFlag) != 0) {
+    runRoundTrip(data + 1, size - 1);
+  } else if ((choice & imagesFlag) != 0) {
     runImages();
   } else {
     runDump(runs[(choice & 0x0f) % std::size(runs)], (choice & identifyFlag) != 0);

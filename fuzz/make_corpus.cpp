@@ -25,6 +25,8 @@ constexpr char fullDump = 2;
 constexpr char identify = 0x10;
 // The flag of the choice byte that draws images as --png does.
 constexpr char images = 0x20;
+// The flag of the choice byte that writes the source and builds it back.
+constexpr char source = 0x40;
 
 void writeSeed(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes,
                char choice = fullDump) {
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
     writeSeed(folder, "sample-" + std::to_string(choice) + ".wad", t::sampleWad(), choice);
   }
   writeSeed(folder, "sample-images.wad", t::sampleWad(), images);
+  writeSeed(folder, "sample-source.wad", t::sampleWad(), source);
   const std::pair<const char*, Bytes> lumps[] = {
       {"THINGS", t::sampleThings()},         {"LINEDEFS", t::sampleLinedefs()}, {"SIDEDEFS", t::sampleSidedefs()},
       {"VERTEXES", t::sampleVertexes()},     {"SEGS", t::sampleSegs()},         {"SSECTORS", t::sampleSsectors()},
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
   writeSeed(folder, "identify-full.wad", identified, fullDump | identify);
   writeSeed(folder, "identify-map.wad", identified, 3 | identify);
   writeSeed(folder, "identify-images.wad", identified, images);
+  writeSeed(folder, "identify-source.wad", identified, source);
   for (int i = 2; i < argc; ++i) cutRealLumps(folder, argv[i], 16384);
   return 0;
 }

@@ -10,7 +10,9 @@
 
 #include "cli/image_command.hpp"
 #include "cli/usage.hpp"
+#include "driver/build_wad.hpp"
 #include "driver/credits.hpp"
+#include "driver/write_source.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
@@ -56,6 +58,26 @@ bool levelOf(const String& word, DumpLevel& level) {
   return true;
 }
 
+// --build TEXT OUT: a text that cannot be built is told as "TEXT:LINE: what is
+// wrong" (status 2), an output that cannot be written as its reason (status 6).
+int runBuild(const char* textPath, const char* outPath) {
+  try {
+    lumpwright::driver::buildWad(textPath, outPath);
+  } catch (const lumpwright::driver::SourceError& error) {
+    if (error.line == 0) {
+      std::fprintf(stderr, "%s: %s\n", textPath, error.message.c_str());
+    } else {
+      std::fprintf(stderr, "%s:%llu: %s\n", textPath, static_cast<unsigned long long>(error.line),
+                   error.message.c_str());
+    }
+    return 2;
+  } catch (const lumpwright::driver::OutputFileError& error) {
+    std::fprintf(stderr, "%s\n", error.message.c_str());
+    return 6;
+  }
+  return 0;
+}
+
 // Reads the options, the file name and the command word (any case) and runs
 // the one dump they ask for. -h, --help and --version count only as the one
 // argument: with a command word after them they are file names like any other
@@ -69,6 +91,16 @@ int run(int argc, char** argv) {
   }
   const std::string_view first(argv[1]);
   if (lumpwright::cli::isImageOption(first)) return lumpwright::cli::runImageCommand(argc, argv);
+  if (first == "--source" || first == "--build") {
+    if (first == "--source" && argc == 3) {
+      lumpwright::wad::WadFile file{String(argv[2])};
+      lumpwright::driver::writeSource(file);
+      return 0;
+    }
+    if (first == "--build" && argc == 4) return runBuild(argv[2], argv[3]);
+    lumpwright::cli::printUsage();
+    return 0;
+  }
   lumpwright::driver::DumpOptions options;
   options.identify = first == "-i" || first == "--identify";
   if (argc == 2 && !options.identify) {

@@ -48,6 +48,10 @@ void printOptions() {
       "                                 WAD's PLAYPAL\n"
       "  --texture                      before the file name: the texture of that\n"
       "                                 name, whatever entries bear it\n"
+      "lumpwright --source WadFilename  write the source text of the wad file, which\n"
+      "                                 --build turns back into the same bytes\n"
+      "lumpwright --build Text Out      write the wad file that a source text describes\n"
+      "                                 (Text may be - for standard input)\n"
       "lumpwright -h                    this text (also --help)\n"
       "lumpwright --version             the program name and version\n"
       "\n");

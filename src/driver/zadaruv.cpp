@@ -28,6 +28,8 @@ namespace {
 using foundation::String;
 using identify::Rendering;
 
+}  // namespace
+
 void printDumpHeader(const String& path) {
   foundation::LineWriter line;
   line.text("//").endLine();
@@ -45,6 +47,8 @@ void printDumpHeader(const String& path) {
       "//\n"
       "//\n");
 }
+
+namespace {
 
 // The listing line says all there is: map and namespace markers.
 void renderNothing(wad::WadFile&, const wad::DirEntry&, const wad::Rendering&) {}

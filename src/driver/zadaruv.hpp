@@ -27,6 +27,9 @@ enum class DumpResult {
   UnknownName,
 };
 
+// The twelve comment lines that begin every dump, naming the file.
+void printDumpHeader(const foundation::String& path);
+
 // Renders one selected entry at the full level with the format module its
 // rendering's kind names, as its facts ask.
 void render(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry);

@@ -122,4 +122,8 @@ void writeEscapedWord(LineWriter& line, std::string_view word);
 // The word as writeEscapedWord writes it, for a message.
 std::string escapedWord(std::string_view word);
 
+// The bytes that an escaped name or text stands for: each "\\x" and two hex
+// digits becomes that byte, everything else stays as it is.
+std::string unescape(std::string_view text);
+
 }  // namespace lumpwright::foundation

@@ -76,6 +76,18 @@ class Output {
   using Sink = std::function<void(std::string_view block)>;
   // `lineByLine` makes the sink get each line as it ends, as a terminal does.
   void redirect(Sink sink, bool lineByLine = false);
+  // Where flushed blocks go, to be put back after a redirection nested in
+  // another (the source text renders each lump into memory first).
+  struct Destination {
+    Sink sink;
+    bool lineByLine;
+  };
+  Destination destination() const { return {sink_, lineByLine_}; }
+  void restore(Destination destination) {
+    flush();
+    sink_ = std::move(destination.sink);
+    lineByLine_ = destination.lineByLine;
+  }
 
  private:
   Output();

@@ -1,3 +1,4 @@
+#include "map/map_tables.hpp"
 #include "map/node_formats.hpp"
 #include "map/record_table.hpp"
 #include "wad/record_layout.hpp"
@@ -41,5 +42,8 @@ void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
 void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   dumpRecordTable<glSegLayout>(file, entry, Leftover::Shown);
 }
+
+wad::LayoutView glVertexRowLayout() { return wad::viewOf(glVertexLayout); }
+wad::LayoutView glSegRowLayout() { return wad::viewOf(glSegLayout); }
 
 }  // namespace lumpwright::map

@@ -1,4 +1,5 @@
 #include "map/hexen_tables.hpp"
+#include "map/map_tables.hpp"
 #include "map/record_table.hpp"
 #include "wad/record_layout.hpp"
 
@@ -32,5 +33,7 @@ constexpr wad::RecordLayout<11> hexenLinedefLayout{
 void dumpHexenLinedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   dumpRecordTable<hexenLinedefLayout>(file, entry, Leftover::Shown);
 }
+
+wad::LayoutView hexenLinedefRowLayout() { return wad::viewOf(hexenLinedefLayout); }
 
 }  // namespace lumpwright::map

@@ -1,4 +1,5 @@
 #include "map/hexen_tables.hpp"
+#include "map/map_tables.hpp"
 #include "map/record_table.hpp"
 #include "wad/record_layout.hpp"
 
@@ -44,5 +45,7 @@ constexpr wad::RecordLayout<13> hexenThingLayout{
 void dumpHexenThings(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   dumpRecordTable<hexenThingLayout>(file, entry, Leftover::Shown);
 }
+
+wad::LayoutView hexenThingRowLayout() { return wad::viewOf(hexenThingLayout); }
 
 }  // namespace lumpwright::map

@@ -27,4 +27,6 @@ void dumpLinedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Ren
   dumpRecordTable<linedefLayout>(file, entry, leftoverOf(rendering));
 }
 
+wad::LayoutView linedefRowLayout() { return wad::viewOf(linedefLayout); }
+
 }  // namespace lumpwright::map

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "wad/formatter.hpp"
+#include "wad/record_layout.hpp"
 
 namespace lumpwright::map {
 
@@ -12,5 +15,22 @@ void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Renderi
 void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+
+// The layouts of the tables above and of their Hexen and GL forms, one
+// function each beside the table's renderer, and all of them for reading a
+// table's rows back into its records.
+wad::LayoutView thingRowLayout();
+wad::LayoutView linedefRowLayout();
+wad::LayoutView sidedefRowLayout();
+wad::LayoutView vertexRowLayout();
+wad::LayoutView segRowLayout();
+wad::LayoutView ssectorRowLayout();
+wad::LayoutView nodeRowLayout();
+wad::LayoutView sectorRowLayout();
+wad::LayoutView hexenThingRowLayout();
+wad::LayoutView hexenLinedefRowLayout();
+wad::LayoutView glVertexRowLayout();
+wad::LayoutView glSegRowLayout();
+std::vector<wad::LayoutView> recordRowLayouts();
 
 }  // namespace lumpwright::map

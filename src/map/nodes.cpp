@@ -35,4 +35,6 @@ void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Render
   dumpRecordTable<nodeLayout>(file, entry, leftoverOf(rendering));
 }
 
+wad::LayoutView nodeRowLayout() { return wad::viewOf(nodeLayout); }
+
 }  // namespace lumpwright::map

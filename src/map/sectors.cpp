@@ -39,4 +39,6 @@ void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rend
   dumpRecordTable<sectorLayout>(file, entry, leftoverOf(rendering));
 }
 
+wad::LayoutView sectorRowLayout() { return wad::viewOf(sectorLayout); }
+
 }  // namespace lumpwright::map

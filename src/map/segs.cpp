@@ -26,4 +26,6 @@ void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Renderi
   dumpRecordTable<segLayout>(file, entry, leftoverOf(rendering));
 }
 
+wad::LayoutView segRowLayout() { return wad::viewOf(segLayout); }
+
 }  // namespace lumpwright::map

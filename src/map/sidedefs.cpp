@@ -28,4 +28,6 @@ void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Ren
   dumpRecordTable<sidedefLayout>(file, entry, leftoverOf(rendering));
 }
 
+wad::LayoutView sidedefRowLayout() { return wad::viewOf(sidedefLayout); }
+
 }  // namespace lumpwright::map

@@ -22,4 +22,6 @@ void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Ren
   dumpRecordTable<ssectorLayout>(file, entry, leftoverOf(rendering));
 }
 
+wad::LayoutView ssectorRowLayout() { return wad::viewOf(ssectorLayout); }
+
 }  // namespace lumpwright::map

@@ -35,4 +35,6 @@ void dumpThings(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rende
   dumpRecordTable<thingLayout>(file, entry, leftoverOf(rendering));
 }
 
+wad::LayoutView thingRowLayout() { return wad::viewOf(thingLayout); }
+
 }  // namespace lumpwright::map

@@ -22,4 +22,6 @@ void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Ren
   dumpRecordTable<vertexLayout>(file, entry, leftoverOf(rendering));
 }
 
+wad::LayoutView vertexRowLayout() { return wad::viewOf(vertexLayout); }
+
 }  // namespace lumpwright::map

@@ -90,4 +90,37 @@ char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8
   return writeHexLinePortable(place, offset, line);
 }
 
+namespace {
+
+int hexDigitValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool readHexLine(std::string_view line, std::string& bytes) {
+  std::size_t at = 0;
+  while (at < line.size() && line[at] == ' ') ++at;
+  const std::size_t digits = at;
+  while (at < line.size() && hexDigitValue(line[at]) >= 0) ++at;
+  if (at == digits || at - digits > 8 || at + 1 >= line.size() || line[at] != ':' || line[at + 1] != ' ') return false;
+  at += 2;
+  const std::size_t first = bytes.size();
+  std::size_t count = 0;
+  while (count < hexLineBytes && at + 3 <= line.size() && line[at + 2] == ' ' && hexDigitValue(line[at]) >= 0 &&
+         hexDigitValue(line[at + 1]) >= 0) {
+    bytes += static_cast<char>(hexDigitValue(line[at]) * 16 + hexDigitValue(line[at + 1]));
+    at += 3;
+    ++count;
+  }
+  // Four blanks, then the characters; an edited line may leave them out.
+  if (count == 0 || (at != line.size() && line.substr(at, 4) != "    ")) {
+    bytes.resize(first);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace lumpwright::wad

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "foundation/line_writer.hpp"
 
@@ -24,6 +26,13 @@ void writeHexLines(foundation::LineWriter& writer, std::uint32_t offset, std::sp
 // as a period otherwise, and the line end; a short line is not filled out.
 // Returns the end of the line.
 char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8_t> line);
+
+// Reads the bytes of one hex dump line as writeHexLine writes it, appending
+// them to `bytes`: the offset (a layout hint, not checked), a colon, and the
+// "%02x " groups up to the four blanks; what follows them is the characters'
+// column, which the bytes give, so an edit need not change it. Returns false, adding nothing, when the line is
+// no hex dump line.
+bool readHexLine(std::string_view line, std::string& bytes);
 
 // The same a byte or two at a time, for processors without the vector
 // instructions that writeHexLine uses on whole lines when it can.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "wad/hex_line.hpp"
+
 namespace lumpwright::wad {
 
 namespace {
@@ -61,6 +63,155 @@ std::string composeHeading(const IndexColumn* index, std::span<const std::span<c
     heading += '\n';
   }
   return heading;
+}
+
+std::string composeHeading(const LayoutView& layout) {
+  const std::span<const Field> fields = layout.fields;
+  return composeHeading(layout.index.shown() ? &layout.index : nullptr, std::span(&fields, 1));
+}
+
+namespace {
+
+int hexDigit(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return -1;
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The words of a row, split at blanks.
+class RowWords {
+ public:
+  explicit RowWords(std::string_view line) : line_(line) {}
+  // The next word, empty at the end of the row.
+  std::string_view next() {
+    while (at_ < line_.size() && line_[at_] == ' ') ++at_;
+    const std::size_t start = at_;
+    while (at_ < line_.size() && line_[at_] != ' ') ++at_;
+    return line_.substr(start, at_ - start);
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t at_ = 0;
+};
+
+// A word without the texts written before and after the value, or nothing
+// when they are not there.
+bool strip(std::string_view& word, const std::string_view before, const std::string_view after) {
+  const std::string_view head = withoutBlanks(before);
+  const std::string_view tail = withoutBlanks(after);
+  if (word.size() < head.size() + tail.size() || word.substr(0, head.size()) != head ||
+      word.substr(word.size() - tail.size()) != tail)
+    return false;
+  word = word.substr(head.size(), word.size() - head.size() - tail.size());
+  return true;
+}
+
+std::string readNumber(const Field& field, std::string_view word, std::uint32_t& bits) {
+  const std::uint64_t span = std::uint64_t{1} << (8 * field.size);
+  if (field.shown == Shown::Decimal) {
+    const bool negative = !word.empty() && word.front() == '-';
+    const std::string_view digits = negative ? word.substr(1) : word;
+    if (digits.empty() || digits.size() > 11) return "malformed number '" + std::string(word) + "'";
+    std::int64_t value = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return "malformed number '" + std::string(word) + "'";
+      value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    const std::int64_t low = field.isSigned ? -static_cast<std::int64_t>(span / 2) : 0;
+    const std::int64_t high =
+        field.isSigned ? static_cast<std::int64_t>(span / 2) - 1 : static_cast<std::int64_t>(span - 1);
+    if (value < low || value > high)
+      return "value " + std::string(word) + " out of range of the field " + std::string(field.name);
+    bits = static_cast<std::uint32_t>(value);
+    return "";
+  }
+  if (word.empty() || word.size() > 8) return "malformed number '" + std::string(word) + "'";
+  std::uint64_t value = 0;
+  for (const char c : word) {
+    const int digit = hexDigit(c);
+    if (digit < 0) return "malformed number '" + std::string(word) + "'";
+    value = value * 16 + static_cast<std::uint64_t>(digit);
+  }
+  if (value >= span) return "value " + std::string(word) + " out of range of the field " + std::string(field.name);
+  bits = static_cast<std::uint32_t>(value);
+  return "";
+}
+
+}  // namespace
+
+std::string readRow(const LayoutView& layout, std::string_view line, std::string& record) {
+  if (layout.index.shown()) {
+    // The index, "(" to ")", is a hint.
+    const std::string_view open = withoutBlanks(layout.index.before);
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::size_t close = line.find(withoutBlanks(layout.index.after));
+    if (start == std::string_view::npos || line.substr(start, open.size()) != open || close == std::string_view::npos)
+      return "not a row of the table";
+    line.remove_prefix(close + withoutBlanks(layout.index.after).size());
+  }
+  RowWords words(line);
+  const std::size_t first = record.size();
+  std::size_t count = 0;
+  for (const Field& field : layout.fields) {
+    std::string_view word = words.next();
+    if (word.empty()) break;
+    ++count;
+    if (!strip(word, field.before, field.after)) return "malformed value '" + std::string(word) + "'";
+    if (field.shown == Shown::Name) {
+      std::string name = foundation::unescape(word);
+      if (name.size() > field.size)
+        return "name '" + std::string(word) + "' longer than " + std::to_string(field.size) + " bytes";
+      name.resize(field.size, '\0');
+      record += name;
+      continue;
+    }
+    std::uint32_t bits = 0;
+    if (std::string error = readNumber(field, word, bits); !error.empty()) return error;
+    for (std::size_t i = 0; i < field.size; ++i) record += static_cast<char>((bits >> (8 * i)) & 0xff);
+  }
+  if (count == layout.fields.size() && !words.next().empty()) count = layout.fields.size() + 1;
+  if (count != layout.fields.size()) {
+    record.resize(first);
+    return "expected " + std::to_string(layout.fields.size()) + " fields, found " +
+           (count > layout.fields.size() ? std::string("more") : std::to_string(count));
+  }
+  return "";
+}
+
+TableReading readTable(const LayoutView& layout, std::string_view heading, std::span<const std::string_view> lines) {
+  TableReading reading;
+  std::size_t at = 0;
+  for (std::size_t start = 0; start < heading.size(); ++at) {
+    const std::size_t end = heading.find('\n', start);
+    if (at >= lines.size() || lines[at] != heading.substr(start, end - start)) return reading;
+    start = end + 1;
+  }
+  reading.matched = true;
+  // The rows, up to the comments after them; then the hex lines of what
+  // follows the last whole record.
+  for (; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
+    reading.error = readRow(layout, lines[at], reading.bytes);
+    if (!reading.error.empty()) {
+      reading.errorLine = at;
+      return reading;
+    }
+  }
+  for (; at < lines.size(); ++at) {
+    if (lines[at].substr(0, 2) == "//" || readHexLine(lines[at], reading.bytes)) continue;
+    reading.errorLine = at;
+    reading.error = "not a hex dump line";
+    return reading;
+  }
+  return reading;
 }
 
 }  // namespace lumpwright::wad

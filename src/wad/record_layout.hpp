@@ -197,6 +197,41 @@ void writeRow(foundation::LineWriter& line, std::uint32_t index, std::span<const
   line.lineEnded();
 }
 
+// A record layout without its field count in its type, for code that handles
+// every table alike: reading rows back into records.
+struct LayoutView {
+  std::size_t size = 0;
+  IndexColumn index;
+  std::span<const Field> fields;
+};
+
+template <std::size_t fieldCount>
+LayoutView viewOf(const RecordLayout<fieldCount>& layout) {
+  return {layout.size, layout.index, layout.fields};
+}
+
+// The heading of the table that a layout view states.
+std::string composeHeading(const LayoutView& layout);
+
+// Reads one row of the table back into the bytes of its record, appended to
+// `record`: the index column (a layout hint, not checked), then each field's
+// value in its column's form. Returns an empty text, or what is wrong with the
+// row: a malformed number, a value out of its field's range, a name longer
+// than its field, too few or too many fields.
+std::string readRow(const LayoutView& layout, std::string_view line, std::string& record);
+
+// What a table's rendering stands for: whether it begins with the table's
+// heading, and then the bytes of its rows and of the hex lines after them (the
+// bytes after the last whole record), or the first line (from 0) that is wrong
+// and why.
+struct TableReading {
+  bool matched = false;
+  std::string bytes;
+  std::size_t errorLine = 0;
+  std::string error;
+};
+TableReading readTable(const LayoutView& layout, std::string_view heading, std::span<const std::string_view> lines);
+
 // A table of equal values written a number of them to a line, each line begun
 // with the index of its first value: palettes and colour maps.
 struct ValueGrid {

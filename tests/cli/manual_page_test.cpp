@@ -120,7 +120,7 @@ TEST(ManualPage, ListsEveryExitStatusOfTheProgram) {
     if (pageLines[i].rfind(".SH ", 0) == 0) inSection = pageLines[i] == ".SH EXIT STATUS";
     if (inSection && pageLines[i] == ".TP" && i + 1 < pageLines.size()) statuses.push_back(pageLines[i + 1]);
   }
-  const std::vector<std::string> expected = {".B 0", ".B 1", ".B 3", ".B 4", ".B 5", ".B 255"};
+  const std::vector<std::string> expected = {".B 0", ".B 1", ".B 2", ".B 3", ".B 4", ".B 5", ".B 6", ".B 255"};
   EXPECT_EQ(statuses, expected);
 }
 
@@ -182,6 +182,12 @@ TEST(ManualPage, ExitStatusesSayWhatTheProgramWrites) {
       {{"--png", sampleWad, "things"}, "", 1, "", true},
       {{sampleWad, "xyzzy"}, "", 255, "unknown command", false},
       {{rejectPastTheEnd, "reject"}, "", 255, "error reading file", false},
+      {{"--build", pnamesAtOdds, pnamesAtOdds + ".built"}, "", 2, "", true},
+      {{"--build", "-", "/nonexistent/built.wad"},
+       "sh -c '\"$0\" --source " + sampleWad + " | \"$0\" \"$@\"'",
+       6,
+       "cannot write",
+       true},
   };
   const std::vector<std::string> pageLines = linesOf(readFile(manualPage));
   const std::map<std::string, std::string> pageStatuses = taggedParagraphs(pageLines, ".SH EXIT STATUS");

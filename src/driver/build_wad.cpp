@@ -1,0 +1,476 @@
+#include "driver/build_wad.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "driver/source_text.hpp"
+#include "foundation/escape.hpp"
+
+namespace lumpwright::driver {
+
+namespace {
+
+bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+
+// The text read line by line, with lines looked at ahead put back.
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* stream) : stream_(stream) {}
+
+  // The next line without its line end; false at the end of the text. A last
+  // line without a line end is a cut text.
+  bool next(std::string& line) {
+    if (!ahead_.empty()) {
+      line = std::move(ahead_.front());
+      ahead_.pop_front();
+      ++number_;
+      return true;
+    }
+    if (!read(line)) return false;
+    ++number_;
+    return true;
+  }
+  // The line after the next `skip` ones, left to be read.
+  const std::string* peek(std::size_t skip = 0) {
+    while (ahead_.size() <= skip) {
+      std::string line;
+      if (!read(line)) return nullptr;
+      ahead_.push_back(std::move(line));
+    }
+    return &ahead_[skip];
+  }
+  std::uint64_t number() const { return number_; }
+
+ private:
+  bool read(std::string& line) {
+    line.clear();
+    while (true) {
+      if (at_ == filled_) {
+        filled_ = std::fread(buffer_.get(), 1, bufferSize, stream_);
+        at_ = 0;
+        if (filled_ == 0) break;
+      }
+      const char* start = buffer_.get() + at_;
+      const void* end = std::memchr(start, '\n', filled_ - at_);
+      if (end != nullptr) {
+        const auto size = static_cast<std::size_t>(static_cast<const char*>(end) - start);
+        line.append(start, size);
+        at_ += size + 1;
+        return true;
+      }
+      line.append(start, filled_ - at_);
+      at_ = filled_;
+    }
+    if (std::ferror(stream_)) throw SourceError{number_ + 1, "the text cannot be read"};
+    if (!line.empty()) throw SourceError{number_ + 1, "the text ends inside a line: it is cut"};
+    return false;
+  }
+
+  static constexpr std::size_t bufferSize = std::size_t{1} << 16;
+  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(bufferSize);
+  std::size_t filled_ = 0;
+  std::size_t at_ = 0;
+  std::FILE* stream_;
+  std::deque<std::string> ahead_;
+  std::uint64_t number_ = 0;
+};
+
+struct Entry {
+  std::array<char, 8> nameField{};
+  std::uint32_t start = 0;
+  std::uint32_t length = 0;
+  std::string bytes;
+};
+
+struct Filler {
+  std::uint64_t position;
+  std::string bytes;
+};
+
+struct Wad {
+  bool hasHeader = false;
+  std::array<char, 4> identification{};
+  std::uint32_t entryCount = 0;
+  std::uint32_t directoryStart = 0;
+  std::vector<Entry> entries;
+  std::vector<Filler> fillers;
+  std::uint64_t fileSize = 0;
+  // Where layout errors are told.
+  std::uint64_t closingLine = 0;
+};
+
+// A field of `size` bytes holding `name` NUL-padded.
+template <std::size_t size>
+std::array<char, size> fieldOf(const std::string& name, std::uint64_t line, const char* what) {
+  if (name.size() > size)
+    throw SourceError{line, std::string(what) + " is longer than " + std::to_string(size) + " bytes"};
+  std::array<char, size> field{};
+  std::copy(name.begin(), name.end(), field.begin());
+  return field;
+}
+
+// Whether the listing line shows the field as `name`: its bytes before the
+// first NUL, escaped and read back, without trailing blanks.
+template <std::size_t size>
+bool fieldShowsAs(const std::array<char, size>& field, const std::string& name) {
+  const std::string_view beforeNul(
+      field.data(), static_cast<std::size_t>(std::find(field.begin(), field.end(), '\0') - field.begin()));
+  std::string shown = foundation::unescape(foundation::EscapedName(beforeNul).view());
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown == name;
+}
+
+class SourceReader {
+ public:
+  explicit SourceReader(std::FILE* stream) : lines_(stream) {}
+
+  Wad read() {
+    readUpToMark();
+    std::string line = expectLine("the WAD header's line");
+    if (const auto header = readHeaderLine(line)) {
+      wad_.hasHeader = true;
+      wad_.identification = fieldOf<4>(header->identification, lines_.number(), "the identification");
+      wad_.entryCount = header->entryCount;
+      wad_.directoryStart = header->directoryStart;
+      if (const std::string* after = lines_.peek(); after && startsWith(*after, addedLine(identificationWords))) {
+        lines_.next(line);
+        const auto field = addedBytes<4>(line, identificationWords);
+        // The listing line wins when it was edited.
+        if (fieldShowsAs(field, header->identification)) wad_.identification = field;
+      }
+      readEntries();
+    } else if (startsWith(line, headerCutPrefix)) {
+      line = expectLine("an empty line");
+      if (!line.empty()) throw SourceError{lines_.number(), "an empty line should follow"};
+    } else {
+      throw SourceError{lines_.number(), "not the WAD header's listing line"};
+    }
+    readTail();
+    return std::move(wad_);
+  }
+
+ private:
+  static std::string addedLine(std::string_view words) { return std::string(addedLinePrefix) + std::string(words); }
+
+  std::string expectLine(const char* what) {
+    std::string line;
+    if (!lines_.next(line))
+      throw SourceError{lines_.number() + 1, std::string("the text ends where ") + what + " should be: it is cut"};
+    return line;
+  }
+
+  void readUpToMark() {
+    std::string line;
+    while (true) {
+      line = expectLine("the line that marks a source");
+      if (line == sourceMarkLine) return;
+      if (!startsWith(line, "//")) throw SourceError{lines_.number(), "not a source text: this line is no comment"};
+    }
+  }
+
+  template <std::size_t size>
+  std::array<char, size> addedBytes(const std::string& line, std::string_view words) {
+    const auto bytes = readHexBytes(std::string_view(line).substr(addedLinePrefix.size() + words.size()));
+    if (!bytes || bytes->size() != size)
+      throw SourceError{lines_.number(), "expected " + std::to_string(size) + " hex bytes"};
+    std::array<char, size> field{};
+    std::copy(bytes->begin(), bytes->end(), field.begin());
+    return field;
+  }
+
+  // Whether the next lines begin the tail: an empty line, then filler lines or
+  // the closing line.
+  bool atTail() {
+    const std::string* line = lines_.peek();
+    if (line == nullptr || !line->empty()) return false;
+    const std::string* after = lines_.peek(1);
+    return after != nullptr && (startsWith(*after, addedLine(fillerWords)) || startsWith(*after, closingLinePrefix));
+  }
+
+  void readEntries() {
+    std::string line;
+    while (true) {
+      if (atTail()) {
+        lines_.next(line);
+        return;
+      }
+      line = expectLine("the closing line");
+      if (startsWith(line, directoryCutPrefix)) continue;
+      const auto listing = readListingLine(line);
+      if (!listing) throw SourceError{lines_.number(), "not a listing line"};
+      readEntry(*listing);
+    }
+  }
+
+  void readEntry(const ListingLine& listing) {
+    Entry entry;
+    const std::uint64_t listingNumber = lines_.number();
+    entry.nameField = fieldOf<8>(listing.name, listingNumber, "the name");
+    entry.start = listing.start;
+    entry.length = listing.length;
+    std::string line;
+    if (const std::string* after = lines_.peek(); after && startsWith(*after, addedLine(nameFieldWords))) {
+      lines_.next(line);
+      const auto field = addedBytes<8>(line, nameFieldWords);
+      if (fieldShowsAs(field, listing.name)) entry.nameField = field;
+    }
+    std::optional<std::uint64_t> viewLines;
+    if (const std::string* after = lines_.peek(); after && startsWith(*after, addedLine(carriedWords))) {
+      lines_.next(line);
+      const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + carriedWords.size());
+      const std::size_t end = rest.find(' ');
+      viewLines = end == std::string_view::npos ? std::nullopt : readHexNumber(rest.substr(0, end));
+      if (!viewLines || rest.substr(end) != carriedWordsEnd) throw SourceError{lines_.number(), "malformed line count"};
+      for (std::uint64_t i = 0; i < *viewLines; ++i) expectLine("a line of the view");
+    }
+    // The lines of the rendering, up to the next entry or the tail.
+    std::vector<std::string> block;
+    const std::uint64_t firstNumber = lines_.number() + 1;
+    while (!atTail()) {
+      const std::string* next = lines_.peek();
+      if (next == nullptr) throw SourceError{lines_.number() + 1, "the text ends before its closing line: it is cut"};
+      if (endsRendering(*next)) break;
+      block.push_back(expectLine("a line"));
+    }
+    const std::vector<std::string_view> views(block.begin(), block.end());
+    if (viewLines) {
+      for (std::size_t i = 0; i < views.size(); ++i) {
+        if (!startsWith(views[i], "//") && !appendHexLine(views[i], entry.bytes))
+          throw SourceError{firstNumber + i, "not a hex dump line"};
+      }
+    } else {
+      Decoded decoded = decodeRendering(views);
+      if (!decoded.bytes) throw SourceError{firstNumber + decoded.errorLine, decoded.error};
+      entry.bytes = std::move(*decoded.bytes);
+    }
+    wad_.entries.push_back(std::move(entry));
+  }
+
+  static bool appendHexLine(std::string_view line, std::string& bytes) {
+    const std::string_view one[] = {line};
+    const Decoded decoded = decodeRendering(one);
+    if (!decoded.bytes || decoded.bytes->empty()) return false;
+    bytes += *decoded.bytes;
+    return true;
+  }
+
+  void readTail() {
+    std::string line;
+    while (true) {
+      line = expectLine("the closing line");
+      if (startsWith(line, addedLine(fillerWords))) {
+        const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + fillerWords.size());
+        const std::size_t colon = rest.find(": ");
+        const auto position = colon == std::string_view::npos ? std::nullopt : readHexNumber(rest.substr(0, colon));
+        const auto bytes = position ? readHexBytes(rest.substr(colon + 2)) : std::nullopt;
+        if (!bytes) throw SourceError{lines_.number(), "malformed bytes line"};
+        wad_.fillers.push_back({*position, *bytes});
+        continue;
+      }
+      if (startsWith(line, closingLinePrefix) && line.ends_with(closingLineSuffix)) {
+        const std::string_view number = std::string_view(line).substr(
+            closingLinePrefix.size(), line.size() - closingLinePrefix.size() - closingLineSuffix.size());
+        const auto size = readHexNumber(number);
+        if (!size) throw SourceError{lines_.number(), "malformed file size"};
+        wad_.fileSize = *size;
+        wad_.closingLine = lines_.number();
+        if (lines_.peek() != nullptr) throw SourceError{lines_.number() + 1, "a line after the closing line"};
+        return;
+      }
+      throw SourceError{lines_.number(), "unknown line: expected bytes or the closing line"};
+    }
+  }
+
+  LineReader lines_;
+  Wad wad_;
+};
+
+// One stretch of the output file.
+struct Piece {
+  std::uint64_t position;
+  std::string_view bytes;
+};
+
+void putLe32(char* place, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) place[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// Where every piece of the WAD goes. Unedited, everything stays where it was.
+// A lump whose bytes changed in length moves what lay after it by the
+// difference; a lump that had no bytes in the file and gains some goes to the
+// end.
+class Layout {
+ public:
+  explicit Layout(Wad& wad) : wad_(wad) {}
+
+  std::vector<Piece> pieces() {
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::int64_t> grown;
+    for (Entry& entry : wad_.entries) {
+      const std::uint64_t inside = inFile(entry);
+      if (entry.bytes.size() == inside || inside == 0) continue;
+      grown.emplace(std::make_pair(std::uint64_t{entry.start}, inside),
+                    static_cast<std::int64_t>(entry.bytes.size()) - static_cast<std::int64_t>(inside));
+    }
+    for (const auto& [span, difference] : grown) shifts_.push_back({span.first + span.second, difference});
+    std::sort(shifts_.begin(), shifts_.end());
+
+    std::int64_t total = 0;
+    for (const auto& shift : shifts_) total += shift.difference;
+    std::uint64_t end = static_cast<std::uint64_t>(static_cast<std::int64_t>(wad_.fileSize) + total);
+
+    std::vector<Piece> result;
+    for (const Filler& filler : wad_.fillers) result.push_back({moved(filler.position), filler.bytes});
+    directory_.resize(wad_.entries.size() * 16);
+    for (std::size_t i = 0; i < wad_.entries.size(); ++i) {
+      Entry& entry = wad_.entries[i];
+      const std::uint64_t inside = inFile(entry);
+      std::uint64_t start = moved(entry.start);
+      std::uint64_t length = entry.length;
+      if (entry.bytes.size() != inside) {
+        length = entry.bytes.size();
+        if (inside == 0) {
+          start = end;
+          end += entry.bytes.size();
+        }
+      }
+      if (start > 0xffffffffu || length > 0xffffffffu) throw SourceError{wad_.closingLine, "the WAD grows past 4 GiB"};
+      putLe32(directory_.data() + 16 * i, static_cast<std::uint32_t>(start));
+      putLe32(directory_.data() + 16 * i + 4, static_cast<std::uint32_t>(length));
+      std::copy(entry.nameField.begin(), entry.nameField.end(), directory_.data() + 16 * i + 8);
+      result.push_back({start, entry.bytes});
+    }
+    if (wad_.hasHeader) {
+      const std::uint64_t directoryStart = moved(wad_.directoryStart);
+      if (directoryStart > 0xffffffffu) throw SourceError{wad_.closingLine, "the WAD grows past 4 GiB"};
+      std::copy(wad_.identification.begin(), wad_.identification.end(), header_.begin());
+      putLe32(header_.data() + 4, wad_.entryCount);
+      putLe32(header_.data() + 8, static_cast<std::uint32_t>(directoryStart));
+      result.push_back({directoryStart, directory_});
+      result.push_back({0, std::string_view(header_.data(), header_.size())});
+    }
+    size_ = end;
+    return result;
+  }
+  std::uint64_t size() const { return size_; }
+
+ private:
+  std::uint64_t inFile(const Entry& entry) const {
+    if (entry.start >= wad_.fileSize) return 0;
+    return std::min<std::uint64_t>(entry.length, wad_.fileSize - entry.start);
+  }
+  std::uint64_t moved(std::uint64_t position) const {
+    std::int64_t by = 0;
+    for (const auto& shift : shifts_) {
+      if (shift.after > position) break;
+      by += shift.difference;
+    }
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(position) + by);
+  }
+
+  struct Shift {
+    std::uint64_t after;
+    std::int64_t difference;
+    bool operator<(const Shift& other) const { return after < other.after; }
+  };
+  Wad& wad_;
+  std::vector<Shift> shifts_;
+  std::string directory_;
+  std::array<char, 12> header_{};
+  std::uint64_t size_ = 0;
+};
+
+// A temporary file beside the output, renamed into place once whole.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& outPath) : outPath_(outPath) {
+    const std::size_t slash = outPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : outPath.substr(0, slash + 1);
+    path_ = (slash == std::string::npos ? "./" : folder) + ".lumpwright-build-XXXXXX";
+    descriptor_ = mkstemp(path_.data());
+    if (descriptor_ < 0) fail("cannot create a temporary file in its folder");
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor_, 0666 & ~mask);
+  }
+  ~TemporaryFile() {
+    if (descriptor_ >= 0) close(descriptor_);
+    if (!renamed_) unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  void write(std::uint64_t position, std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t done = pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(position));
+      if (done <= 0) fail(std::strerror(errno));
+      bytes.remove_prefix(static_cast<std::size_t>(done));
+      position += static_cast<std::uint64_t>(done);
+    }
+  }
+  void finish(std::uint64_t size) {
+    if (ftruncate(descriptor_, static_cast<off_t>(size)) != 0) fail(std::strerror(errno));
+    if (close(descriptor_) != 0) {
+      descriptor_ = -1;
+      fail(std::strerror(errno));
+    }
+    descriptor_ = -1;
+    if (rename(path_.c_str(), outPath_.c_str()) != 0) fail(std::strerror(errno));
+    renamed_ = true;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& why) { throw OutputFileError{"cannot write " + outPath_ + ": " + why}; }
+
+  std::string outPath_;
+  std::string path_;
+  int descriptor_ = -1;
+  bool renamed_ = false;
+};
+
+}  // namespace
+
+void buildWad(const std::string& textPath, const std::string& outPath) {
+  std::FILE* stream = textPath == "-" ? stdin : std::fopen(textPath.c_str(), "rb");
+  if (stream == nullptr) throw SourceError{0, "cannot open the text"};
+  struct Closer {
+    std::FILE* stream;
+    ~Closer() {
+      if (stream != stdin) std::fclose(stream);
+    }
+  } closer{stream};
+  Wad wad = SourceReader(stream).read();
+
+  // Every byte below the file's size is carried by a line of the text, so the
+  // size cannot ask for more than the text holds.
+  std::uint64_t carried = wad.hasHeader ? 12 : 0;
+  for (const Filler& filler : wad.fillers) carried = std::max(carried, filler.position + filler.bytes.size());
+  for (const Entry& entry : wad.entries) carried = std::max(carried, entry.start + std::uint64_t{entry.bytes.size()});
+  if (wad.hasHeader && !wad.entries.empty())
+    carried = std::max(carried, wad.directoryStart + 16 * std::uint64_t{wad.entries.size()});
+  if (wad.fileSize > carried)
+    throw SourceError{wad.closingLine, "the file size is larger than the bytes the text carries"};
+
+  Layout layout(wad);
+  const std::vector<Piece> pieces = layout.pieces();
+  TemporaryFile output(outPath);
+  for (const Piece& piece : pieces) {
+    if (piece.position >= layout.size()) continue;
+    output.write(piece.position, piece.bytes.substr(0, static_cast<std::size_t>(layout.size() - piece.position)));
+  }
+  output.finish(layout.size());
+}
+
+}  // namespace lumpwright::driver

@@ -1,0 +1,195 @@
+#include "driver/source_text.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "foundation/escape.hpp"
+#include "map/map_tables.hpp"
+#include "wad/hex_line.hpp"
+#include "wad/record_layout.hpp"
+
+namespace lumpwright::driver {
+
+namespace {
+
+int hexDigit(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::uint32_t> readField(std::string_view text) {
+  if (text.size() > 8) return std::nullopt;
+  const auto value = readHexNumber(text);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
+// The name before the fields of a listing line, without the blanks that fill
+// it to its column.
+std::string nameBefore(std::string_view line, std::size_t fieldsStart) {
+  std::string_view name = line.substr(0, fieldsStart);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return foundation::unescape(name);
+}
+
+// Splits "<name> (<first> = A, <second> = B)" into its name and two numbers.
+bool readFields(std::string_view line, std::string_view first, std::string_view second, std::string& name,
+                std::uint32_t& a, std::uint32_t& b) {
+  const std::size_t open = line.rfind(first);
+  if (open == std::string_view::npos || line.empty() || line.back() != ')') return false;
+  const std::string_view rest = line.substr(open + first.size(), line.size() - 1 - open - first.size());
+  const std::size_t comma = rest.find(second);
+  if (comma == std::string_view::npos) return false;
+  const auto valueA = readField(rest.substr(0, comma));
+  const auto valueB = readField(rest.substr(comma + second.size()));
+  if (!valueA || !valueB) return false;
+  name = nameBefore(line, open);
+  a = *valueA;
+  b = *valueB;
+  return true;
+}
+
+bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+
+// The lines of the notice that a lump of a format not known gets before its
+// hex dump.
+bool notKnownNoticeLine(std::string_view line) {
+  return line.empty() ||
+         (startsWith(line, "FORMAT OF WAD RESOURCE NAME '") && line.ends_with("' IS NOT KNOWN TO THIS PROGRAM")) ||
+         line == "Please send more information about this new field to:" ||
+         line == "lumpwright@example.org  (Lumpwright maintainers)";
+}
+
+bool commentOrNotice(std::string_view line) { return startsWith(line, "//") || notKnownNoticeLine(line); }
+
+// A hex dump with its comments (a signature, a notice): the bytes of its hex
+// lines.
+Decoded decodeHexDump(std::span<const std::string_view> lines) {
+  Decoded decoded;
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (commentOrNotice(lines[i]) || wad::readHexLine(lines[i], bytes)) continue;
+    decoded.errorLine = i;
+    decoded.error = "not a hex dump line";
+    return decoded;
+  }
+  decoded.bytes = std::move(bytes);
+  return decoded;
+}
+
+// A text lump: its lines, each ended, with the escapes undone. The notice of a
+// missing last line end takes that line end back.
+std::string decodeText(std::span<const std::string_view> lines) {
+  bool lastEnded = true;
+  if (!lines.empty() && lines.back() == "// the text does not end with a line end") {
+    lines = lines.first(lines.size() - 1);
+    lastEnded = false;
+  } else if (!lines.empty() && startsWith(lines.back(), "// the lump runs past the end of the file: ")) {
+    lines = lines.first(lines.size() - 1);
+  }
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bytes += foundation::unescape(lines[i]);
+    if (i + 1 < lines.size() || lastEnded) bytes += '\n';
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> readHexNumber(std::string_view text) {
+  if (text.empty() || text.size() > 16) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    const int digit = hexDigit(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<std::uint64_t>(digit);
+  }
+  return value;
+}
+
+std::optional<std::string> readHexBytes(std::string_view text) {
+  std::string bytes;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    if (at + 1 >= text.size() || hexDigit(text[at]) < 0 || hexDigit(text[at + 1]) < 0 ||
+        (at + 2 < text.size() && text[at + 2] != ' '))
+      return std::nullopt;
+    bytes += static_cast<char>(hexDigit(text[at]) * 16 + hexDigit(text[at + 1]));
+    at += 2;
+  }
+  return bytes;
+}
+
+std::optional<ListingLine> readListingLine(std::string_view line) {
+  ListingLine listing;
+  if (!readFields(line, " (disk start = ", ", disk length = ", listing.name, listing.start, listing.length))
+    return std::nullopt;
+  return listing;
+}
+
+std::optional<HeaderLine> readHeaderLine(std::string_view line) {
+  HeaderLine header;
+  if (!readFields(line, " (number of dir entries = ", ", disk dir start = ", header.identification, header.entryCount,
+                  header.directoryStart))
+    return std::nullopt;
+  return header;
+}
+
+bool endsRendering(std::string_view line) {
+  if (startsWith(line, "//"))
+    return startsWith(line, addedLinePrefix) || startsWith(line, closingLinePrefix) ||
+           startsWith(line, directoryCutPrefix);
+  return line.ends_with(")") && readListingLine(line).has_value();
+}
+
+namespace {
+
+// Whether a line begins as a hex dump line does, with an offset and a colon.
+bool hasHexOffset(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && line[at] == ' ') ++at;
+  const std::size_t digits = at;
+  while (at < line.size() && hexDigit(line[at]) >= 0) ++at;
+  return at != digits && line.substr(at, 2) == ": ";
+}
+
+}  // namespace
+
+Decoded decodeRendering(std::span<const std::string_view> lines) {
+  if (!lines.empty() && startsWith(lines[0], "//")) {
+    static const auto tables = [] {
+      std::vector<std::pair<wad::LayoutView, std::string>> headed;
+      for (const wad::LayoutView& layout : map::recordRowLayouts()) headed.emplace_back(layout, composeHeading(layout));
+      return headed;
+    }();
+    for (const auto& [layout, heading] : tables) {
+      wad::TableReading table = wad::readTable(layout, heading, lines);
+      if (!table.matched) continue;
+      Decoded decoded;
+      if (table.error.empty()) {
+        decoded.bytes = std::move(table.bytes);
+      } else {
+        decoded.errorLine = table.errorLine;
+        decoded.error = std::move(table.error);
+      }
+      return decoded;
+    }
+  }
+  // A rendering whose first line of data begins as a hex dump line is a hex
+  // dump; one that has no line of data is empty.
+  const auto first = std::find_if_not(lines.begin(), lines.end(), commentOrNotice);
+  if (first == lines.end() || hasHexOffset(*first)) return decodeHexDump(lines);
+  Decoded text;
+  text.bytes = decodeText(lines);
+  return text;
+}
+
+}  // namespace lumpwright::driver

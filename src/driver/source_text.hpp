@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lumpwright::driver {
+
+// The source text of a WAD is its `-i full` dump with a few lines added, each a
+// comment, that carry what the dump leaves out: the builder reads it back into
+// the same bytes. Both directions share the lines below.
+
+// The line after the dump header that marks a text as a source.
+inline constexpr std::string_view sourceMarkLine =
+    "// This text is a source: lumpwright --build TEXT OUT writes the WAD back from it.";
+// Every added line below the header begins so.
+inline constexpr std::string_view addedLinePrefix = "// source: ";
+// The last line; a text without it is cut and refused.
+inline constexpr std::string_view closingLinePrefix = "// end of source: a file of ";
+inline constexpr std::string_view closingLineSuffix = " bytes";
+// Added lines, after the prefix.
+inline constexpr std::string_view identificationWords = "identification ";
+inline constexpr std::string_view nameFieldWords = "name field ";
+inline constexpr std::string_view carriedWords = "the next ";
+inline constexpr std::string_view carriedWordsEnd = " lines are a view; the bytes follow as hex";
+inline constexpr std::string_view fillerWords = "bytes at ";
+// Lines of the dump itself that the builder reads as boundaries.
+inline constexpr std::string_view headerCutPrefix = "// the file ends inside the WAD header: ";
+inline constexpr std::string_view directoryCutPrefix = "// the directory runs past the end of the file after ";
+
+// An entry's listing line: "NAME (disk start = S, disk length = L)", the name
+// escaped and filled with blanks to 12 characters.
+struct ListingLine {
+  std::string name;
+  std::uint32_t start = 0;
+  std::uint32_t length = 0;
+};
+std::optional<ListingLine> readListingLine(std::string_view line);
+
+// The header's listing line: "PWAD (number of dir entries = N, disk dir start = D)".
+struct HeaderLine {
+  std::string identification;
+  std::uint32_t entryCount = 0;
+  std::uint32_t directoryStart = 0;
+};
+std::optional<HeaderLine> readHeaderLine(std::string_view line);
+
+// Whether a line ends the rendering of the lump before it: a listing line, an
+// added line, the closing line or the notice of a cut directory.
+bool endsRendering(std::string_view line);
+
+// What the lines of one lump's rendering stand for: its bytes, or the first
+// line (counted from 0) that is of no form the builder reads, and why.
+struct Decoded {
+  std::optional<std::string> bytes;
+  std::size_t errorLine = 0;
+  std::string error;
+};
+Decoded decodeRendering(std::span<const std::string_view> lines);
+
+// Hex digits as bytes: "41 42 00" gives "AB\0"; nothing when malformed.
+std::optional<std::string> readHexBytes(std::string_view text);
+// A hex number of 1 to 16 digits, the whole text.
+std::optional<std::uint64_t> readHexNumber(std::string_view text);
+
+}  // namespace lumpwright::driver

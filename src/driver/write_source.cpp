@@ -1,0 +1,238 @@
+#include "driver/write_source.hpp"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/source_text.hpp"
+#include "driver/zadaruv.hpp"
+#include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
+#include "foundation/line_writer.hpp"
+#include "foundation/output.hpp"
+#include "graphics/patch_names.hpp"
+#include "identify/classifier.hpp"
+#include "wad/directory.hpp"
+#include "wad/hex_line.hpp"
+#include "wad/lump_view.hpp"
+
+namespace lumpwright::driver {
+
+namespace {
+
+using foundation::out;
+
+// The stretches of the file that the header, the directory and the lumps
+// reach; the bytes between them are carried on lines of their own.
+class Reached {
+ public:
+  void add(std::uint64_t start, std::uint64_t length) {
+    if (length != 0) spans_.emplace_back(start, start + length);
+  }
+  // The stretches of [0, size) that nothing reached, in order.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> gaps(std::uint64_t size) {
+    std::sort(spans_.begin(), spans_.end());
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> result;
+    std::uint64_t covered = 0;
+    for (const auto& [start, end] : spans_) {
+      if (start > covered) result.emplace_back(covered, std::min(start, size));
+      covered = std::max(covered, end);
+      if (covered >= size) break;
+    }
+    if (covered < size) result.emplace_back(covered, size);
+    return result;
+  }
+
+ private:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans_;
+};
+
+void writeHexBytes(foundation::LineWriter& line, std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i != 0) line.character(' ');
+    line.text(std::string_view(foundation::hexPairs.of(static_cast<std::uint8_t>(bytes[i])), 2));
+  }
+}
+
+// A position or size of the file, which may pass 32 bits, in hex.
+void writeHex64(foundation::LineWriter& line, std::uint64_t value) {
+  const auto high = static_cast<std::uint32_t>(value >> 32);
+  if (high == 0) {
+    line.hex(static_cast<std::uint32_t>(value), 0);
+    return;
+  }
+  line.hex(high, 0);
+  char digits[8];
+  foundation::writeHexWithZeros(digits, static_cast<std::uint32_t>(value), 8);
+  line.text(std::string_view(digits, 8));
+}
+
+// The bytes of the lump that the file holds.
+std::string lumpBytes(wad::WadFile& file, const wad::DirEntry& entry) {
+  const wad::LumpView lump(file, entry);
+  std::string bytes(static_cast<std::size_t>(lump.bytesInside()), '\0');
+  bytes.resize(lump.read(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
+// The rendering of one entry as the dump writes it, in memory. A rendering that
+// runs out of memory, or meets an error that would end the dump, stops where it
+// stopped; its bytes are carried.
+std::string renderedText(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
+  std::string text;
+  auto destination = out().destination();
+  out().redirect([&text](std::string_view block) { text.append(block); });
+  try {
+    render(rendering, file, entry);
+    out().flush();
+  } catch (const std::bad_alloc&) {
+  } catch (const wad::ReadFailed&) {
+  } catch (const graphics::PatchCountMismatch&) {
+  }
+  out().restore(std::move(destination));
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text;
+}
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Whether the builder reads `text` back into `bytes`.
+bool readsBack(std::string_view text, std::string_view bytes) {
+  const auto lines = linesOf(text);
+  if (std::any_of(lines.begin(), lines.end(), endsRendering)) return false;
+  const auto decoded = decodeRendering(lines);
+  return decoded.bytes && *decoded.bytes == bytes;
+}
+
+// The listing line's name as the builder reads it, against the field's bytes.
+bool nameReadsBack(std::string_view shownName, std::string_view field) {
+  std::string name = foundation::unescape(foundation::EscapedName(shownName).view());
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.size() > field.size()) return false;
+  name.resize(field.size(), '\0');
+  return name == field;
+}
+
+// The dump ends the program at a PNAMES count that disagrees with its length
+// and at a REJECT that runs past the end of the file; the source renders such a
+// lump as nothing and carries its bytes.
+identify::Rendering sourceRendering(const identify::Rendering& rendering, wad::WadFile& file,
+                                    const wad::DirEntry& entry) {
+  const wad::LumpView lump(file, entry);
+  if (rendering.kind == identify::Rendering::Reject && lump.runsPastFileEnd()) return identify::Rendering::Nothing;
+  if (rendering.kind == identify::Rendering::PatchNames && lump.length() >= 4) {
+    std::array<std::uint8_t, 4> count{};
+    if (lump.read(0, count.data(), count.size()) == count.size() &&
+        foundation::readLe32(count, 0) != (lump.length() - 4) / 8)
+      return identify::Rendering::Nothing;
+  }
+  return rendering;
+}
+
+void writeRendering(const identify::Rendering& identified, wad::WadFile& file, const wad::DirEntry& entry) {
+  const identify::Rendering rendering = sourceRendering(identified, file, entry);
+  const std::string text = renderedText(rendering, file, entry);
+  const std::string bytes = lumpBytes(file, entry);
+  if (readsBack(text, bytes)) return out().text(text);
+  // The rendering stays as a view, and the bytes follow it.
+  {
+    foundation::LineWriter line;
+    line.text(addedLinePrefix).text(carriedWords);
+    line.hex(static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n')), 0);
+    line.text(carriedWordsEnd).endLine();
+  }
+  out().text(text);
+  foundation::LineWriter writer;
+  wad::writeHexLines(writer, 0, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void writeFiller(wad::WadFile& file, std::uint64_t start, std::uint64_t end) {
+  std::string bytes;
+  for (std::uint64_t at = start; at < end; at += bytes.size()) {
+    bytes.assign(static_cast<std::size_t>(std::min<std::uint64_t>(end - at, wad::hexLineBytes)), '\0');
+    bytes.resize(file.readAt(at, bytes.data(), bytes.size()));
+    if (bytes.empty()) return;
+    foundation::LineWriter line;
+    line.text(addedLinePrefix).text(fillerWords);
+    writeHex64(line, at);
+    line.text(": ");
+    writeHexBytes(line, bytes);
+    line.endLine();
+  }
+}
+
+}  // namespace
+
+void writeSource(wad::WadFile& file) {
+  file.open();
+  identify::ContextClassifier classifier(identify::DirectoryContext::read(file));
+  printDumpHeader(file.path());
+  out().text(sourceMarkLine);
+  out().endLine();
+
+  Reached reached;
+  wad::WadHeader header;
+  if (!header.read(file)) {
+    foundation::LineWriter()
+        .text(headerCutPrefix)
+        .hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0)
+        .text(" of c bytes read")
+        .endLine();
+  } else {
+    reached.add(0, wad::WadHeader::diskSize);
+    header.print(DumpLevel::Full);
+    const std::string_view identification(header.identification.data(), header.identification.size());
+    if (!nameReadsBack(header.name.view(), identification)) {
+      foundation::LineWriter line;
+      line.text(addedLinePrefix).text(identificationWords);
+      writeHexBytes(line, identification);
+      line.endLine();
+    }
+    for (std::uint32_t index = 0; index < header.entryCount; ++index) {
+      const std::uint64_t position = header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index;
+      wad::DirEntry entry;
+      if (!entry.read(file, position)) {
+        foundation::LineWriter()
+            .text(directoryCutPrefix)
+            .hex(index, 0)
+            .text(" of ")
+            .hex(header.entryCount, 0)
+            .text(" entries")
+            .endLine();
+        break;
+      }
+      reached.add(position, wad::DirEntry::diskSize);
+      entry.print(DumpLevel::Full);
+      const std::string_view field(entry.nameField.data(), entry.nameField.size());
+      if (!nameReadsBack(entry.name.view(), field)) {
+        foundation::LineWriter line;
+        line.text(addedLinePrefix).text(nameFieldWords);
+        writeHexBytes(line, field);
+        line.endLine();
+      }
+      reached.add(entry.diskStart, file.bytesInside(entry.diskStart, entry.diskLength));
+      writeRendering(classifier.classify(file, entry, index), file, entry);
+    }
+  }
+  out().endLine();
+  for (const auto& [start, end] : reached.gaps(file.size())) writeFiller(file, start, end);
+  foundation::LineWriter line;
+  line.text(closingLinePrefix);
+  writeHex64(line, file.size());
+  line.text(closingLineSuffix).endLine();
+  file.close();
+}
+
+}  // namespace lumpwright::driver

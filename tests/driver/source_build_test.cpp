@@ -1,0 +1,243 @@
+// --source and --build: every file comes back byte for byte from its source
+// text, an edited text builds what it says, and a text that cannot be built is
+// refused with its line.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/build_wad.hpp"
+#include "support/map_fixtures.hpp"
+#include "support/round_trip.hpp"
+#include "support/run_guarded.hpp"
+#include "support/sample_lumps.hpp"
+
+namespace lumpwright::testing {
+namespace {
+
+void expectRoundTrip(const Bytes& wad, const std::string& what) {
+  const std::string text = sourceOf(writeTempFile(wad));
+  try {
+    EXPECT_TRUE(buildFrom(text) == wad) << what;
+  } catch (const driver::SourceError& error) {
+    ADD_FAILURE() << what << ": line " << error.line << ": " << error.message;
+  }
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+// The index of the first line equal to `line`.
+std::size_t lineIndex(const std::vector<std::string>& lines, const std::string& line) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == line) return i;
+  }
+  ADD_FAILURE() << "no line " << line;
+  return 0;
+}
+
+Bytes textLump(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
+  struct Case {
+    const char* name;
+    Bytes wad;
+  };
+  const Bytes sample = sampleWad();
+  Bytes trailingGap = WadBuilder().lump("DEHACKED", textLump("Patch File\n")).lump("DATA", {1, 2, 3}).build();
+  trailingGap.push_back(0x5a);
+  const Case cases[] = {
+      {"the sample", sample},
+      {"a Hexen map", hexenMapWad()},
+      {"an empty file", {}},
+      {"a file cut inside the header", {'P', 'W', 'A', 'D', 1}},
+      {"a text without a last line end", WadBuilder().lump("MAPINFO", textLump("map MAP01")).build()},
+      {"a text holding a listing line",
+       WadBuilder().lump("MAPINFO", textLump("THINGS       (disk start = c, disk length = 4)\n")).build()},
+      {"a text holding an escape", WadBuilder().lump("MAPINFO", textLump("a \\x1b b\n")).build()},
+      {"names with blanks, escapes and bytes after the NUL", ByteWriter()
+                                                                 .raw(textLump("PWAD"))
+                                                                 .le32(3)
+                                                                 .le32(12)
+                                                                 .le32(0)
+                                                                 .le32(0)
+                                                                 .raw({'A', 'B', ' ', 0, 0xff, 'x', 0, 0})
+                                                                 .le32(0)
+                                                                 .le32(0)
+                                                                 .raw(textLump("\\x1b\x1b\x01ZZ"))
+                                                                 .le32(0)
+                                                                 .le32(0)
+                                                                 .raw(textLump("ABCDEFGH"))},
+      {"an identification with a blank and a NUL", WadBuilder().identification(std::string_view("P \0D", 4)).build()},
+      {"entries past the end and overlapping", WadBuilder()
+                                                   .lump("DATA", {1, 2, 3, 4, 5, 6})
+                                                   .rawEntry("PASTEND", 12, 0xffffffffu)
+                                                   .rawEntry("FARAWAY", 0xfffffff0u, 16)
+                                                   .rawEntry("OVERLAP", 14, 3)
+                                                   .build()},
+      {"a directory past the end", WadBuilder().lump("DATA", {1, 2}).entryCount(0xffffffffu).build()},
+      {"a marker with bytes and a byte nothing reaches", trailingGap},
+      {"a REJECT past the end of the file",
+       WadBuilder().marker("E1M1").lump("THINGS", {}).rawEntry("REJECT", 12, 400).build()},
+  };
+  for (const Case& c : cases) expectRoundTrip(c.wad, c.name);
+}
+
+TEST(SourceRoundTrip, FreedoomWadsComeBackByteForByte) {
+  for (const char* name : {"freedoom1.wad", "freedoom2.wad", "freedm.wad"}) {
+    const std::string path = std::string("/usr/share/games/doom/") + name;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+    EXPECT_TRUE(buildFrom(sourceOf(path)) == fileBytes(path)) << name;
+  }
+}
+
+TEST(SourceRoundTrip, CutAndChangedFilesComeBackByteForByte) {
+  const Bytes wad = sampleWadBuilder().directoryFirst().build();
+  forEachPrefix(wad, expectRoundTrip);
+  const std::array<std::uint8_t, 5> values{0x00, 0x01, 0x7f, 0x80, 0xff};
+  forEachByteChange(wad, headerPlaces(wad, 0, 16), values, expectRoundTrip);
+}
+
+TEST(SourceRoundTrip, TheSourceHoldsEveryLineOfTheIdentifiedDumpInOrder) {
+  const Bytes wad = sampleWad();
+  auto dump = linesOf(runGuardedIdentified(wad, wad::DumpLevel::Full, identify::Selection::everything(), 1 << 24).text);
+  auto source = linesOf(sourceOf(writeTempFile(wad)));
+  // The line that names the file, whose temporary names differ.
+  dump.erase(dump.begin() + 5);
+  source.erase(source.begin() + 5);
+  std::size_t matched = 0;
+  for (const auto& line : source) {
+    if (matched < dump.size() && line == dump[matched]) ++matched;
+  }
+  EXPECT_EQ(matched, dump.size());
+  EXPECT_EQ(source[11], "// This text is a source: lumpwright --build TEXT OUT writes the WAD back from it.");
+  EXPECT_EQ(source.back().rfind("// end of source: a file of ", 0), 0u);
+}
+
+TEST(SourceBuild, AnEditedValueChangesOnlyItsBytes) {
+  const Bytes wad = WadBuilder().lump("DEMO1", {1, 2, 3, 4}).lump("DATA", {5, 6}).build();
+  auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  const std::size_t listing = lineIndex(lines, "DEMO1        (disk start = c, disk length = 4)");
+  ASSERT_EQ(lines[listing + 1].substr(0, 22), "       0: 01 02 03 04 ");
+  lines[listing + 1].replace(16, 2, "7f");
+  lines[listing] = "DEMO2        (disk start = c, disk length = 4)";
+  Bytes expected = wad;
+  expected[14] = 0x7f;
+  // The name's fifth byte, in the first entry after the six bytes of data.
+  expected[12 + 6 + 8 + 4] = '2';
+  EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+}
+
+TEST(SourceBuild, ALongerTextMovesTheLumpsAfterItAndTheDirectory) {
+  const Bytes wad = WadBuilder().lump("MAPINFO", textLump("map MAP01\n")).lump("DATA", {5, 6}).build();
+  auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  const std::size_t text = lineIndex(lines, "map MAP01");
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(text) + 1, "sky SKY1");
+  const Bytes expected = WadBuilder().lump("MAPINFO", textLump("map MAP01\nsky SKY1\n")).lump("DATA", {5, 6}).build();
+  EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+}
+
+TEST(SourceBuild, AnEditedOrAddedRowBuildsWhatTheTableSays) {
+  const Bytes wad = WadBuilder().marker("MAP01").lump("THINGS", sampleThings()).lump("DATA", {5, 6}).build();
+  auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  const std::size_t first = lineIndex(lines, "   (   0)   40   40   90.    1      7");
+  lines[first] = "   (   0)   80   40  -90.    1      7";
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first) + 1, "   (   9)    1    2    3.    4      5");
+  Bytes things = sampleThings();
+  things[0] = 0x80;
+  things[4] = 0xa6;  // -90
+  things[5] = 0xff;
+  const Bytes added = ByteWriter().le16(1).le16(2).le16(3).le16(4).le16(5);
+  things.insert(things.begin() + 10, added.begin(), added.end());
+  const Bytes expected = WadBuilder().marker("MAP01").lump("THINGS", things).lump("DATA", {5, 6}).build();
+  EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+}
+
+TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
+  const Bytes wad = WadBuilder()
+                        .lump("DEMO1", {1, 2, 3, 4})
+                        .lump("MAPINFO", textLump("map MAP01\n"))
+                        .marker("MAP01")
+                        .lump("THINGS", sampleThings())
+                        .build();
+  const auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  const std::size_t listing = lineIndex(lines, "DEMO1        (disk start = c, disk length = 4)");
+  const std::size_t row = lineIndex(lines, "   (   0)   40   40   90.    1      7");
+  struct Case {
+    const char* what;
+    std::size_t line;
+    std::string replacement;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a malformed hex byte", listing + 1, "       0: 01 0g 03 04     ....", "not a hex dump line"},
+      {"a name too long", listing, "DEMO1DEMO1   (disk start = c, disk length = 4)", "the name is longer than 8 bytes"},
+      {"an unknown line before the directory", 13, "hello", "not the WAD header's listing line"},
+      {"an unknown line in the directory", listing, "DEMO1 (disk start = c)", "not a listing line"},
+      {"a value out of range", row, "   (   0) 10000   40   90.    1      7",
+       "value 10000 out of range of the field x"},
+      {"a decimal out of range", row, "   (   0)   40   40 32768.    1      7",
+       "value 32768 out of range of the field angle"},
+      {"a malformed number", row, "   (   0)   4g   40   90.    1      7", "malformed number '4g'"},
+      {"a decimal without its period", row, "   (   0)   40   40   90    1      7", "malformed value '90'"},
+      {"too few fields", row, "   (   0)   40   40   90.    1", "expected 5 fields, found 4"},
+      {"too many fields", row, "   (   0)   40   40   90.    1      7 8", "expected 5 fields, found more"},
+      {"malformed bytes after the lumps", lines.size() - 1, "// source: bytes at zz: 00", "malformed bytes line"},
+      {"a malformed file size", lines.size() - 1, "// end of source: a file of 1x bytes", "malformed file size"},
+      {"a file size the text does not carry", lines.size() - 1, "// end of source: a file of ffff bytes",
+       "the file size is larger than the bytes the text carries"},
+  };
+  for (const Case& c : cases) {
+    auto edited = lines;
+    edited[c.line] = c.replacement;
+    try {
+      buildFrom(joined(edited));
+      ADD_FAILURE() << c.what << " was built";
+    } catch (const driver::SourceError& error) {
+      EXPECT_EQ(error.line, c.line + 1) << c.what;
+      EXPECT_EQ(error.message, c.message) << c.what;
+    }
+  }
+}
+
+TEST(SourceBuild, ATextCutAtAnyLineEndIsRefused) {
+  const auto lines = linesOf(sourceOf(writeTempFile(sampleWad())));
+  for (std::size_t kept = 0; kept < lines.size(); ++kept) {
+    const std::vector<std::string> cut(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(kept));
+    EXPECT_THROW(buildFrom(joined(cut)), driver::SourceError) << "cut after " << kept << " lines";
+  }
+  std::string lastLineUnended = joined(lines);
+  lastLineUnended.pop_back();
+  EXPECT_THROW(buildFrom(lastLineUnended), driver::SourceError);
+}
+
+TEST(SourceBuild, AnExistingOutputStaysAsItWasWhenTheTextIsRefused) {
+  const std::string textPath = writeTempFile(textLump("not a source\n"), "source.txt");
+  const std::string outPath = writeTempFile({1, 2, 3}, "out.wad");
+  EXPECT_THROW(driver::buildWad(textPath, outPath), driver::SourceError);
+  EXPECT_TRUE(fileBytes(outPath) == (Bytes{1, 2, 3}));
+  const std::string missingOut = std::filesystem::path(textPath).parent_path() / "new.wad";
+  EXPECT_THROW(driver::buildWad(textPath, missingOut), driver::SourceError);
+  EXPECT_FALSE(std::filesystem::exists(missingOut));
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(textPath).parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+}  // namespace
+}  // namespace lumpwright::testing

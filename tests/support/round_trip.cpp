@@ -1,0 +1,33 @@
+#include "support/round_trip.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "driver/build_wad.hpp"
+#include "driver/write_source.hpp"
+#include "support/capture_output.hpp"
+#include "wad/wad_file.hpp"
+
+namespace lumpwright::testing {
+
+std::string sourceOf(const std::string& path) {
+  return captureOutput([&] {
+    wad::WadFile file{foundation::String(path)};
+    driver::writeSource(file);
+  });
+}
+
+Bytes buildFrom(const std::string& text) {
+  const std::string textPath = writeTempFile(Bytes(text.begin(), text.end()), "source.txt");
+  const std::string outPath = std::filesystem::path(textPath).parent_path() / "built.wad";
+  driver::buildWad(textPath, outPath);
+  return fileBytes(outPath);
+}
+
+Bytes fileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace lumpwright::testing

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "support/wad_builder.hpp"
+
+namespace lumpwright::testing {
+
+// The source text of the WAD file at `path`, as --source writes it.
+std::string sourceOf(const std::string& path);
+
+// The WAD that --build writes from `text`; a text that cannot be built throws
+// driver::SourceError.
+Bytes buildFrom(const std::string& text);
+
+// The bytes of a file.
+Bytes fileBytes(const std::string& path);
+
+}  // namespace lumpwright::testing
