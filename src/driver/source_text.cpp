@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "foundation/escape.hpp"
+#include "graphics/palettes.hpp"
+#include "graphics/picture.hpp"
 #include "map/map_tables.hpp"
 #include "wad/hex_line.hpp"
 #include "wad/record_layout.hpp"
@@ -144,13 +146,29 @@ std::optional<HeaderLine> readHeaderLine(std::string_view line) {
 }
 
 bool endsRendering(std::string_view line) {
-  if (startsWith(line, "//"))
-    return startsWith(line, addedLinePrefix) || startsWith(line, closingLinePrefix) ||
-           startsWith(line, directoryCutPrefix);
+  if (startsWith(line, "//")) {
+    if (startsWith(line, addedLinePrefix)) {
+      const std::string_view words = line.substr(addedLinePrefix.size());
+      return startsWith(words, identificationWords) || startsWith(words, nameFieldWords) ||
+             startsWith(words, carriedWords) || startsWith(words, fillerWords);
+    }
+    return startsWith(line, closingLinePrefix) || startsWith(line, directoryCutPrefix);
+  }
   return line.ends_with(")") && readListingLine(line).has_value();
 }
 
 namespace {
+
+Decoded fromReading(wad::LumpReading& reading) {
+  Decoded decoded;
+  if (reading.error.empty()) {
+    decoded.bytes = std::move(reading.bytes);
+  } else {
+    decoded.errorLine = reading.errorLine;
+    decoded.error = std::move(reading.error);
+  }
+  return decoded;
+}
 
 // Whether a line begins as a hex dump line does, with an offset and a colon.
 bool hasHexOffset(std::string_view line) {
@@ -172,16 +190,13 @@ Decoded decodeRendering(std::span<const std::string_view> lines) {
     }();
     for (const auto& [layout, heading] : tables) {
       wad::TableReading table = wad::readTable(layout, heading, lines);
-      if (!table.matched) continue;
-      Decoded decoded;
-      if (table.error.empty()) {
-        decoded.bytes = std::move(table.bytes);
-      } else {
-        decoded.errorLine = table.errorLine;
-        decoded.error = std::move(table.error);
-      }
-      return decoded;
+      if (table.matched) return fromReading(table);
     }
+    if (wad::LumpReading picture = graphics::readPicture(lines); picture.matched) return fromReading(picture);
+  }
+  if (!lines.empty() && (startsWith(lines[0], "palette ") || startsWith(lines[0], "color map "))) {
+    if (wad::LumpReading palettes = graphics::readPalettes(lines); palettes.matched) return fromReading(palettes);
+    if (wad::LumpReading colormaps = graphics::readColormaps(lines); colormaps.matched) return fromReading(colormaps);
   }
   // A rendering whose first line of data begins as a hex dump line is a hex
   // dump; one that has no line of data is empty.

@@ -14,6 +14,7 @@
 #include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"
+#include "graphics/picture.hpp"
 #include "identify/classifier.hpp"
 #include "wad/directory.hpp"
 #include "wad/hex_line.hpp"
@@ -143,9 +144,18 @@ identify::Rendering sourceRendering(const identify::Rendering& rendering, wad::W
 
 void writeRendering(const identify::Rendering& identified, wad::WadFile& file, const wad::DirEntry& entry) {
   const identify::Rendering rendering = sourceRendering(identified, file, entry);
-  const std::string text = renderedText(rendering, file, entry);
+  std::string text = renderedText(rendering, file, entry);
   const std::string bytes = lumpBytes(file, entry);
   if (readsBack(text, bytes)) return out().text(text);
+  if (rendering == identify::Rendering::Picture) {
+    // Posts padded with zeros say so once, before the columns.
+    std::string zeroPadded = text;
+    const std::size_t columns = zeroPadded.find("\n// Column Row Count Pixels\n");
+    if (columns != std::string::npos) {
+      zeroPadded.insert(columns + 1, std::string(graphics::zeroPaddingLine) + "\n");
+      if (readsBack(zeroPadded, bytes)) return out().text(zeroPadded);
+    }
+  }
   // The rendering stays as a view, and the bytes follow it.
   {
     foundation::LineWriter line;

@@ -46,12 +46,15 @@ void printGrid(std::string_view title, std::string_view titleEnd, std::uint32_t 
   line.endLine();
 }
 
+constexpr std::string_view paletteTitle = "palette ";
+constexpr std::string_view colormapTitle = "color map ";
+
 void printPalette(std::uint32_t number, const foundation::ByteBuffer& palette) {
-  printGrid<paletteGrid>("palette ", " (each three bytes = RGB, low byte = R)\n", number, palette);
+  printGrid<paletteGrid>(paletteTitle, " (each three bytes = RGB, low byte = R)\n", number, palette);
 }
 
 void printColormap(std::uint32_t number, const foundation::ByteBuffer& colormap) {
-  printGrid<colormapGrid>("color map ", "\n", number, colormap);
+  printGrid<colormapGrid>(colormapTitle, "\n", number, colormap);
 }
 
 // Prints every whole table of `tableSize` bytes that the file holds of the lump,
@@ -81,6 +84,14 @@ void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Ren
 
 void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
   dumpTables(file, entry, colormapGrid.size, printColormap, rendering.leftoverShown);
+}
+
+wad::LumpReading readPalettes(std::span<const std::string_view> lines) {
+  return wad::readGrids(paletteGrid, paletteTitle, lines);
+}
+
+wad::LumpReading readColormaps(std::span<const std::string_view> lines) {
+  return wad::readGrids(colormapGrid, colormapTitle, lines);
 }
 
 }  // namespace lumpwright::graphics

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "wad/formatter.hpp"
+#include "wad/lump_reading.hpp"
 
 namespace lumpwright::graphics {
 
@@ -9,5 +13,9 @@ namespace lumpwright::graphics {
 // and hex dump lines.
 void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+
+// Read the renderings above back into their bytes.
+wad::LumpReading readPalettes(std::span<const std::string_view> lines);
+wad::LumpReading readColormaps(std::span<const std::string_view> lines);
 
 }  // namespace lumpwright::graphics

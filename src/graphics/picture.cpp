@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -29,6 +30,13 @@ std::uint32_t pictureWidth(std::span<const std::uint8_t> header) {
 std::uint32_t pictureHeight(std::span<const std::uint8_t> header) {
   return static_cast<std::uint32_t>(wad::decodeNumber(pictureHeaderLayout.fields[1], header));
 }
+
+// What a column that shares the posts of an earlier one shows, before that
+// column's index.
+constexpr std::string_view sharedPostsWords = "// the same posts as column ";
+
+// The heading of a picture's columns, which its reading back matches.
+constexpr std::string_view columnsHeading = "// Column Row Count Pixels\n";
 
 // One run of pixels of a column, starting at `rowStart`.
 struct PicturePost {
@@ -148,7 +156,7 @@ void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
       const auto first = std::lower_bound(firstColumns_.begin(), firstColumns_.end(), offset,
                                           [](const auto& seen, std::uint32_t wanted) { return seen.first < wanted; });
       if (first->first == offset) {
-        line.text(" // the same posts as column ").hex(first->second, 0).endLine();
+        line.character(' ').text(sharedPostsWords).hex(first->second, 0).endLine();
         return;
       }
       firstColumns_.emplace(first, offset, index);
@@ -178,7 +186,7 @@ void Picture::print() {
   if (headerRead_) {
     printHeader(header_);
     printOffsets(offsets_, 6);
-    foundation::writeLines("// Column Row Count Pixels\n");
+    foundation::writeLines(columnsHeading);
     // Columns are shown only when every offset was read.
     if (nameSharedPosts_) firstColumns_.reserve(offsets_.count());
     if (!ends_.any()) {
@@ -270,6 +278,181 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
 void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
   foundation::writeLines("// not a valid picture\n");
   wad::dumpHex(file, entry, rendering);
+}
+
+namespace {
+
+int hexDigit(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return -1;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (true) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at == line.size()) return words;
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ') ++at;
+    words.push_back(line.substr(start, at - start));
+  }
+}
+
+// A hex value of at most `largest`, or an error.
+std::string readValue(std::string_view word, std::uint32_t largest, std::uint32_t& value) {
+  if (word.empty() || word.size() > 8) return "malformed number '" + std::string(word) + "'";
+  std::uint64_t number = 0;
+  for (const char c : word) {
+    if (hexDigit(c) < 0) return "malformed number '" + std::string(word) + "'";
+    number = number * 16 + static_cast<std::uint64_t>(hexDigit(c));
+  }
+  if (number > largest) return "value " + std::string(word) + " out of range";
+  value = static_cast<std::uint32_t>(number);
+  return "";
+}
+
+bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::string_view heading) {
+  for (std::size_t start = 0; start < heading.size(); ++at) {
+    const std::size_t end = heading.find('\n', start);
+    if (at >= lines.size() || lines[at] != heading.substr(start, end - start)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+struct ReadPost {
+  std::uint32_t rowStart = 0;
+  std::uint32_t count = 0;
+  std::string pixels;
+  std::size_t line = 0;
+};
+
+void putLe(std::string& bytes, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+wad::LumpReading readPicture(std::span<const std::string_view> lines) {
+  static const std::string headerHeading = wad::composeHeading(pictureHeaderLayout);
+  wad::LumpReading reading;
+  std::size_t at = 0;
+  if (!headingAt(lines, at, headerHeading)) return reading;
+  reading.matched = true;
+  std::string bytes;
+  if (at >= lines.size()) return reading.failed(at, "expected the picture's header row");
+  if (std::string error = wad::readRow(wad::viewOf(pictureHeaderLayout), lines[at], bytes); !error.empty())
+    return reading.failed(at, error);
+  const std::span<const std::uint8_t> header(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  const std::uint32_t width = pictureWidth(header);
+  const std::size_t headerLine = at++;
+  if (at >= lines.size() || lines[at] != "// offsets") return reading.failed(at, "expected the line // offsets");
+  std::vector<std::uint32_t> offsets;
+  for (++at; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
+    for (const std::string_view word : wordsOf(lines[at])) {
+      std::uint32_t value = 0;
+      if (std::string error = readValue(word, 0xffffffffu, value); !error.empty()) return reading.failed(at, error);
+      offsets.push_back(value);
+    }
+  }
+  bool zeroPads = false;
+  if (at < lines.size() && lines[at] == zeroPaddingLine) {
+    zeroPads = true;
+    ++at;
+  }
+  if (!headingAt(lines, at, columnsHeading)) return reading.failed(at, "expected the line // Column Row Count Pixels");
+
+  // The columns, each a list of posts or the column whose posts it shares.
+  std::vector<std::vector<ReadPost>> columns;
+  std::vector<std::optional<std::uint32_t>> sharing;
+  for (; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
+    std::string_view line = lines[at];
+    const std::size_t first = line.find_first_not_of(' ');
+    bool newColumn = false;
+    if (first != std::string_view::npos && line[first] == '(') {
+      const std::size_t close = line.find(')');
+      if (close == std::string_view::npos) return reading.failed(at, "malformed column index");
+      line.remove_prefix(close + 1);
+      columns.emplace_back();
+      sharing.emplace_back();
+      newColumn = true;
+      if (const std::size_t shared = line.find_first_not_of(' ');
+          shared != std::string_view::npos && line.substr(shared, sharedPostsWords.size()) == sharedPostsWords) {
+        std::uint32_t earlier = 0;
+        if (std::string error = readValue(line.substr(shared + sharedPostsWords.size()), 0xffffffffu, earlier);
+            !error.empty())
+          return reading.failed(at, error);
+        if (earlier + std::size_t{1} >= columns.size() || sharing[earlier])
+          return reading.failed(at, "the column shares the posts of no earlier column shown");
+        sharing.back() = earlier;
+        continue;
+      }
+    }
+    const auto words = wordsOf(line);
+    if (columns.empty()) return reading.failed(at, "a post before the first column");
+    if (sharing.back()) return reading.failed(at, "a post in a column that shares another's");
+    if (newColumn && words.size() == 1 && words[0] == "0") continue;
+    if (!newColumn && first >= 24) {
+      // Pixels that run on from the post above.
+      if (columns.back().empty()) return reading.failed(at, "pixels without a post");
+      for (const std::string_view word : words) {
+        std::uint32_t pixel = 0;
+        if (std::string error = readValue(word, 0xff, pixel); !error.empty()) return reading.failed(at, error);
+        columns.back().back().pixels += static_cast<char>(pixel);
+      }
+      continue;
+    }
+    if (words.size() < 2) return reading.failed(at, "a post needs its row and its count");
+    ReadPost post;
+    post.line = at;
+    if (std::string error = readValue(words[0], 0xfe, post.rowStart); !error.empty()) return reading.failed(at, error);
+    if (std::string error = readValue(words[1], 0xff, post.count); !error.empty()) return reading.failed(at, error);
+    for (std::size_t i = 2; i < words.size(); ++i) {
+      std::uint32_t pixel = 0;
+      if (std::string error = readValue(words[i], 0xff, pixel); !error.empty()) return reading.failed(at, error);
+      post.pixels += static_cast<char>(pixel);
+    }
+    columns.back().push_back(std::move(post));
+  }
+  // A picture that ends early says so in a comment; it is carried, not read.
+  if (at != lines.size()) return reading.failed(at, "a picture that ends early is not read");
+  if (columns.size() != width)
+    return reading.failed(headerLine, "the picture has " + std::to_string(columns.size()) +
+                                          " columns, its width says " + std::to_string(width));
+
+  // The header, the offsets, then each column shown, one after the other; a
+  // column that shares another's posts shares its offset.
+  std::string data;
+  std::vector<std::uint32_t> placed(columns.size());
+  const std::uint64_t base = headerSize + 4 * std::uint64_t{columns.size()};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (sharing[i]) {
+      placed[i] = placed[*sharing[i]];
+      continue;
+    }
+    const std::uint64_t offset = base + data.size();
+    if (offset > 0xffffffffu) return reading.failed(headerLine, "the picture grows past 4 GiB");
+    placed[i] = static_cast<std::uint32_t>(offset);
+    for (const ReadPost& post : columns[i]) {
+      if (post.pixels.size() != post.count)
+        return reading.failed(post.line, "the post has " + std::to_string(post.pixels.size()) +
+                                             " pixels, its count says " + std::to_string(post.count));
+      const char before = zeroPads || post.pixels.empty() ? '\0' : post.pixels.front();
+      const char after = zeroPads || post.pixels.empty() ? '\0' : post.pixels.back();
+      data += static_cast<char>(post.rowStart);
+      data += static_cast<char>(post.count);
+      data += before;
+      data += post.pixels;
+      data += after;
+    }
+    data += '\xff';
+  }
+  for (const std::uint32_t offset : placed) putLe(bytes, offset, 4);
+  reading.bytes = bytes + data;
+  return reading;
 }
 
 }  // namespace lumpwright::graphics

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "wad/formatter.hpp"
+#include "wad/lump_reading.hpp"
 #include "wad/record_layout.hpp"
 
 namespace lumpwright::graphics {
@@ -26,6 +28,16 @@ static_assert(pictureHeaderLayout.fillsRecord());
 // picture check), a column at the offset of an earlier one shows "// the same
 // posts as column N" instead of the posts.
 void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+
+// The line that a source text adds to a picture whose posts are padded with
+// zeros rather than with copies of their end pixels, before its columns.
+inline constexpr std::string_view zeroPaddingLine = "// source: each post is padded with zeros";
+
+// Reads a picture's rendering back into its bytes: the header, the offsets,
+// then the columns laid out one after the other, a column that shares an offset
+// and its posts with an earlier one sharing its bytes. Each post is padded with
+// copies of its first and last pixels, or with zeros after zeroPaddingLine.
+wad::LumpReading readPicture(std::span<const std::string_view> lines);
 
 // Whether the lump is a picture: width and height from 1 to 4096, the
 // column-offset table and every offset in it inside the lump (and the file),

@@ -187,6 +187,39 @@ std::string readRow(const LayoutView& layout, std::string_view line, std::string
   return "";
 }
 
+LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<const std::string_view> lines) {
+  LumpReading reading;
+  if (lines.empty() || lines[0].substr(0, title.size()) != title) return reading;
+  reading.matched = true;
+  std::size_t at = 0;
+  const std::string_view indexEnd = withoutBlanks(grid.index.after);
+  while (at < lines.size() && lines[at].substr(0, title.size()) == title) {
+    const std::size_t titleLine = at++;
+    std::size_t values = 0;
+    for (; at < lines.size() && !lines[at].empty(); ++at) {
+      const std::size_t end = lines[at].find(indexEnd);
+      if (end == std::string_view::npos) return reading.failed(at, "not a line of values");
+      RowWords words(lines[at].substr(end + indexEnd.size()));
+      for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
+        std::uint32_t bits = 0;
+        if (std::string error = readNumber(grid.value, word, bits); !error.empty()) return reading.failed(at, error);
+        for (std::size_t i = 0; i < grid.value.size; ++i) reading.bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
+        ++values;
+      }
+    }
+    if (values != grid.valueCount())
+      return reading.failed(
+          titleLine, "the table has " + std::to_string(values) + " values, not " + std::to_string(grid.valueCount()));
+    if (at == lines.size()) return reading.failed(at, "an empty line should end the table");
+    ++at;
+  }
+  for (; at < lines.size(); ++at) {
+    if (lines[at].substr(0, 2) == "//" || readHexLine(lines[at], reading.bytes)) continue;
+    return reading.failed(at, "not a hex dump line");
+  }
+  return reading;
+}
+
 TableReading readTable(const LayoutView& layout, std::string_view heading, std::span<const std::string_view> lines) {
   TableReading reading;
   std::size_t at = 0;

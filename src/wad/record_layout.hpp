@@ -12,6 +12,7 @@
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/number_text.hpp"
+#include "wad/lump_reading.hpp"
 
 namespace lumpwright::wad {
 
@@ -224,12 +225,7 @@ std::string readRow(const LayoutView& layout, std::string_view line, std::string
 // heading, and then the bytes of its rows and of the hex lines after them (the
 // bytes after the last whole record), or the first line (from 0) that is wrong
 // and why.
-struct TableReading {
-  bool matched = false;
-  std::string bytes;
-  std::size_t errorLine = 0;
-  std::string error;
-};
+using TableReading = LumpReading;
 TableReading readTable(const LayoutView& layout, std::string_view heading, std::span<const std::string_view> lines);
 
 // A table of equal values written a number of them to a line, each line begun
@@ -276,5 +272,11 @@ void writeGridLine(foundation::LineWriter& line, std::uint32_t first, std::span<
   });
   line.lineEnded();
 }
+
+// Reads tables of a grid back into their bytes: each a title line beginning
+// with `title`, the grid's lines of values, an empty line; then the hex lines
+// of the bytes after the last whole table. Matched when the first line begins
+// with `title`.
+LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<const std::string_view> lines);
 
 }  // namespace lumpwright::wad

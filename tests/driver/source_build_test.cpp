@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "driver/build_wad.hpp"
+#include "support/image_lumps.hpp"
 #include "support/map_fixtures.hpp"
 #include "support/round_trip.hpp"
 #include "support/run_guarded.hpp"
@@ -165,6 +167,57 @@ TEST(SourceBuild, AnEditedOrAddedRowBuildsWhatTheTableSays) {
   things.insert(things.begin() + 10, added.begin(), added.end());
   const Bytes expected = WadBuilder().marker("MAP01").lump("THINGS", things).lump("DATA", {5, 6}).build();
   EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+}
+
+// One column of one post, rows 0 and 1, whose pads copy its end pixels.
+Bytes copyPaddedPicture() {
+  return ByteWriter().le16(1).le16(2).le16(0).le16(0).le32(12).raw({0, 2, 0x61, 0x61, 0x62, 0x62, 0xff});
+}
+
+TEST(SourceBuild, PicturesArePaddedAsTheirSourceSaysAndAnEditedPostMovesTheLumpsAfterIt) {
+  const Bytes zeroPadded = pictureLump(2, 4, 0, 0, {{{0, {1, 2}}}, {{1, {3}}, {3, {4}}}});
+  const Bytes shared = ByteWriter().le16(2).le16(1).le16(0).le16(0).le32(16).le32(16).raw({0, 1, 7, 7, 7, 0xff});
+  const Bytes wad = WadBuilder()
+                        .marker("S_START")
+                        .lump("ZEROA0", zeroPadded)
+                        .lump("COPYA0", copyPaddedPicture())
+                        .lump("SHARA0", shared)
+                        .marker("S_END")
+                        .lump("DATA", {5, 6})
+                        .build();
+  const std::string text = sourceOf(writeTempFile(wad));
+  EXPECT_EQ(text.find("// source: the next"), std::string::npos) << "every picture reads back";
+  auto lines = linesOf(text);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "// source: each post is padded with zeros"), 1);
+
+  // A pixel changed and a post added in the picture whose pads copy its pixels.
+  const std::size_t column = lineIndex(lines, "   (   0)   0     2     61 62 ");
+  lines[column] = "   (   0)   0     2     61 63 ";
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(column) + 1, "           5     1     70 ");
+  const Bytes edited = ByteWriter().le16(1).le16(2).le16(0).le16(0).le32(12).raw(
+      {0, 2, 0x61, 0x61, 0x63, 0x63, 5, 1, 0x70, 0x70, 0x70, 0xff});
+  const Bytes expected = WadBuilder()
+                             .marker("S_START")
+                             .lump("ZEROA0", zeroPadded)
+                             .lump("COPYA0", edited)
+                             .lump("SHARA0", shared)
+                             .marker("S_END")
+                             .lump("DATA", {5, 6})
+                             .build();
+  EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+}
+
+TEST(SourceBuild, AnEditedColourChangesItsThreeBytes) {
+  const Bytes wad = WadBuilder().lump("PLAYPAL", samplePalette()).build();
+  auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  const std::size_t first = lineIndex(lines, "palette 0 (each three bytes = RGB, low byte = R)") + 1;
+  ASSERT_EQ(lines[first].substr(0, 8), "(   0:) ");
+  lines[first].replace(8, 6, "123456");
+  Bytes palette = samplePalette();
+  palette[0] = 0x56;
+  palette[1] = 0x34;
+  palette[2] = 0x12;
+  EXPECT_TRUE(buildFrom(joined(lines)) == WadBuilder().lump("PLAYPAL", palette).build());
 }
 
 TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
