@@ -8,6 +8,7 @@
 #include "graphics/palettes.hpp"
 #include "graphics/picture.hpp"
 #include "map/map_tables.hpp"
+#include "map/reject.hpp"
 #include "wad/hex_line.hpp"
 #include "wad/record_layout.hpp"
 
@@ -193,6 +194,7 @@ Decoded decodeRendering(std::span<const std::string_view> lines) {
       if (table.matched) return fromReading(table);
     }
     if (wad::LumpReading picture = graphics::readPicture(lines); picture.matched) return fromReading(picture);
+    if (wad::LumpReading reject = map::readReject(lines); reject.matched) return fromReading(reject);
   }
   if (!lines.empty() && (startsWith(lines[0], "palette ") || startsWith(lines[0], "color map "))) {
     if (wad::LumpReading palettes = graphics::readPalettes(lines); palettes.matched) return fromReading(palettes);

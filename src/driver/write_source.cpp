@@ -16,6 +16,7 @@
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
 #include "identify/classifier.hpp"
+#include "map/reject.hpp"
 #include "wad/directory.hpp"
 #include "wad/hex_line.hpp"
 #include "wad/lump_view.hpp"
@@ -147,6 +148,15 @@ void writeRendering(const identify::Rendering& identified, wad::WadFile& file, c
   std::string text = renderedText(rendering, file, entry);
   const std::string bytes = lumpBytes(file, entry);
   if (readsBack(text, bytes)) return out().text(text);
+  if (rendering == identify::Rendering::Reject) {
+    // Bytes past the square's bits end the analysis on a line of their own.
+    const std::string tail =
+        map::rejectTailLine(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!tail.empty()) {
+      std::string withTail = text + tail + "\n";
+      if (readsBack(withTail, bytes)) return out().text(withTail);
+    }
+  }
   if (rendering == identify::Rendering::Picture) {
     // Posts padded with zeros say so once, before the columns.
     std::string zeroPadded = text;

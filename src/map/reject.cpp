@@ -18,6 +18,16 @@ using foundation::writeLines;
 
 namespace {
 
+constexpr std::string_view analysisHeading =
+    "//\n"
+    "// The first value or range is the monster sector.\n"
+    "// The second value or range is the player sector.\n"
+    "//\n"
+    "// The following numbers are in decimal.\n"
+    "//\n";
+constexpr std::string_view countWords = "numberOfSectors = ";
+constexpr std::string_view tailWords = "// source: REJECT bytes past the square: ";
+
 // "{0..2,4,5,7}", each run written in place after one check of the room.
 void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) {
   line.character('{');
@@ -88,14 +98,8 @@ void RejectTable::assign(std::span<const std::uint8_t> bytes) {
 
 void RejectTable::printAnalysis() const {
   foundation::LineWriter()
-      .lines(
-          "//\n"
-          "// The first value or range is the monster sector.\n"
-          "// The second value or range is the player sector.\n"
-          "//\n"
-          "// The following numbers are in decimal.\n"
-          "//\n")
-      .text("numberOfSectors = ")
+      .lines(analysisHeading)
+      .text(countWords)
       .decimal(numberOfSectors_)
       .endLine()
       .lines("//\n");
@@ -127,6 +131,132 @@ void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rende
   RejectTable table;
   table.read(file, entry);
   table.printAnalysis();
+}
+
+std::string rejectTailLine(std::span<const std::uint8_t> bytes) {
+  const std::uint64_t square = std::uint64_t{sectorCountForLength(bytes.size())} * sectorCountForLength(bytes.size());
+  const std::uint64_t from = square / 8;
+  if (square % 8 == 0 && from == bytes.size()) return "";
+  std::string line(tailWords);
+  for (std::uint64_t at = from; at < bytes.size(); ++at) {
+    std::uint8_t byte = bytes[at];
+    if (at == from) byte &= static_cast<std::uint8_t>(0xff << (square % 8));
+    if (at != from) line += ' ';
+    line.append(foundation::hexPairs.of(byte), 2);
+  }
+  return line;
+}
+
+namespace {
+
+// "{0..2,4,5}": the runs of sectors of one set, each below `sectors`.
+std::string readSet(std::string_view& text, std::uint32_t sectors, std::vector<SectorRun>& runs) {
+  runs.clear();
+  if (text.empty() || text.front() != '{') return "expected '{'";
+  text.remove_prefix(1);
+  while (true) {
+    std::uint64_t values[2] = {0, 0};
+    for (int which = 0; which < 2; ++which) {
+      std::size_t digits = 0;
+      while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+      if (digits == 0 || digits > 10) return "malformed sector number";
+      for (std::size_t i = 0; i < digits; ++i)
+        values[which] = values[which] * 10 + static_cast<unsigned>(text[i] - '0');
+      if (values[which] >= sectors)
+        return "sector " + std::to_string(values[which]) + " is not below numberOfSectors " + std::to_string(sectors);
+      text.remove_prefix(digits);
+      if (which == 1 || text.substr(0, 2) != "..") {
+        if (which == 0) values[1] = values[0];
+        break;
+      }
+      text.remove_prefix(2);
+    }
+    const auto first = static_cast<std::uint32_t>(values[0]);
+    const auto last = static_cast<std::uint32_t>(values[1]);
+    if (last < first) return "a range that runs backwards";
+    runs.push_back({first, last});
+    if (!text.empty() && text.front() == ',') {
+      text.remove_prefix(1);
+      continue;
+    }
+    if (text.empty() || text.front() != '}') return "expected '}'";
+    text.remove_prefix(1);
+    return "";
+  }
+}
+
+}  // namespace
+
+wad::LumpReading readReject(std::span<const std::string_view> lines) {
+  wad::LumpReading reading;
+  std::size_t at = 0;
+  for (std::size_t start = 0; start < analysisHeading.size(); ++at) {
+    const std::size_t end = analysisHeading.find('\n', start);
+    if (at >= lines.size() || lines[at] != analysisHeading.substr(start, end - start)) return reading;
+    start = end + 1;
+  }
+  reading.matched = true;
+  if (at >= lines.size() || lines[at].substr(0, countWords.size()) != countWords)
+    return reading.failed(at, "expected numberOfSectors = N");
+  const std::string_view number = lines[at].substr(countWords.size());
+  std::uint64_t sectors = 0;
+  if (number.empty() || number.size() > 10) return reading.failed(at, "malformed number of sectors");
+  for (const char c : number) {
+    if (c < '0' || c > '9') return reading.failed(at, "malformed number of sectors");
+    sectors = sectors * 10 + static_cast<unsigned>(c - '0');
+  }
+  // A REJECT lump of at most 1 GiB: a short text cannot ask for more.
+  if (sectors * sectors / 8 > (std::uint64_t{1} << 30))
+    return reading.failed(at, "numberOfSectors " + std::string(number) + " makes a REJECT larger than 1 GiB");
+  const std::uint64_t square = sectors * sectors;
+  std::string bits(static_cast<std::size_t>((square + 7) / 8), '\0');
+  ++at;
+  std::vector<SectorRun> monsters;
+  std::vector<SectorRun> players;
+  std::string tail;
+  bool hasTail = false;
+  for (; at < lines.size(); ++at) {
+    std::string_view line = lines[at];
+    if (line.substr(0, tailWords.size()) == tailWords) {
+      const std::string_view hex = line.substr(tailWords.size());
+      for (std::size_t i = 0; i < hex.size(); i += 3) {
+        std::uint32_t byte = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+          const char c = k < hex.size() ? hex[k] : ' ';
+          const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+          if (digit < 0 || (i + 2 < hex.size() && hex[i + 2] != ' ')) return reading.failed(at, "malformed byte");
+          byte = byte * 16 + static_cast<std::uint32_t>(digit);
+        }
+        tail += static_cast<char>(byte);
+      }
+      hasTail = true;
+      continue;
+    }
+    if (line.substr(0, 2) == "//") continue;
+    if (std::string error = readSet(line, static_cast<std::uint32_t>(sectors), monsters); !error.empty())
+      return reading.failed(at, error);
+    if (line.substr(0, 3) != " : ") return reading.failed(at, "expected ' : ' between the two sets");
+    line.remove_prefix(3);
+    if (std::string error = readSet(line, static_cast<std::uint32_t>(sectors), players); !error.empty())
+      return reading.failed(at, error);
+    if (!line.empty()) return reading.failed(at, "text after the player set");
+    for (const SectorRun& monster : monsters) {
+      for (std::uint64_t m = monster.first; m <= monster.last; ++m) {
+        for (const SectorRun& player : players) {
+          for (std::uint64_t bit = m * sectors + player.first; bit <= m * sectors + player.last; ++bit) {
+            bits[static_cast<std::size_t>(bit / 8)] =
+                static_cast<char>(bits[static_cast<std::size_t>(bit / 8)] | (1 << (bit % 8)));
+          }
+        }
+      }
+    }
+  }
+  if (hasTail) {
+    bits.resize(static_cast<std::size_t>(square / 8) + tail.size(), '\0');
+    for (std::size_t i = 0; i < tail.size(); ++i) bits[static_cast<std::size_t>(square / 8) + i] |= tail[i];
+  }
+  reading.bytes = std::move(bits);
+  return reading;
 }
 
 }  // namespace lumpwright::map

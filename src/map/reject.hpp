@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "foundation/sized_array.hpp"
 #include "wad/formatter.hpp"
+#include "wad/lump_reading.hpp"
 
 namespace lumpwright::map {
 
@@ -39,5 +42,15 @@ class RejectTable {
 
 // Formatter for REJECT lumps: the analysis of the matrix.
 void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+
+// The line a source text adds at the end of a REJECT analysis whose lump holds
+// more than the bits of the square, or bits set past it: the lump's bytes from
+// the one that holds bit n * n on, with the square's bits in it cleared. Empty
+// when the lump is the square's bytes alone.
+std::string rejectTailLine(std::span<const std::uint8_t> bytes);
+
+// Reads a REJECT analysis back into the lump's bytes: every pair of every area
+// set in a square of numberOfSectors, and the bytes of the tail line after it.
+wad::LumpReading readReject(std::span<const std::string_view> lines);
 
 }  // namespace lumpwright::map

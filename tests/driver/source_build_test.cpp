@@ -93,6 +93,8 @@ TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
                                                    .build()},
       {"a directory past the end", WadBuilder().lump("DATA", {1, 2}).entryCount(0xffffffffu).build()},
       {"a marker with bytes and a byte nothing reaches", trailingGap},
+      {"a REJECT with bits past its square",
+       WadBuilder().marker("E1M1").lump("THINGS", {}).lump("REJECT", {0xff, 0, 0, 0, 0xf0, 0x12}).build()},
       {"a REJECT past the end of the file",
        WadBuilder().marker("E1M1").lump("THINGS", {}).rawEntry("REJECT", 12, 400).build()},
   };
@@ -218,6 +220,26 @@ TEST(SourceBuild, AnEditedColourChangesItsThreeBytes) {
   palette[1] = 0x34;
   palette[2] = 0x12;
   EXPECT_TRUE(buildFrom(joined(lines)) == WadBuilder().lump("PLAYPAL", palette).build());
+}
+
+TEST(SourceBuild, AnEditedRejectAreaSetsItsPairs) {
+  // Eight sectors: monster 0 sees no player 1 and 2.
+  const Bytes wad = WadBuilder().marker("E1M1").lump("THINGS", {}).lump("REJECT", {0x06, 0, 0, 0, 0, 0, 0, 0}).build();
+  auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  const std::size_t area = lineIndex(lines, "{0} : {1,2}");
+  lines[area] = "{0,2} : {1,2}";
+  // Bits 1 and 2, then 17 and 18.
+  const Bytes expected =
+      WadBuilder().marker("E1M1").lump("THINGS", {}).lump("REJECT", {0x06, 0, 0x06, 0, 0, 0, 0, 0}).build();
+  EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+  lines[area] = "{0,8} : {1,2}";
+  try {
+    buildFrom(joined(lines));
+    ADD_FAILURE() << "a sector past the count was built";
+  } catch (const driver::SourceError& error) {
+    EXPECT_EQ(error.line, area + 1);
+    EXPECT_EQ(error.message, "sector 8 is not below numberOfSectors 8");
+  }
 }
 
 TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
