@@ -7,6 +7,7 @@
 #include "foundation/escape.hpp"
 #include "graphics/palettes.hpp"
 #include "graphics/picture.hpp"
+#include "map/blockmap_offsets.hpp"
 #include "map/map_tables.hpp"
 #include "map/reject.hpp"
 #include "wad/hex_line.hpp"
@@ -195,6 +196,7 @@ Decoded decodeRendering(std::span<const std::string_view> lines) {
     }
     if (wad::LumpReading picture = graphics::readPicture(lines); picture.matched) return fromReading(picture);
     if (wad::LumpReading reject = map::readReject(lines); reject.matched) return fromReading(reject);
+    if (wad::LumpReading blockmap = map::readBlockmapByOffsets(lines); blockmap.matched) return fromReading(blockmap);
   }
   if (!lines.empty() && (startsWith(lines[0], "palette ") || startsWith(lines[0], "color map "))) {
     if (wad::LumpReading palettes = graphics::readPalettes(lines); palettes.matched) return fromReading(palettes);

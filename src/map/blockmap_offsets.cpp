@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/bytes.hpp"
@@ -25,6 +29,13 @@ constexpr std::size_t headerSize = blockmapHeaderLayout.size;
 
 // Lists of more than this many values, one line, are shown once.
 constexpr std::uint64_t mostRepeated = 8;
+
+// The heading of the lists, which their reading back matches.
+constexpr std::string_view listsHeading = "// Row Column Offset List";
+// What a block shows of a long list shown before, before that block's place.
+constexpr std::string_view sameListWords = "// the same list as block (";
+constexpr std::string_view insideListWords = "// in the list of block (";
+constexpr std::string_view thenSameListWords = "// then the same list as block (";
 
 // The part of the lump that the file holds: a small lump copied whole, a
 // larger one read a chunk at a time, so that memory never holds it; the lists
@@ -168,22 +179,22 @@ bool BlockLists::print(std::uint32_t row, std::uint32_t column, std::uint16_t st
   // same list; a list inside one shown before; one that runs into one shown
   // before, whose values up to there are new.
   std::uint64_t shownEnd = end.end;
-  const char* namedText = nullptr;
+  std::string_view namedText;
   std::uint32_t named = SummaryBitset::none;
   if (end.end - start > mostRepeated) {
     if (shown_.contains(start)) {
-      namedText = "// the same list as block (";
+      namedText = sameListWords;
       named = start;
       shownEnd = start;
     } else {
       const std::uint32_t before = shown_.previous(start);
       const std::uint32_t after = shown_.next(start);
       if (before != SummaryBitset::none && endOf(static_cast<std::uint16_t>(before)).end > start) {
-        namedText = "// in the list of block (";
+        namedText = insideListWords;
         named = before;
         shownEnd = start;
       } else if (after != SummaryBitset::none && after < end.end) {
-        namedText = "// then the same list as block (";
+        namedText = thenSameListWords;
         named = after;
         shownEnd = after;
       }
@@ -195,8 +206,8 @@ bool BlockLists::print(std::uint32_t row, std::uint32_t column, std::uint16_t st
     if (at > start && (at - start) % 8 == 0) line.nextLine().blanks(21);
     line.hex(lump_.at(at), 4).character(' ');
   }
-  if (shownEnd > start && namedText != nullptr) line.nextLine().blanks(21);
-  if (namedText != nullptr) {
+  if (shownEnd > start && !namedText.empty()) line.nextLine().blanks(21);
+  if (!namedText.empty()) {
     const Shown& block = firstShown_[named];
     line.text(namedText).hex(block.row, 0).text(", ").hex(block.column, 0).character(')');
   }
@@ -225,7 +236,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const
   const foundation::SizedArray<std::uint16_t> offsets = lump.words(headerSize, blocks);
   foundation::printOffsets(offsets, 4);
   if (offsets.count() < blocks) wad::noteDataPastLumpEnd();
-  foundation::writeLines("// Row Column Offset List\n");
+  foundation::LineWriter().text(listsHeading).endLine();
 
   // Blocks go on after a cut list; only blocks whose offset the lump holds are
   // shown, and a row's separating empty line only after the whole row.
@@ -240,6 +251,248 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const
     foundation::writeLines("\n");
   }
   wad::noteLumpPastEnd(view);
+}
+
+namespace {
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (true) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at == line.size()) return words;
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ') ++at;
+    words.push_back(line.substr(start, at - start));
+  }
+}
+
+// A 16-bit hex value, or an error.
+std::string readWord(std::string_view word, std::uint16_t& value) {
+  if (word.empty() || word.size() > 8) return "malformed number '" + std::string(word) + "'";
+  std::uint64_t number = 0;
+  for (const char c : word) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return "malformed number '" + std::string(word) + "'";
+    number = number * 16 + static_cast<std::uint64_t>(digit);
+  }
+  if (number > 0xffff) return "value " + std::string(word) + " out of range";
+  value = static_cast<std::uint16_t>(number);
+  return "";
+}
+
+void putWord(std::string& bytes, std::size_t at, std::uint16_t value) {
+  bytes[at] = static_cast<char>(value & 0xff);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::string_view heading) {
+  for (std::size_t start = 0; start < heading.size(); ++at) {
+    const std::size_t end = heading.find('\n', start);
+    if (at >= lines.size() || lines[at] != heading.substr(start, end - start)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// One block as its lines show it: its offset and the values it shows, and the
+// earlier block whose list it shows as the same, from inside, or after its
+// own values.
+struct ReadBlock {
+  enum Reference { None, Same, Inside, Then };
+  std::uint16_t offset = 0;
+  std::vector<std::uint16_t> list;
+  Reference reference = None;
+  std::uint32_t earlier = 0;
+  std::size_t line = 0;
+};
+
+// The block that "R, C)" names, counted in row order; only one before `before`.
+std::optional<std::uint32_t> blockNamed(std::string_view text, std::uint16_t numColumns, std::size_t before) {
+  const std::size_t comma = text.find(", ");
+  if (comma == std::string_view::npos || text.empty() || text.back() != ')') return std::nullopt;
+  std::uint16_t row = 0;
+  std::uint16_t column = 0;
+  if (!readWord(text.substr(0, comma), row).empty() ||
+      !readWord(text.substr(comma + 2, text.size() - comma - 3), column).empty() || column >= numColumns)
+    return std::nullopt;
+  const std::uint64_t block = std::uint64_t{row} * numColumns + column;
+  if (block >= before) return std::nullopt;
+  return static_cast<std::uint32_t>(block);
+}
+
+// Places every list at its block's offset; false when two would overwrite each
+// other's words with others, or a list would overwrite the header or offsets.
+// A block that names an earlier list adds only the values it shows.
+bool placeAtOffsets(const std::vector<ReadBlock>& blocks, std::size_t tableEnd, std::string& bytes) {
+  std::size_t size = tableEnd;
+  for (const ReadBlock& block : blocks) size = std::max(size, 2 * std::size_t{block.offset} + 2 * block.list.size());
+  bytes.assign(size, '\0');
+  std::vector<bool> written(size / 2 + 1, false);
+  for (const ReadBlock& block : blocks) {
+    const std::size_t first = block.offset;
+    if (2 * first < tableEnd) return false;
+    for (std::size_t i = 0; i < block.list.size(); ++i) {
+      const std::size_t word = first + i;
+      const auto value = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[2 * word]) |
+                                                    static_cast<std::uint8_t>(bytes[2 * word + 1]) << 8);
+      if (written[word] && value != block.list[i]) return false;
+      written[word] = true;
+      putWord(bytes, 2 * word, block.list[i]);
+    }
+  }
+  return true;
+}
+
+// Lays the lists out anew after the offsets, in the order of the blocks: a list
+// once for the blocks that show it at one offset, a block that names an earlier
+// list pointing into that list's new place. False, with the reason in
+// `reading`, when the lists pass the reach of 16-bit offsets.
+bool layOutAnew(std::vector<ReadBlock>& blocks, std::size_t tableEnd, std::string& bytes, wad::LumpReading& reading) {
+  // Words past the last that an offset reaches are the tail of a list at most
+  // that long; no laying out needs more.
+  constexpr std::size_t largestSize = 4 * std::size_t{0x10000};
+  struct Placed {
+    std::size_t start;
+    std::size_t length;
+  };
+  std::vector<Placed> placed(blocks.size());
+  std::vector<std::uint16_t> originalOffsets(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i) originalOffsets[i] = blocks[i].offset;
+  std::vector<std::uint16_t> words(tableEnd / 2, 0);
+  std::map<std::uint16_t, std::vector<std::size_t>> shownAt;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    ReadBlock& block = blocks[i];
+    const Placed& earlier = placed[block.earlier];
+    switch (block.reference) {
+      case ReadBlock::Same:
+        placed[i] = earlier;
+        break;
+      case ReadBlock::Inside: {
+        const std::size_t into = originalOffsets[i] - std::size_t{originalOffsets[block.earlier]};
+        if (originalOffsets[i] < originalOffsets[block.earlier] || into >= earlier.length)
+          return reading.failed(block.line, "the offset is not inside the list it names"), false;
+        placed[i] = {earlier.start + into, earlier.length - into};
+        break;
+      }
+      case ReadBlock::None: {
+        auto& sameOffset = shownAt[originalOffsets[i]];
+        const auto same = std::find_if(sameOffset.begin(), sameOffset.end(),
+                                       [&](std::size_t other) { return blocks[other].list == block.list; });
+        if (same != sameOffset.end()) {
+          placed[i] = placed[*same];
+          break;
+        }
+        sameOffset.push_back(i);
+        [[fallthrough]];
+      }
+      case ReadBlock::Then: {
+        const std::size_t length = block.list.size() + (block.reference == ReadBlock::Then ? earlier.length : 0);
+        if (words.size() > 0xffff) return reading.failed(block.line, "the lists pass the reach of 16-bit offsets"), false;
+        if (2 * (words.size() + length) > largestSize)
+          return reading.failed(block.line, "the lists pass the reach of 16-bit offsets"), false;
+        placed[i] = {words.size(), length};
+        words.insert(words.end(), block.list.begin(), block.list.end());
+        if (block.reference == ReadBlock::Then) {
+          const auto from = words.begin() + static_cast<std::ptrdiff_t>(earlier.start);
+          words.insert(words.end(), from, from + static_cast<std::ptrdiff_t>(earlier.length));
+        }
+        break;
+      }
+    }
+    if (placed[i].start > 0xffff) return reading.failed(block.line, "the lists pass the reach of 16-bit offsets"), false;
+    block.offset = static_cast<std::uint16_t>(placed[i].start);
+  }
+  bytes.assign(2 * words.size(), '\0');
+  for (std::size_t i = 0; i < words.size(); ++i) putWord(bytes, 2 * i, words[i]);
+  return true;
+}
+
+}  // namespace
+
+wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) {
+  static const std::string headerHeading = wad::composeHeading(blockmapHeaderLayout);
+  wad::LumpReading reading;
+  std::size_t at = 0;
+  if (!headingAt(lines, at, headerHeading)) return reading;
+  reading.matched = true;
+  std::string header;
+  if (at >= lines.size()) return reading.failed(at, "expected the grid's header row");
+  if (std::string error = wad::readRow(wad::viewOf(blockmapHeaderLayout), lines[at], header); !error.empty())
+    return reading.failed(at, error);
+  const std::size_t headerLine = at++;
+  const std::span<const std::uint8_t> headerBytes(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+  const auto numColumns = static_cast<std::uint16_t>(wad::decodeNumber(blockmapHeaderLayout.fields[2], headerBytes));
+  const auto numRows = static_cast<std::uint16_t>(wad::decodeNumber(blockmapHeaderLayout.fields[3], headerBytes));
+  if (at >= lines.size() || lines[at] != "// offsets") return reading.failed(at, "expected the line // offsets");
+  for (++at; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
+  }
+  if (at >= lines.size() || lines[at] != listsHeading)
+    return reading.failed(at, "expected the line // Row Column Offset List");
+  std::vector<ReadBlock> blocks;
+  for (++at; at < lines.size(); ++at) {
+    std::string_view line = lines[at];
+    if (line.empty()) continue;
+    if (line.substr(0, 2) == "//") return reading.failed(at, "a BLOCKMAP that ends early is not read");
+    const std::size_t first = line.find_first_not_of(' ');
+    if (line[first] == '(') {
+      const std::size_t close = line.find(')');
+      if (close == std::string_view::npos) return reading.failed(at, "malformed block index");
+      const auto index = wordsOf(line.substr(first + 1, close - first - 1));
+      if (index.size() != 3) return reading.failed(at, "expected the row, the column and the offset");
+      ReadBlock block;
+      block.line = at;
+      if (std::string error = readWord(index[2], block.offset); !error.empty()) return reading.failed(at, error);
+      blocks.push_back(std::move(block));
+      line.remove_prefix(close + 1);
+    } else if (blocks.empty()) {
+      return reading.failed(at, "a list before the first block");
+    }
+    ReadBlock& block = blocks.back();
+    if (block.reference) return reading.failed(at, "values after the block that this list continues as");
+    const std::size_t words = line.find_first_not_of(' ');
+    if (words != std::string_view::npos && line.substr(words, 2) == "//") {
+      // A list shown before, whole, from inside, or after this list's own values.
+      const std::string_view said = line.substr(words);
+      for (const auto& [text, kind] : {std::pair{sameListWords, ReadBlock::Same},
+                                       std::pair{insideListWords, ReadBlock::Inside},
+                                       std::pair{thenSameListWords, ReadBlock::Then}}) {
+        if (said.substr(0, text.size()) != text) continue;
+        if ((kind == ReadBlock::Then) == block.list.empty())
+          return reading.failed(at, kind == ReadBlock::Then ? "a list that continues as another needs values first"
+                                                            : "values before a list shown before");
+        const std::optional<std::uint32_t> earlier = blockNamed(said.substr(text.size()), numColumns, blocks.size() - 1);
+        if (!earlier) return reading.failed(at, "names no block shown before");
+        block.reference = kind;
+        block.earlier = *earlier;
+        break;
+      }
+      if (!block.reference) return reading.failed(at, "not a line of the lists");
+      continue;
+    }
+    for (const std::string_view word : wordsOf(line)) {
+      std::uint16_t value = 0;
+      if (std::string error = readWord(word, value); !error.empty()) return reading.failed(at, error);
+      if (!block.list.empty() && block.list.back() == 0xffff)
+        return reading.failed(at, "values after the ffff that ends the list");
+      block.list.push_back(value);
+    }
+  }
+  const std::uint64_t blockCount = std::uint64_t{numColumns} * numRows;
+  if (blocks.size() != blockCount)
+    return reading.failed(headerLine, "the grid has " + std::to_string(blockCount) + " blocks, the text lists " +
+                                          std::to_string(blocks.size()));
+  for (const ReadBlock& block : blocks) {
+    if (block.reference == ReadBlock::None && (block.list.empty() || block.list.back() != 0xffff))
+      return reading.failed(block.line, "a list ends with ffff");
+  }
+  const std::size_t tableEnd = headerSize + 2 * blocks.size();
+  std::string bytes;
+  if (!placeAtOffsets(blocks, tableEnd, bytes) && !layOutAnew(blocks, tableEnd, bytes, reading)) return reading;
+  std::copy(header.begin(), header.end(), bytes.begin());
+  for (std::size_t i = 0; i < blocks.size(); ++i) putWord(bytes, headerSize + 2 * i, blocks[i].offset);
+  reading.bytes = std::move(bytes);
+  return reading;
 }
 
 }  // namespace lumpwright::map

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "wad/formatter.hpp"
+#include "wad/lump_reading.hpp"
 
 namespace lumpwright::map {
 
@@ -10,5 +14,11 @@ namespace lumpwright::map {
 // a list each show it; a list that leaves the lump is cut there and followed by
 // "// the data runs past the end of the lump".
 void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+
+// Reads that rendering back into the lump's bytes: the header, the offsets of
+// the blocks and each list at its block's offset. When the lists so placed
+// would overwrite each other (a list edited longer), they are laid out anew one
+// after the other, each distinct offset's list once, and the offsets follow.
+wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines);
 
 }  // namespace lumpwright::map

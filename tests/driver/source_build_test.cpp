@@ -242,6 +242,58 @@ TEST(SourceBuild, AnEditedRejectAreaSetsItsPairs) {
   }
 }
 
+Bytes blockmapWad(const Bytes& blockmap) {
+  return WadBuilder().marker("E1M1").lump("THINGS", {}).lump("BLOCKMAP", blockmap).build();
+}
+
+TEST(SourceBuild, AnEditedBlockListTakesItsPlaceAndAListThatOverrunsTheNextMovesThemAll) {
+  // Two blocks: lists at words 6 and 8.
+  const Bytes blockmap =
+      ByteWriter().le16(0).le16(0).le16(2).le16(1).le16(6).le16(8).le16(0).le16(0xffff).le16(0).le16(1).le16(0xffff);
+  auto lines = linesOf(sourceOf(writeTempFile(blockmapWad(blockmap))));
+  const std::size_t first = lineIndex(lines, " (   0      0     6)    0 ffff ");
+  const std::size_t second = lineIndex(lines, " (   0      1     8)    0    1 ffff ");
+  auto longerLast = lines;
+  longerLast[second] = " (   0      1     8)    0    1    2 ffff ";
+  EXPECT_TRUE(buildFrom(joined(longerLast)) == blockmapWad(ByteWriter()
+                                                               .le16(0)
+                                                               .le16(0)
+                                                               .le16(2)
+                                                               .le16(1)
+                                                               .le16(6)
+                                                               .le16(8)
+                                                               .le16(0)
+                                                               .le16(0xffff)
+                                                               .le16(0)
+                                                               .le16(1)
+                                                               .le16(2)
+                                                               .le16(0xffff)));
+  auto longerFirst = lines;
+  longerFirst[first] = " (   0      0     6)    0    3 ffff ";
+  EXPECT_TRUE(buildFrom(joined(longerFirst)) == blockmapWad(ByteWriter()
+                                                                .le16(0)
+                                                                .le16(0)
+                                                                .le16(2)
+                                                                .le16(1)
+                                                                .le16(6)
+                                                                .le16(9)
+                                                                .le16(0)
+                                                                .le16(3)
+                                                                .le16(0xffff)
+                                                                .le16(0)
+                                                                .le16(1)
+                                                                .le16(0xffff)));
+  auto unended = lines;
+  unended[second] = " (   0      1     8)    0    1 ";
+  try {
+    buildFrom(joined(unended));
+    ADD_FAILURE() << "a list without its end was built";
+  } catch (const driver::SourceError& error) {
+    EXPECT_EQ(error.line, second + 1);
+    EXPECT_EQ(error.message, "a list ends with ffff");
+  }
+}
+
 TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
   const Bytes wad = WadBuilder()
                         .lump("DEMO1", {1, 2, 3, 4})
