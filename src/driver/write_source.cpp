@@ -148,7 +148,7 @@ void writeRendering(const identify::Rendering& identified, wad::WadFile& file, c
   std::string text = renderedText(rendering, file, entry);
   const std::string bytes = lumpBytes(file, entry);
   if (readsBack(text, bytes)) return out().text(text);
-  if (rendering == identify::Rendering::Reject) {
+  if (rendering.kind == identify::Rendering::Reject) {
     // Bytes past the square's bits end the analysis on a line of their own.
     const std::string tail =
         map::rejectTailLine(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -157,7 +157,7 @@ void writeRendering(const identify::Rendering& identified, wad::WadFile& file, c
       if (readsBack(withTail, bytes)) return out().text(withTail);
     }
   }
-  if (rendering == identify::Rendering::Picture) {
+  if (rendering.kind == identify::Rendering::Picture) {
     // Posts padded with zeros say so once, before the columns.
     std::string zeroPadded = text;
     const std::size_t columns = zeroPadded.find("\n// Column Row Count Pixels\n");

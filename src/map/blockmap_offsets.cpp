@@ -435,6 +435,7 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
     if (line.empty()) continue;
     if (line.substr(0, 2) == "//") return reading.failed(at, "a BLOCKMAP that ends early is not read");
     const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;
     if (line[first] == '(') {
       const std::size_t close = line.find(')');
       if (close == std::string_view::npos) return reading.failed(at, "malformed block index");

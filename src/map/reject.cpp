@@ -206,7 +206,7 @@ wad::LumpReading readReject(std::span<const std::string_view> lines) {
     sectors = sectors * 10 + static_cast<unsigned>(c - '0');
   }
   // A REJECT lump of at most 1 GiB: a short text cannot ask for more.
-  if (sectors * sectors / 8 > (std::uint64_t{1} << 30))
+  if (sectors > (std::uint64_t{1} << 17) || sectors * sectors / 8 > (std::uint64_t{1} << 30))
     return reading.failed(at, "numberOfSectors " + std::string(number) + " makes a REJECT larger than 1 GiB");
   const std::uint64_t square = sectors * sectors;
   std::string bits(static_cast<std::size_t>((square + 7) / 8), '\0');

@@ -232,6 +232,9 @@ TEST(SourceBuild, AnEditedRejectAreaSetsItsPairs) {
   const Bytes expected =
       WadBuilder().marker("E1M1").lump("THINGS", {}).lump("REJECT", {0x06, 0, 0x06, 0, 0, 0, 0, 0}).build();
   EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+  auto huge = lines;
+  huge[area - 5] = "numberOfSectors = 9999999999";
+  EXPECT_THROW(buildFrom(joined(huge)), driver::SourceError);
   lines[area] = "{0,8} : {1,2}";
   try {
     buildFrom(joined(lines));
