@@ -148,6 +148,8 @@ std::optional<HeaderLine> readHeaderLine(std::string_view line) {
 }
 
 bool endsRendering(std::string_view line) {
+  // A name may begin with "//", so a listing line is looked for first.
+  if (line.ends_with(")") && readListingLine(line).has_value()) return true;
   if (startsWith(line, "//")) {
     if (startsWith(line, addedLinePrefix)) {
       const std::string_view words = line.substr(addedLinePrefix.size());
@@ -156,7 +158,7 @@ bool endsRendering(std::string_view line) {
     }
     return startsWith(line, closingLinePrefix) || startsWith(line, directoryCutPrefix);
   }
-  return line.ends_with(")") && readListingLine(line).has_value();
+  return false;
 }
 
 namespace {

@@ -91,6 +91,7 @@ TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
                                                    .rawEntry("FARAWAY", 0xfffffff0u, 16)
                                                    .rawEntry("OVERLAP", 14, 3)
                                                    .build()},
+      {"a name that begins as a comment does", WadBuilder().lump("EMPTY", {}).lump("// the d", {1, 2}).build()},
       {"a directory past the end", WadBuilder().lump("DATA", {1, 2}).entryCount(0xffffffffu).build()},
       {"a marker with bytes and a byte nothing reaches", trailingGap},
       {"a REJECT with bits past its square",
