@@ -388,7 +388,8 @@ bool layOutAnew(std::vector<ReadBlock>& blocks, std::size_t tableEnd, std::strin
       }
       case ReadBlock::Then: {
         const std::size_t length = block.list.size() + (block.reference == ReadBlock::Then ? earlier.length : 0);
-        if (words.size() > 0xffff) return reading.failed(block.line, "the lists pass the reach of 16-bit offsets"), false;
+        if (words.size() > 0xffff)
+          return reading.failed(block.line, "the lists pass the reach of 16-bit offsets"), false;
         if (2 * (words.size() + length) > largestSize)
           return reading.failed(block.line, "the lists pass the reach of 16-bit offsets"), false;
         placed[i] = {words.size(), length};
@@ -400,7 +401,8 @@ bool layOutAnew(std::vector<ReadBlock>& blocks, std::size_t tableEnd, std::strin
         break;
       }
     }
-    if (placed[i].start > 0xffff) return reading.failed(block.line, "the lists pass the reach of 16-bit offsets"), false;
+    if (placed[i].start > 0xffff)
+      return reading.failed(block.line, "the lists pass the reach of 16-bit offsets"), false;
     block.offset = static_cast<std::uint16_t>(placed[i].start);
   }
   bytes.assign(2 * words.size(), '\0');
@@ -455,14 +457,15 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
     if (words != std::string_view::npos && line.substr(words, 2) == "//") {
       // A list shown before, whole, from inside, or after this list's own values.
       const std::string_view said = line.substr(words);
-      for (const auto& [text, kind] : {std::pair{sameListWords, ReadBlock::Same},
-                                       std::pair{insideListWords, ReadBlock::Inside},
-                                       std::pair{thenSameListWords, ReadBlock::Then}}) {
+      for (const auto& [text, kind] :
+           {std::pair{sameListWords, ReadBlock::Same}, std::pair{insideListWords, ReadBlock::Inside},
+            std::pair{thenSameListWords, ReadBlock::Then}}) {
         if (said.substr(0, text.size()) != text) continue;
         if ((kind == ReadBlock::Then) == block.list.empty())
           return reading.failed(at, kind == ReadBlock::Then ? "a list that continues as another needs values first"
                                                             : "values before a list shown before");
-        const std::optional<std::uint32_t> earlier = blockNamed(said.substr(text.size()), numColumns, blocks.size() - 1);
+        const std::optional<std::uint32_t> earlier =
+            blockNamed(said.substr(text.size()), numColumns, blocks.size() - 1);
         if (!earlier) return reading.failed(at, "names no block shown before");
         block.reference = kind;
         block.earlier = *earlier;

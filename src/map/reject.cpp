@@ -97,12 +97,7 @@ void RejectTable::assign(std::span<const std::uint8_t> bytes) {
 }
 
 void RejectTable::printAnalysis() const {
-  foundation::LineWriter()
-      .lines(analysisHeading)
-      .text(countWords)
-      .decimal(numberOfSectors_)
-      .endLine()
-      .lines("//\n");
+  foundation::LineWriter().lines(analysisHeading).text(countWords).decimal(numberOfSectors_).endLine().lines("//\n");
 
   RejectMerge& merge = mergeWorkspace();
   merge.reset(numberOfSectors_);
