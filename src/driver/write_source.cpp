@@ -147,14 +147,14 @@ void writeRendering(const identify::Rendering& identified, wad::WadFile& file, c
   const identify::Rendering rendering = sourceRendering(identified, file, entry);
   std::string text = renderedText(rendering, file, entry);
   const std::string bytes = lumpBytes(file, entry);
-  if (readsBack(text, bytes)) return out().text(text);
+  if (readsBack(text, bytes)) return foundation::writeLines(text);
   if (rendering.kind == identify::Rendering::Reject) {
     // Bytes past the square's bits end the analysis on a line of their own.
     const std::string tail =
         map::rejectTailLine(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (!tail.empty()) {
       std::string withTail = text + tail + "\n";
-      if (readsBack(withTail, bytes)) return out().text(withTail);
+      if (readsBack(withTail, bytes)) return foundation::writeLines(withTail);
     }
   }
   if (rendering.kind == identify::Rendering::Picture) {
@@ -163,7 +163,7 @@ void writeRendering(const identify::Rendering& identified, wad::WadFile& file, c
     const std::size_t columns = zeroPadded.find("\n// Column Row Count Pixels\n");
     if (columns != std::string::npos) {
       zeroPadded.insert(columns + 1, std::string(graphics::zeroPaddingLine) + "\n");
-      if (readsBack(zeroPadded, bytes)) return out().text(zeroPadded);
+      if (readsBack(zeroPadded, bytes)) return foundation::writeLines(zeroPadded);
     }
   }
   // The rendering stays as a view, and the bytes follow it.
@@ -173,7 +173,7 @@ void writeRendering(const identify::Rendering& identified, wad::WadFile& file, c
     line.hex(static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n')), 0);
     line.text(carriedWordsEnd).endLine();
   }
-  out().text(text);
+  foundation::writeLines(text);
   foundation::LineWriter writer;
   wad::writeHexLines(writer, 0, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
@@ -199,8 +199,7 @@ void writeSource(wad::WadFile& file) {
   file.open();
   identify::ContextClassifier classifier(identify::DirectoryContext::read(file));
   printDumpHeader(file.path());
-  out().text(sourceMarkLine);
-  out().endLine();
+  foundation::LineWriter().text(sourceMarkLine).endLine();
 
   Reached reached;
   wad::WadHeader header;
@@ -246,7 +245,7 @@ void writeSource(wad::WadFile& file) {
       writeRendering(classifier.classify(file, entry, index), file, entry);
     }
   }
-  out().endLine();
+  foundation::writeLines("\n");
   for (const auto& [start, end] : reached.gaps(file.size())) writeFiller(file, start, end);
   foundation::LineWriter line;
   line.text(closingLinePrefix);
