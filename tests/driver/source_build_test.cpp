@@ -298,6 +298,23 @@ TEST(SourceBuild, AnEditedBlockListTakesItsPlaceAndAListThatOverrunsTheNextMoves
   }
 }
 
+TEST(SourceBuild, ABlockThatNamesAListShownBeforeFollowsItWhenTheListsMove) {
+  // Three blocks: a long list at word 7, a short one after it at word 19, and a
+  // block at word 8, inside the long list, which names the first block.
+  const auto lists = [](std::uint16_t extra) {
+    ByteWriter writer;
+    writer.le16(0).le16(0).le16(3).le16(1).le16(7).le16(extra != 0 ? 20 : 19).le16(8);
+    for (std::uint16_t value = 1; value <= 11; ++value) writer.le16(value);
+    if (extra != 0) writer.le16(extra);
+    return writer.le16(0xffff).le16(0).le16(0xffff).bytes();
+  };
+  auto lines = linesOf(sourceOf(writeTempFile(blockmapWad(lists(0)))));
+  lineIndex(lines, " (   0      2     8) // in the list of block (0, 0)");
+  const std::size_t last = lineIndex(lines, "                        9    a    b ffff ");
+  lines[last] = "                        9    a    b   63 ffff ";
+  EXPECT_TRUE(buildFrom(joined(lines)) == blockmapWad(lists(0x63)));
+}
+
 TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
   const Bytes wad = WadBuilder()
                         .lump("DEMO1", {1, 2, 3, 4})
