@@ -6,6 +6,7 @@
 
 #include "foundation/escape.hpp"
 #include "graphics/palettes.hpp"
+#include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
 #include "map/blockmap_offsets.hpp"
 #include "map/map_tables.hpp"
@@ -200,6 +201,7 @@ Decoded decodeRendering(std::span<const std::string_view> lines) {
     if (wad::LumpReading reject = map::readReject(lines); reject.matched) return fromReading(reject);
     if (wad::LumpReading blockmap = map::readBlockmapByOffsets(lines); blockmap.matched) return fromReading(blockmap);
   }
+  if (wad::LumpReading names = graphics::readPatchNames(lines); names.matched) return fromReading(names);
   if (!lines.empty() && (startsWith(lines[0], "palette ") || startsWith(lines[0], "color map "))) {
     if (wad::LumpReading palettes = graphics::readPalettes(lines); palettes.matched) return fromReading(palettes);
     if (wad::LumpReading colormaps = graphics::readColormaps(lines); colormaps.matched) return fromReading(colormaps);

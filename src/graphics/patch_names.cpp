@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
@@ -31,6 +32,9 @@ constexpr wad::RecordLayout<1> patchNameLayout{
 };
 static_assert(patchNameLayout.fillsRecord());
 
+// What follows the count on the rendering's first line.
+constexpr std::string_view countWords = " // pname entries follow:";
+
 // The count the lump's length allows, for a lump that holds a count field.
 std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLength - 4) / nameSize; }
 
@@ -51,7 +55,7 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
   if (countRead && foundation::readLe32(countBytes, 0) != expected) throw PatchCountMismatch();
 
   static const std::string heading = wad::composeHeading(patchNameLayout);
-  foundation::LineWriter().hex(expected, 4).text(" // pname entries follow:").endLine().lines(heading);
+  foundation::LineWriter().hex(expected, 4).text(countWords).endLine().lines(heading);
 
   // Only the names that lie whole inside both the lump and the file are shown.
   const std::uint64_t inside = lump.bytesInside();
@@ -66,6 +70,21 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
     }
   }
   wad::noteLumpPastEnd(lump);
+}
+
+wad::LumpReading readPatchNames(std::span<const std::string_view> lines) {
+  static const std::string heading = wad::composeHeading(patchNameLayout);
+  if (lines.empty() || !lines[0].ends_with(countWords)) return {};
+  wad::LumpReading names = wad::readTable(wad::viewOf(patchNameLayout), heading, lines.subspan(1));
+  if (!names.matched) return names;
+  if (!names.error.empty()) return names.failed(names.errorLine + 1, names.error);
+  // The count is the names': a name added or taken out changes it.
+  const std::uint64_t count = names.bytes.size() / nameSize;
+  if (count > 0xffffffffu) return names.failed(0, "too many names");
+  std::string bytes(4, '\0');
+  for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>((count >> (8 * i)) & 0xff);
+  names.bytes.insert(0, bytes);
+  return names;
 }
 
 }  // namespace lumpwright::graphics

@@ -177,6 +177,25 @@ Bytes copyPaddedPicture() {
   return ByteWriter().le16(1).le16(2).le16(0).le16(0).le32(12).raw({0, 2, 0x61, 0x61, 0x62, 0x62, 0xff});
 }
 
+TEST(SourceBuild, AnAddedPatchNameCountsInThePatchNameTable) {
+  const auto wadOf = [](const std::vector<std::string>& names) {
+    return WadBuilder().lump("PNAMES", patchNamesLump(names)).lump("DATA", {5, 6}).build();
+  };
+  auto lines = linesOf(sourceOf(writeTempFile(wadOf({"WALL00_1", "W94_1"}))));
+  const std::size_t second = lineIndex(lines, "  (   1) W94_1   ");
+  lines[second] = "  (   1) W95";
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(second) + 1, "  (   2) DOOR3");
+  EXPECT_TRUE(buildFrom(joined(lines)) == wadOf({"WALL00_1", "W95", "DOOR3"}));
+  lines[second] = "  (   1) W95W95W95";
+  try {
+    buildFrom(joined(lines));
+    ADD_FAILURE() << "a name longer than its field was built";
+  } catch (const driver::SourceError& error) {
+    EXPECT_EQ(error.line, second + 1);
+    EXPECT_EQ(error.message, "name 'W95W95W95' longer than 8 bytes");
+  }
+}
+
 TEST(SourceBuild, PicturesArePaddedAsTheirSourceSaysAndAnEditedPostMovesTheLumpsAfterIt) {
   const Bytes zeroPadded = pictureLump(2, 4, 0, 0, {{{0, {1, 2}}}, {{1, {3}}, {3, {4}}}});
   const Bytes shared = ByteWriter().le16(2).le16(1).le16(0).le16(0).le32(16).le32(16).raw({0, 1, 7, 7, 7, 0xff});
