@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/escape.hpp"
+#include "foundation/number_text.hpp"
 #include "graphics/palettes.hpp"
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
@@ -17,13 +18,6 @@
 namespace lumpwright::driver {
 
 namespace {
-
-int hexDigit(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
 
 std::optional<std::uint32_t> readField(std::string_view text) {
   if (text.size() > 8) return std::nullopt;
@@ -109,7 +103,7 @@ std::optional<std::uint64_t> readHexNumber(std::string_view text) {
   if (text.empty() || text.size() > 16) return std::nullopt;
   std::uint64_t value = 0;
   for (const char c : text) {
-    const int digit = hexDigit(c);
+    const int digit = foundation::hexDigitValue(c);
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<std::uint64_t>(digit);
   }
@@ -124,10 +118,10 @@ std::optional<std::string> readHexBytes(std::string_view text) {
       ++at;
       continue;
     }
-    if (at + 1 >= text.size() || hexDigit(text[at]) < 0 || hexDigit(text[at + 1]) < 0 ||
-        (at + 2 < text.size() && text[at + 2] != ' '))
+    if (at + 1 >= text.size() || foundation::hexDigitValue(text[at]) < 0 ||
+        foundation::hexDigitValue(text[at + 1]) < 0 || (at + 2 < text.size() && text[at + 2] != ' '))
       return std::nullopt;
-    bytes += static_cast<char>(hexDigit(text[at]) * 16 + hexDigit(text[at + 1]));
+    bytes += static_cast<char>(foundation::hexDigitValue(text[at]) * 16 + foundation::hexDigitValue(text[at + 1]));
     at += 2;
   }
   return bytes;
@@ -180,7 +174,7 @@ bool hasHexOffset(std::string_view line) {
   std::size_t at = 0;
   while (at < line.size() && line[at] == ' ') ++at;
   const std::size_t digits = at;
-  while (at < line.size() && hexDigit(line[at]) >= 0) ++at;
+  while (at < line.size() && foundation::hexDigitValue(line[at]) >= 0) ++at;
   return at != digits && line.substr(at, 2) == ": ";
 }
 

@@ -161,24 +161,13 @@ std::string escapedWord(std::string_view word) {
   return text;
 }
 
-namespace {
-
-int hexValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::string unescape(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (text[at] == '\\' && at + 3 < text.size() && text[at + 1] == 'x') {
-      const int high = hexValue(text[at + 2]);
-      const int low = hexValue(text[at + 3]);
+      const int high = hexDigitValue(text[at + 2]);
+      const int low = hexDigitValue(text[at + 3]);
       if (high >= 0 && low >= 0) {
         bytes += static_cast<char>(high * 16 + low);
         at += 3;

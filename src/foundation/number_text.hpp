@@ -21,6 +21,15 @@ alignas(16) inline constexpr char hexDigits[16] = {'0', '1', '2', '3', '4', '5',
 inline constexpr char upperHexDigits[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
                                             '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
 
+// The value of a hex digit of either case, or -1 for any other character: the
+// readers of the text written here use it.
+constexpr int hexDigitValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return -1;
+}
+
 // "00" to "ff": a byte prints as one copy of two characters.
 struct HexPairs {
   char pairs[512];

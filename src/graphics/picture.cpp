@@ -11,6 +11,7 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
+#include "foundation/number_text.hpp"
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_notices.hpp"
@@ -282,47 +283,6 @@ void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::
 
 namespace {
 
-int hexDigit(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
-
-std::vector<std::string_view> wordsOf(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (true) {
-    while (at < line.size() && line[at] == ' ') ++at;
-    if (at == line.size()) return words;
-    const std::size_t start = at;
-    while (at < line.size() && line[at] != ' ') ++at;
-    words.push_back(line.substr(start, at - start));
-  }
-}
-
-// A hex value of at most `largest`, or an error.
-std::string readValue(std::string_view word, std::uint32_t largest, std::uint32_t& value) {
-  if (word.empty() || word.size() > 8) return "malformed number '" + std::string(word) + "'";
-  std::uint64_t number = 0;
-  for (const char c : word) {
-    if (hexDigit(c) < 0) return "malformed number '" + std::string(word) + "'";
-    number = number * 16 + static_cast<std::uint64_t>(hexDigit(c));
-  }
-  if (number > largest) return "value " + std::string(word) + " out of range";
-  value = static_cast<std::uint32_t>(number);
-  return "";
-}
-
-bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::string_view heading) {
-  for (std::size_t start = 0; start < heading.size(); ++at) {
-    const std::size_t end = heading.find('\n', start);
-    if (at >= lines.size() || lines[at] != heading.substr(start, end - start)) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 struct ReadPost {
   std::uint32_t rowStart = 0;
   std::uint32_t count = 0;
@@ -340,7 +300,7 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
   static const std::string headerHeading = wad::composeHeading(pictureHeaderLayout);
   wad::LumpReading reading;
   std::size_t at = 0;
-  if (!headingAt(lines, at, headerHeading)) return reading;
+  if (!wad::headingAt(lines, at, headerHeading)) return reading;
   reading.matched = true;
   std::string bytes;
   if (at >= lines.size()) return reading.failed(at, "expected the picture's header row");
@@ -352,9 +312,10 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
   if (at >= lines.size() || lines[at] != "// offsets") return reading.failed(at, "expected the line // offsets");
   std::vector<std::uint32_t> offsets;
   for (++at; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
-    for (const std::string_view word : wordsOf(lines[at])) {
+    for (const std::string_view word : wad::wordsOf(lines[at])) {
       std::uint32_t value = 0;
-      if (std::string error = readValue(word, 0xffffffffu, value); !error.empty()) return reading.failed(at, error);
+      if (std::string error = wad::readHexValue(word, 0xffffffffu, value); !error.empty())
+        return reading.failed(at, error);
       offsets.push_back(value);
     }
   }
@@ -363,7 +324,8 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
     zeroPads = true;
     ++at;
   }
-  if (!headingAt(lines, at, columnsHeading)) return reading.failed(at, "expected the line // Column Row Count Pixels");
+  if (!wad::headingAt(lines, at, columnsHeading))
+    return reading.failed(at, "expected the line // Column Row Count Pixels");
 
   // The columns, each a list of posts or the column whose posts it shares.
   std::vector<std::vector<ReadPost>> columns;
@@ -382,7 +344,7 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
       if (const std::size_t shared = line.find_first_not_of(' ');
           shared != std::string_view::npos && line.substr(shared, sharedPostsWords.size()) == sharedPostsWords) {
         std::uint32_t earlier = 0;
-        if (std::string error = readValue(line.substr(shared + sharedPostsWords.size()), 0xffffffffu, earlier);
+        if (std::string error = wad::readHexValue(line.substr(shared + sharedPostsWords.size()), 0xffffffffu, earlier);
             !error.empty())
           return reading.failed(at, error);
         if (earlier + std::size_t{1} >= columns.size() || sharing[earlier])
@@ -391,7 +353,7 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
         continue;
       }
     }
-    const auto words = wordsOf(line);
+    const auto words = wad::wordsOf(line);
     if (columns.empty()) return reading.failed(at, "a post before the first column");
     if (sharing.back()) return reading.failed(at, "a post in a column that shares another's");
     if (newColumn && words.size() == 1 && words[0] == "0") continue;
@@ -400,7 +362,7 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
       if (columns.back().empty()) return reading.failed(at, "pixels without a post");
       for (const std::string_view word : words) {
         std::uint32_t pixel = 0;
-        if (std::string error = readValue(word, 0xff, pixel); !error.empty()) return reading.failed(at, error);
+        if (std::string error = wad::readHexValue(word, 0xff, pixel); !error.empty()) return reading.failed(at, error);
         columns.back().back().pixels += static_cast<char>(pixel);
       }
       continue;
@@ -408,11 +370,14 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
     if (words.size() < 2) return reading.failed(at, "a post needs its row and its count");
     ReadPost post;
     post.line = at;
-    if (std::string error = readValue(words[0], 0xfe, post.rowStart); !error.empty()) return reading.failed(at, error);
-    if (std::string error = readValue(words[1], 0xff, post.count); !error.empty()) return reading.failed(at, error);
+    if (std::string error = wad::readHexValue(words[0], 0xfe, post.rowStart); !error.empty())
+      return reading.failed(at, error);
+    if (std::string error = wad::readHexValue(words[1], 0xff, post.count); !error.empty())
+      return reading.failed(at, error);
     for (std::size_t i = 2; i < words.size(); ++i) {
       std::uint32_t pixel = 0;
-      if (std::string error = readValue(words[i], 0xff, pixel); !error.empty()) return reading.failed(at, error);
+      if (std::string error = wad::readHexValue(words[i], 0xff, pixel); !error.empty())
+        return reading.failed(at, error);
       post.pixels += static_cast<char>(pixel);
     }
     columns.back().push_back(std::move(post));

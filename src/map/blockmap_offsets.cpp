@@ -255,44 +255,17 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const
 
 namespace {
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (true) {
-    while (at < line.size() && line[at] == ' ') ++at;
-    if (at == line.size()) return words;
-    const std::size_t start = at;
-    while (at < line.size() && line[at] != ' ') ++at;
-    words.push_back(line.substr(start, at - start));
-  }
-}
-
 // A 16-bit hex value, or an error.
 std::string readWord(std::string_view word, std::uint16_t& value) {
-  if (word.empty() || word.size() > 8) return "malformed number '" + std::string(word) + "'";
-  std::uint64_t number = 0;
-  for (const char c : word) {
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    if (digit < 0) return "malformed number '" + std::string(word) + "'";
-    number = number * 16 + static_cast<std::uint64_t>(digit);
-  }
-  if (number > 0xffff) return "value " + std::string(word) + " out of range";
+  std::uint32_t number = 0;
+  std::string error = wad::readHexValue(word, 0xffff, number);
   value = static_cast<std::uint16_t>(number);
-  return "";
+  return error;
 }
 
 void putWord(std::string& bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<char>(value & 0xff);
   bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
-bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::string_view heading) {
-  for (std::size_t start = 0; start < heading.size(); ++at) {
-    const std::size_t end = heading.find('\n', start);
-    if (at >= lines.size() || lines[at] != heading.substr(start, end - start)) return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 // One block as its lines show it: its offset and the values it shows, and the
@@ -416,7 +389,7 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
   static const std::string headerHeading = wad::composeHeading(blockmapHeaderLayout);
   wad::LumpReading reading;
   std::size_t at = 0;
-  if (!headingAt(lines, at, headerHeading)) return reading;
+  if (!wad::headingAt(lines, at, headerHeading)) return reading;
   reading.matched = true;
   std::string header;
   if (at >= lines.size()) return reading.failed(at, "expected the grid's header row");
@@ -441,7 +414,7 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
     if (line[first] == '(') {
       const std::size_t close = line.find(')');
       if (close == std::string_view::npos) return reading.failed(at, "malformed block index");
-      const auto index = wordsOf(line.substr(first + 1, close - first - 1));
+      const auto index = wad::wordsOf(line.substr(first + 1, close - first - 1));
       if (index.size() != 3) return reading.failed(at, "expected the row, the column and the offset");
       ReadBlock block;
       block.line = at;
@@ -474,7 +447,7 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
       if (!block.reference) return reading.failed(at, "not a line of the lists");
       continue;
     }
-    for (const std::string_view word : wordsOf(line)) {
+    for (const std::string_view word : wad::wordsOf(line)) {
       std::uint16_t value = 0;
       if (std::string error = readWord(word, value); !error.empty()) return reading.failed(at, error);
       if (!block.list.empty() && block.list.back() == 0xffff)

@@ -92,11 +92,8 @@ char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8
 
 namespace {
 
-int hexDigitValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  return -1;
-}
+// Lowercase only, as the dump writes them.
+int hexDigitValue(char digit) { return digit >= 'A' && digit <= 'F' ? -1 : foundation::hexDigitValue(digit); }
 
 }  // namespace
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace lumpwright::wad {
 
@@ -22,5 +26,16 @@ struct LumpReading {
     return *this;
   }
 };
+
+// The words of a line, split at blanks.
+std::vector<std::string_view> wordsOf(std::string_view line);
+
+// Whether the lines from `at` are those of `heading` (its lines joined by line
+// ends); moves `at` past them when they are.
+bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::string_view heading);
+
+// Reads `word` as a hex value of at most `largest` into `value`; the error's
+// text when it is not one, else an empty text.
+std::string readHexValue(std::string_view word, std::uint32_t largest, std::uint32_t& value);
 
 }  // namespace lumpwright::wad

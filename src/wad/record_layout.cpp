@@ -72,13 +72,6 @@ std::string composeHeading(const LayoutView& layout) {
 
 namespace {
 
-int hexDigit(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
-
 std::string_view withoutBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -137,7 +130,7 @@ std::string readNumber(const Field& field, std::string_view word, std::uint32_t&
   if (word.empty() || word.size() > 8) return "malformed number '" + std::string(word) + "'";
   std::uint64_t value = 0;
   for (const char c : word) {
-    const int digit = hexDigit(c);
+    const int digit = foundation::hexDigitValue(c);
     if (digit < 0) return "malformed number '" + std::string(word) + "'";
     value = value * 16 + static_cast<std::uint64_t>(digit);
   }
