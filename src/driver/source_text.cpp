@@ -9,6 +9,7 @@
 #include "graphics/palettes.hpp"
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
+#include "graphics/texture_table.hpp"
 #include "map/blockmap_offsets.hpp"
 #include "map/map_tables.hpp"
 #include "map/reject.hpp"
@@ -194,6 +195,7 @@ Decoded decodeRendering(std::span<const std::string_view> lines) {
     if (wad::LumpReading picture = graphics::readPicture(lines); picture.matched) return fromReading(picture);
     if (wad::LumpReading reject = map::readReject(lines); reject.matched) return fromReading(reject);
     if (wad::LumpReading blockmap = map::readBlockmapByOffsets(lines); blockmap.matched) return fromReading(blockmap);
+    if (wad::LumpReading textures = graphics::readTextureTable(lines); textures.matched) return fromReading(textures);
   }
   if (wad::LumpReading names = graphics::readPatchNames(lines); names.matched) return fromReading(names);
   if (!lines.empty() && (startsWith(lines[0], "palette ") || startsWith(lines[0], "color map "))) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
@@ -54,6 +55,21 @@ constexpr wad::RecordLayout<5> patchDescriptorLayout{
 
 static_assert(textureEntryLayout.fillsRecord() && patchDescriptorLayout.fillsRecord());
 
+// The one heading above each texture, which titles both kinds of row.
+const std::string& entryHeading() {
+  static const std::string heading = [] {
+    const std::span<const wad::Field> rows[] = {textureEntryLayout.fields, patchDescriptorLayout.fields};
+    return wad::composeHeading(nullptr, rows);
+  }();
+  return heading;
+}
+
+constexpr std::string_view countWords = " texture entries";
+
+void putLe32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
 // Reads the entry at `offset` and prints it, each descriptor as it is read, and
 // moves `offset` past it; false when the lump or the file ends inside it. An
 // entry whose header is cut prints nothing; one cut inside its descriptors keeps
@@ -62,13 +78,8 @@ bool printNextEntry(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t
   std::array<std::uint8_t, textureEntryLayout.size> header{};
   if (!ends.readWhole(lump, offset, header.data(), header.size())) return false;
   offset += header.size();
-  // One heading, above each texture, titles both kinds of row.
-  static const std::string heading = [] {
-    const std::span<const wad::Field> rows[] = {textureEntryLayout.fields, patchDescriptorLayout.fields};
-    return wad::composeHeading(nullptr, rows);
-  }();
   foundation::LineWriter line;
-  line.lines(heading);
+  line.lines(entryHeading());
   wad::writeRow<textureEntryLayout>(line, 0, header);
 
   const auto descriptors = static_cast<std::uint32_t>(wad::decodeNumber(textureEntryLayout.fields[7], header));
@@ -94,7 +105,7 @@ void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, const wad:
   if (!ends.readWhole(lump, 0, countBytes.data(), countBytes.size())) return ends.note();
   // Signed: a negative count shows no offsets and no entries.
   const auto count = static_cast<std::int32_t>(foundation::readLe32(countBytes, 0));
-  foundation::LineWriter().text("// ").decimal(count).text(" texture entries").endLine();
+  foundation::LineWriter().text("// ").decimal(count).text(countWords).endLine();
   const foundation::SizedArray<std::uint32_t> offsets =
       count > 0 ? readOffsets(lump, countBytes.size(), static_cast<std::uint32_t>(count), ends)
                 : foundation::SizedArray<std::uint32_t>();
@@ -105,6 +116,65 @@ void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, const wad:
   for (std::int32_t index = 0; index < count; ++index) {
     if (!printNextEntry(lump, ends, offset)) return ends.note();
   }
+}
+
+wad::LumpReading readTextureTable(std::span<const std::string_view> lines) {
+  wad::LumpReading reading;
+  if (lines.empty() || !lines[0].starts_with("// ") || !lines[0].ends_with(countWords)) return reading;
+  reading.matched = true;
+  const std::string_view countText = lines[0].substr(3, lines[0].size() - 3 - countWords.size());
+  const bool negative = countText.starts_with('-');
+  std::uint64_t stated = 0;
+  for (const char c : negative ? countText.substr(1) : countText) {
+    if (c < '0' || c > '9' || stated > 0xffffffffu) return reading.failed(0, "malformed count");
+    stated = stated * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (countText.empty() || countText == "-" || stated > (negative ? 0x80000000u : 0x7fffffffu))
+    return reading.failed(0, "malformed count");
+  if (lines.size() < 2 || lines[1] != "// offsets") return reading.failed(1, "expected the offsets");
+  std::size_t at = 2;
+  // The offsets are laid out anew from the entries; their lines are checked for
+  // form only.
+  for (; at < lines.size() && !lines[at].starts_with("//"); ++at) {
+    for (const std::string_view word : wad::wordsOf(lines[at])) {
+      std::uint32_t offset = 0;
+      if (std::string error = wad::readHexValue(word, 0xffffffffu, offset); !error.empty())
+        return reading.failed(at, error);
+    }
+  }
+
+  std::string entries;
+  std::vector<std::uint32_t> starts;
+  while (at < lines.size()) {
+    if (!wad::headingAt(lines, at, entryHeading())) return reading.failed(at, "expected a texture's heading");
+    if (at >= lines.size()) return reading.failed(at, "expected the texture's row");
+    if (starts.size() == 0x7fffffff || entries.size() > 0xffffffffu) return reading.failed(at, "too many textures");
+    starts.push_back(static_cast<std::uint32_t>(entries.size()));
+    const std::size_t headerAt = entries.size();
+    if (std::string error = wad::readRow(wad::viewOf(textureEntryLayout), lines[at], entries); !error.empty())
+      return reading.failed(at, error);
+    ++at;
+    std::uint32_t descriptors = 0;
+    for (; at < lines.size() && !lines[at].starts_with("//"); ++at, ++descriptors) {
+      if (descriptors == 0xffff) return reading.failed(at, "too many patches");
+      if (std::string error = wad::readRow(wad::viewOf(patchDescriptorLayout), lines[at], entries); !error.empty())
+        return reading.failed(at, error);
+    }
+    entries[headerAt + 20] = static_cast<char>(descriptors & 0xff);
+    entries[headerAt + 21] = static_cast<char>(descriptors >> 8);
+  }
+  // A count of none or fewer shows no entries and keeps its value.
+  const std::uint32_t count = starts.empty() && negative
+                                  ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(stated))
+                                  : static_cast<std::uint32_t>(starts.size());
+  const std::uint64_t tableEnd = 4 + 4 * std::uint64_t{starts.size()};
+  if (tableEnd + entries.size() > 0xffffffffu) return reading.failed(0, "the table passes 4 GiB");
+  reading.bytes.assign(tableEnd, '\0');
+  putLe32(reading.bytes, 0, count);
+  for (std::size_t index = 0; index < starts.size(); ++index)
+    putLe32(reading.bytes, 4 + 4 * index, static_cast<std::uint32_t>(tableEnd + starts[index]));
+  reading.bytes += entries;
+  return reading;
 }
 
 }  // namespace lumpwright::graphics

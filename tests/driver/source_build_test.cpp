@@ -96,6 +96,13 @@ TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
       {"a marker with bytes and a byte nothing reaches", trailingGap},
       {"a REJECT with bits past its square",
        WadBuilder().marker("E1M1").lump("THINGS", {}).lump("REJECT", {0xff, 0, 0, 0, 0xf0, 0x12}).build()},
+      {"texture tables with no entries, a negative count, a shared entry and bytes after the last",
+       WadBuilder()
+           .lump("TEXTURE1", ByteWriter().le32(0))
+           .lump("TEXTURE2", ByteWriter().le32(0xfffffffbu).le32(8))
+           .lump("TEXTURES", ByteWriter().le32(2).le32(12).le32(12).raw(textureLump({{"AA", 8, 8, {{0, 0, 0}}}})))
+           .lump("TEXTURET", ByteWriter().raw(textureLump({{"AA", 8, 8, {}}})).raw({9}))
+           .build()},
       {"a REJECT past the end of the file",
        WadBuilder().marker("E1M1").lump("THINGS", {}).rawEntry("REJECT", 12, 400).build()},
   };
@@ -194,6 +201,29 @@ TEST(SourceBuild, AnAddedPatchNameCountsInThePatchNameTable) {
     EXPECT_EQ(error.line, second + 1);
     EXPECT_EQ(error.message, "name 'W95W95W95' longer than 8 bytes");
   }
+}
+
+TEST(SourceBuild, AnAddedPatchOrATextureTakenOutLaysTheTextureTableOutAnew) {
+  const auto wadOf = [](const std::vector<TextureSpec>& textures) {
+    return WadBuilder().lump("PNAMES", patchNamesLump({"P1", "P2"})).lump("TEXTURE1", textureLump(textures)).build();
+  };
+  const std::string text = sourceOf(writeTempFile(wadOf({{"AA", 8, 8, {{0, 0, 0}}}, {"BB", 16, 8, {{2, 3, 1}}}})));
+  EXPECT_EQ(text.find("are a view"), std::string::npos) << text;
+  auto lines = linesOf(text);
+  const auto row = [&lines](const std::string& start) {
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+    EXPECT_NE(found, lines.end()) << start;
+    return found;
+  };
+  // A second placement of AA: a copy of BB's.
+  const std::string placement = *(row("      BB") + 1);
+  lines.insert(row("      AA") + 2, placement);
+  EXPECT_TRUE(buildFrom(joined(lines)) == wadOf({{"AA", 8, 8, {{0, 0, 0}, {2, 3, 1}}}, {"BB", 16, 8, {{2, 3, 1}}}}));
+  // BB's heading, row and placement.
+  const auto bb = row("      BB") - 2;
+  lines.erase(bb, bb + 4);
+  EXPECT_TRUE(buildFrom(joined(lines)) == wadOf({{"AA", 8, 8, {{0, 0, 0}, {2, 3, 1}}}}));
 }
 
 TEST(SourceBuild, PicturesArePaddedAsTheirSourceSaysAndAnEditedPostMovesTheLumpsAfterIt) {
