@@ -6,6 +6,7 @@
 
 #include "foundation/escape.hpp"
 #include "foundation/number_text.hpp"
+#include "graphics/boom_tables.hpp"
 #include "graphics/palettes.hpp"
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
@@ -196,6 +197,8 @@ Decoded decodeRendering(std::span<const std::string_view> lines) {
     if (wad::LumpReading reject = map::readReject(lines); reject.matched) return fromReading(reject);
     if (wad::LumpReading blockmap = map::readBlockmapByOffsets(lines); blockmap.matched) return fromReading(blockmap);
     if (wad::LumpReading textures = graphics::readTextureTable(lines); textures.matched) return fromReading(textures);
+    if (wad::LumpReading animated = graphics::readAnimated(lines); animated.matched) return fromReading(animated);
+    if (wad::LumpReading switches = graphics::readSwitches(lines); switches.matched) return fromReading(switches);
   }
   if (wad::LumpReading names = graphics::readPatchNames(lines); names.matched) return fromReading(names);
   if (!lines.empty() && (startsWith(lines[0], "palette ") || startsWith(lines[0], "color map "))) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "foundation/line_writer.hpp"
+#include "wad/hex_line.hpp"
 #include "wad/leftover_bytes.hpp"
 #include "wad/lump_notices.hpp"
 #include "wad/lump_view.hpp"
@@ -112,6 +114,29 @@ void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, const wad::Ren
     return wad::decodeNumber(switchesLayout.fields[2], record) == 0;
   });
   finishTable(lump, shown);
+}
+
+wad::LumpReading readSwitches(std::span<const std::string_view> lines) {
+  static const std::string heading = wad::composeHeading(switchesLayout);
+  return wad::readTable(wad::viewOf(switchesLayout), heading, lines);
+}
+
+// The rows may end with the terminating type alone; the lines after the rows
+// are read as the table's are.
+wad::LumpReading readAnimated(std::span<const std::string_view> lines) {
+  static const std::string heading = wad::composeHeading(animatedLayout);
+  wad::LumpReading reading = wad::readTable(wad::viewOf(animatedLayout), heading, lines);
+  if (!reading.matched || reading.error.empty()) return reading;
+  const std::size_t at = reading.errorLine;
+  std::string type;
+  if (!wad::readRow(wad::viewOf(animatedEndLayout), lines[at], type).empty()) return reading;
+  wad::LumpReading rows = wad::readTable(wad::viewOf(animatedLayout), heading, lines.first(at));
+  rows.bytes += type;
+  for (std::size_t line = at + 1; line < lines.size(); ++line) {
+    if (!lines[line].starts_with("//") && !wad::readHexLine(lines[line], rows.bytes))
+      return rows.failed(line, "not a hex dump line");
+  }
+  return rows;
 }
 
 }  // namespace lumpwright::graphics

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "wad/formatter.hpp"
+#include "wad/lump_reading.hpp"
 
 namespace lumpwright::graphics {
 
@@ -10,5 +14,10 @@ namespace lumpwright::graphics {
 // table up to and including its terminating record, then the bytes after it.
 void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+
+// Read those renderings back into the lumps' bytes: the rows, then the bytes
+// after them from their hex lines. Matched when the heading is the table's.
+wad::LumpReading readAnimated(std::span<const std::string_view> lines);
+wad::LumpReading readSwitches(std::span<const std::string_view> lines);
 
 }  // namespace lumpwright::graphics

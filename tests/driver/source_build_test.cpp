@@ -54,6 +54,18 @@ std::size_t lineIndex(const std::vector<std::string>& lines, const std::string& 
 
 Bytes textLump(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+// A Boom ANIMATED record of this type (omitted when 0), or a SWITCHES record:
+// two 9-byte names, then the speed or the episode.
+Bytes boomRecord(int type, std::string name1, std::string name2, int value) {
+  ByteWriter record;
+  if (type != 0) record.u8(type);
+  name1.resize(9, '\0');
+  name2.resize(9, '\0');
+  record.raw(textLump(name1)).raw(textLump(name2));
+  if (type != 0) return record.le32(static_cast<std::uint32_t>(value));
+  return record.le16(value);
+}
+
 TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
   struct Case {
     const char* name;
@@ -102,6 +114,12 @@ TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
            .lump("TEXTURE2", ByteWriter().le32(0xfffffffbu).le32(8))
            .lump("TEXTURES", ByteWriter().le32(2).le32(12).le32(12).raw(textureLump({{"AA", 8, 8, {{0, 0, 0}}}})))
            .lump("TEXTURET", ByteWriter().raw(textureLump({{"AA", 8, 8, {}}})).raw({9}))
+           .build()},
+      {"Boom tables ending with a lone ff, after a terminator and without one",
+       WadBuilder()
+           .lump("ANIMATED", ByteWriter().raw(boomRecord(1, "LAST", "FIRST", 8)).u8(0xff).u8(0x41))
+           .lump("SWITCHES", ByteWriter().raw(boomRecord(0, "SW1OFF", "SW1ON", 1)).raw(boomRecord(0, "", "", 0)).u8(7))
+           .lump("ANIMATEA", ByteWriter().raw(boomRecord(0, "A", "B", 2)).u8(0))
            .build()},
       {"a REJECT past the end of the file",
        WadBuilder().marker("E1M1").lump("THINGS", {}).rawEntry("REJECT", 12, 400).build()},
