@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "driver/source_text.hpp"
+#include "driver/zadaruv.hpp"
 #include "foundation/escape.hpp"
 
 namespace lumpwright::driver {

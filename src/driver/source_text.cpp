@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/zadaruv.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/number_text.hpp"
 #include "graphics/boom_tables.hpp"

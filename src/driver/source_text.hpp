@@ -26,9 +26,6 @@ inline constexpr std::string_view nameFieldWords = "name field ";
 inline constexpr std::string_view carriedWords = "the next ";
 inline constexpr std::string_view carriedWordsEnd = " lines are a view; the bytes follow as hex";
 inline constexpr std::string_view fillerWords = "bytes at ";
-// Lines of the dump itself that the builder reads as boundaries.
-inline constexpr std::string_view headerCutPrefix = "// the file ends inside the WAD header: ";
-inline constexpr std::string_view directoryCutPrefix = "// the directory runs past the end of the file after ";
 
 // An entry's listing line: "NAME (disk start = S, disk length = L)", the name
 // escaped and filled with blanks to 12 characters.

@@ -204,11 +204,7 @@ void writeSource(wad::WadFile& file) {
   Reached reached;
   wad::WadHeader header;
   if (!header.read(file)) {
-    foundation::LineWriter()
-        .text(headerCutPrefix)
-        .hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0)
-        .text(" of c bytes read")
-        .endLine();
+    noteHeaderCut(file);
   } else {
     reached.add(0, wad::WadHeader::diskSize);
     header.print(DumpLevel::Full);
@@ -223,13 +219,7 @@ void writeSource(wad::WadFile& file) {
       const std::uint64_t position = header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index;
       wad::DirEntry entry;
       if (!entry.read(file, position)) {
-        foundation::LineWriter()
-            .text(directoryCutPrefix)
-            .hex(index, 0)
-            .text(" of ")
-            .hex(header.entryCount, 0)
-            .text(" entries")
-            .endLine();
+        noteDirectoryCut(index, header.entryCount);
         break;
       }
       reached.add(position, wad::DirEntry::diskSize);

@@ -30,6 +30,25 @@ using identify::Rendering;
 
 }  // namespace
 
+void noteHeaderCut(wad::WadFile& file) {
+  // After a short read the file's size is where the reads found its end.
+  foundation::LineWriter()
+      .text(headerCutPrefix)
+      .hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0)
+      .text(" of c bytes read")
+      .endLine();
+}
+
+void noteDirectoryCut(std::uint32_t entriesRead, std::uint32_t entryCount) {
+  foundation::LineWriter()
+      .text(directoryCutPrefix)
+      .hex(entriesRead, 0)
+      .text(" of ")
+      .hex(entryCount, 0)
+      .text(" entries")
+      .endLine();
+}
+
 void printDumpHeader(const String& path) {
   foundation::LineWriter line;
   line.text("//").endLine();
@@ -167,12 +186,7 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
 
   wad::WadHeader header;
   if (!header.read(file)) {
-    // After a short read the file's size is where the reads found its end.
-    foundation::LineWriter()
-        .text("// the file ends inside the WAD header: ")
-        .hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0)
-        .text(" of c bytes read")
-        .endLine();
+    noteHeaderCut(file);
     file.close();
     return DumpResult::Written;
   }
@@ -183,13 +197,7 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
     // Only entries that the file holds whole are walked; a cut directory says so.
     wad::DirEntry entry;
     if (!entry.read(file, header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index)) {
-      foundation::LineWriter()
-          .text("// the directory runs past the end of the file after ")
-          .hex(index, 0)
-          .text(" of ")
-          .hex(header.entryCount, 0)
-          .text(" entries")
-          .endLine();
+      noteDirectoryCut(index, header.entryCount);
       break;
     }
     if (!classifier->selects(selection, index, entry)) continue;

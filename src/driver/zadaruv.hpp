@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "foundation/string.hpp"
 #include "identify/classifier.hpp"
 #include "identify/rendering.hpp"
@@ -29,6 +32,13 @@ enum class DumpResult {
 
 // The twelve comment lines that begin every dump, naming the file.
 void printDumpHeader(const foundation::String& path);
+
+// The lines of a dump whose file ends inside the WAD header or the directory;
+// the builder reads them as boundaries.
+inline constexpr std::string_view headerCutPrefix = "// the file ends inside the WAD header: ";
+inline constexpr std::string_view directoryCutPrefix = "// the directory runs past the end of the file after ";
+void noteHeaderCut(wad::WadFile& file);
+void noteDirectoryCut(std::uint32_t entriesRead, std::uint32_t entryCount);
 
 // Renders one selected entry at the full level with the format module its
 // rendering's kind names, as its facts ask.
