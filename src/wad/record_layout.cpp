@@ -84,10 +84,23 @@ class RowWords {
   explicit RowWords(std::string_view line) : line_(line) {}
   // The next word, empty at the end of the row.
   std::string_view next() {
-    while (at_ < line_.size() && line_[at_] == ' ') ++at_;
+    skipBlanks(line_.size());
     const std::size_t start = at_;
     while (at_ < line_.size() && line_[at_] != ' ') ++at_;
     return line_.substr(start, at_ - start);
+  }
+  // Whether the next `width` characters are blanks or lie past the row's end;
+  // if so, they are passed over. An empty name fills its column with blanks.
+  bool passBlankColumn(std::size_t width) {
+    const std::size_t end = std::min(line_.size(), at_ + width);
+    if (line_.find_first_not_of(' ', at_) < end) return false;
+    at_ = end;
+    return true;
+  }
+  std::size_t at() const { return at_; }
+  // Passes blanks up to character `end`.
+  void skipBlanks(std::size_t end) {
+    while (at_ < std::min(end, line_.size()) && line_[at_] == ' ') ++at_;
   }
 
  private:
@@ -139,25 +152,27 @@ std::string readNumber(const Field& field, std::string_view word, std::uint32_t&
   return "";
 }
 
-}  // namespace
-
-std::string readRow(const LayoutView& layout, std::string_view line, std::string& record) {
-  if (layout.index.shown()) {
-    // The index, "(" to ")", is a hint.
-    const std::string_view open = withoutBlanks(layout.index.before);
-    const std::size_t start = line.find_first_not_of(' ');
-    const std::size_t close = line.find(withoutBlanks(layout.index.after));
-    if (start == std::string_view::npos || line.substr(start, open.size()) != open || close == std::string_view::npos)
-      return "not a row of the table";
-    line.remove_prefix(close + withoutBlanks(layout.index.after).size());
-  }
+// Reads the fields of a row, after its index column, into `record` and counts
+// them, one more than the layout has when words are left over. With
+// `blankNames`, a name whose whole column is blank is empty; otherwise each
+// field is the next word.
+std::string readFields(const LayoutView& layout, std::string_view line, bool blankNames, std::string& record,
+                       std::size_t& count) {
   RowWords words(line);
-  const std::size_t first = record.size();
-  std::size_t count = 0;
+  count = 0;
   for (const Field& field : layout.fields) {
+    // A column starts where the value before it ended, or where the fill of a
+    // left-aligned value ended.
+    const std::size_t column = words.at();
+    if (blankNames && field.shown == Shown::Name && words.passBlankColumn(field.columnWidth())) {
+      ++count;
+      record.append(field.size, '\0');
+      continue;
+    }
     std::string_view word = words.next();
-    if (word.empty()) break;
+    if (word.empty()) return "";
     ++count;
+    if (field.align == Align::Left) words.skipBlanks(column + field.columnWidth());
     if (!strip(word, field.before, field.after)) return "malformed value '" + std::string(word) + "'";
     if (field.shown == Shown::Name) {
       std::string name = foundation::unescape(word);
@@ -171,13 +186,37 @@ std::string readRow(const LayoutView& layout, std::string_view line, std::string
     if (std::string error = readNumber(field, word, bits); !error.empty()) return error;
     for (std::size_t i = 0; i < field.size; ++i) record += static_cast<char>((bits >> (8 * i)) & 0xff);
   }
-  if (count == layout.fields.size() && !words.next().empty()) count = layout.fields.size() + 1;
-  if (count != layout.fields.size()) {
-    record.resize(first);
-    return "expected " + std::to_string(layout.fields.size()) + " fields, found " +
-           (count > layout.fields.size() ? std::string("more") : std::to_string(count));
-  }
+  if (!words.next().empty()) ++count;
   return "";
+}
+
+}  // namespace
+
+std::string readRow(const LayoutView& layout, std::string_view line, std::string& record) {
+  if (layout.index.shown()) {
+    // The index, "(" to ")", is a hint.
+    const std::string_view open = withoutBlanks(layout.index.before);
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::size_t close = line.find(withoutBlanks(layout.index.after));
+    if (start == std::string_view::npos || line.substr(start, open.size()) != open || close == std::string_view::npos)
+      return "not a row of the table";
+    line.remove_prefix(close + withoutBlanks(layout.index.after).size());
+  }
+  const std::size_t first = record.size();
+  std::size_t count = 0;
+  std::string error = readFields(layout, line, false, record, count);
+  if (error.empty() && count != layout.fields.size()) {
+    error = "expected " + std::to_string(layout.fields.size()) + " fields, found " +
+            (count > layout.fields.size() ? std::string("more") : std::to_string(count));
+  }
+  if (error.empty()) return "";
+  // An empty name leaves its column blank, so the words of its row do not
+  // line up with the fields; read the row again by its columns.
+  record.resize(first);
+  if (std::string again = readFields(layout, line, true, record, count); again.empty() && count == layout.fields.size())
+    return "";
+  record.resize(first);
+  return error;
 }
 
 LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<const std::string_view> lines) {

@@ -277,6 +277,30 @@ TEST(SourceBuild, PicturesArePaddedAsTheirSourceSaysAndAnEditedPostMovesTheLumps
   EXPECT_TRUE(buildFrom(joined(lines)) == expected);
 }
 
+TEST(SourceBuild, BoomTablesEndedByEmptyNamesReadBackAndAnEditedRowBuildsWhatItSays) {
+  const auto wadOf = [](const Bytes& animated, const Bytes& switches) {
+    return WadBuilder().lump("ANIMATED", animated).lump("SWITCHES", switches).lump("DATA", {5, 6}).build();
+  };
+  const Bytes animatedEnd = boomRecord(0xff, "", "", 0);
+  const Bytes switchesEnd = boomRecord(0, "", "", 0);
+  const Bytes wad = wadOf(ByteWriter().raw(boomRecord(1, "BLOOD3", "BLOOD1", 8)).raw(animatedEnd),
+                          ByteWriter().raw(boomRecord(0, "SW1BRCOM", "SW2BRCOM", 1)).raw(switchesEnd));
+  const std::string text = sourceOf(writeTempFile(wad));
+  EXPECT_EQ(text.find("are a view"), std::string::npos) << text;
+  auto lines = linesOf(text);
+  const std::size_t animation = lineIndex(lines, "    (   0)    1    BLOOD3    BLOOD1        8");
+  lines[animation] = "    (   0)    1    BLOOD3    BLOOD1       10";
+  const std::size_t toggle = lineIndex(lines, "    (   0)  SW1BRCOM  SW2BRCOM       1");
+  lines[toggle] = "    (   0)  SW1BRCOM  SW2BRCO        2";
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(toggle) + 1, "    (   1)  SW1GARG   SW2GARG        3");
+  const Bytes expected = wadOf(ByteWriter().raw(boomRecord(1, "BLOOD3", "BLOOD1", 16)).raw(animatedEnd),
+                               ByteWriter()
+                                   .raw(boomRecord(0, "SW1BRCOM", "SW2BRCO", 2))
+                                   .raw(boomRecord(0, "SW1GARG", "SW2GARG", 3))
+                                   .raw(switchesEnd));
+  EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+}
+
 TEST(SourceBuild, AnEditedColourChangesItsThreeBytes) {
   const Bytes wad = WadBuilder().lump("PLAYPAL", samplePalette()).build();
   auto lines = linesOf(sourceOf(writeTempFile(wad)));

@@ -55,6 +55,32 @@ TEST(RecordLayout, HeadingAndRowFollowTheFields) {
   EXPECT_EQ(row, "  (  1f)  -90.  a  12345678   AB \\x1bCD\n");
 }
 
+TEST(RecordLayout, ARowReadsBackIntoItsRecordAlsoWhenNamesAreEmpty) {
+  // An empty name leaves its column blank, so these rows have fewer words than
+  // fields. Blanks at the end of a row may be gone, as an editor may strip them.
+  struct Case {
+    std::string left;
+    std::string right;
+  };
+  const Case cases[] = {{"AB", "CD"}, {"", "CD"}, {"AB", ""}, {"", ""}};
+  for (const Case& c : cases) {
+    const Bytes record = ByteWriter().le16(-90).u8(0xa).le32(7).name(c.left, 4).name(c.right, 5);
+    std::string row = captureOutput([&] {
+      foundation::LineWriter line;
+      wad::writeRow<sampleLayout>(line, 3, record);
+    });
+    row.pop_back();
+    for (const std::string& line : {row, row.substr(0, row.find_last_not_of(' ') + 1)}) {
+      std::string bytes;
+      EXPECT_EQ(wad::readRow(wad::viewOf(sampleLayout), line, bytes), "") << line;
+      EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == record) << line;
+    }
+  }
+  // Blank columns stand only for names.
+  std::string bytes;
+  EXPECT_EQ(wad::readRow(wad::viewOf(sampleLayout), "  (   3)  -90.            XY ZW", bytes), "malformed number 'XY'");
+}
+
 TEST(RecordLayout, NumbersDecodeByTheirSizeAndSign) {
   const Bytes bytes = ByteWriter().u8(0xff).le16(0x8001).le32(0xfffffffe);
   struct Case {
