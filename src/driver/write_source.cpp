@@ -215,13 +215,7 @@ void writeSource(wad::WadFile& file) {
       writeHexBytes(line, identification);
       line.endLine();
     }
-    for (std::uint32_t index = 0; index < header.entryCount; ++index) {
-      const std::uint64_t position = header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index;
-      wad::DirEntry entry;
-      if (!entry.read(file, position)) {
-        noteDirectoryCut(index, header.entryCount);
-        break;
-      }
+    walkDirectory(file, header, [&](std::uint32_t index, std::uint64_t position, const wad::DirEntry& entry) {
       reached.add(position, wad::DirEntry::diskSize);
       entry.print(DumpLevel::Full);
       const std::string_view field(entry.nameField.data(), entry.nameField.size());
@@ -233,7 +227,7 @@ void writeSource(wad::WadFile& file) {
       }
       reached.add(entry.diskStart, file.bytesInside(entry.diskStart, entry.diskLength));
       writeRendering(classifier.classify(file, entry, index), file, entry);
-    }
+    });
   }
   foundation::writeLines("\n");
   for (const auto& [start, end] : reached.gaps(file.size())) writeFiller(file, start, end);

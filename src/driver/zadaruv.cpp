@@ -193,17 +193,11 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
 
   if (selection.isEverything()) header.print(options.level);
 
-  for (std::uint32_t index = 0; index < header.entryCount; ++index) {
-    // Only entries that the file holds whole are walked; a cut directory says so.
-    wad::DirEntry entry;
-    if (!entry.read(file, header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index)) {
-      noteDirectoryCut(index, header.entryCount);
-      break;
-    }
-    if (!classifier->selects(selection, index, entry)) continue;
+  walkDirectory(file, header, [&](std::uint32_t index, std::uint64_t, const wad::DirEntry& entry) {
+    if (!classifier->selects(selection, index, entry)) return;
     entry.print(options.level);
     if (options.level == DumpLevel::Full) render(classifier->classify(file, entry, index), file, entry);
-  }
+  });
   file.close();
   return DumpResult::Written;
 }

@@ -40,6 +40,22 @@ inline constexpr std::string_view directoryCutPrefix = "// the directory runs pa
 void noteHeaderCut(wad::WadFile& file);
 void noteDirectoryCut(std::uint32_t entriesRead, std::uint32_t entryCount);
 
+// Reads the directory's entries in order and calls `visit(index, position,
+// entry)` for each that the file holds whole; a cut directory ends the walk
+// and says so.
+template <typename Visit>
+void walkDirectory(wad::WadFile& file, const wad::WadHeader& header, Visit visit) {
+  for (std::uint32_t index = 0; index < header.entryCount; ++index) {
+    const std::uint64_t position = header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index;
+    wad::DirEntry entry;
+    if (!entry.read(file, position)) {
+      noteDirectoryCut(index, header.entryCount);
+      return;
+    }
+    visit(index, position, entry);
+  }
+}
+
 // Renders one selected entry at the full level with the format module its
 // rendering's kind names, as its facts ask.
 void render(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry);
