@@ -172,10 +172,7 @@ TEST_P(IdentifyFreedoom, LeavesNothingUnknownAndDrawsEveryPicturePixelForPixel) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, IdentifyFreedoom, ::testing::ValuesIn(installedFreedoomWads()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param.substr(param.param.rfind('/') + 1);
-                           return name.substr(0, name.find('.'));
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& param) { return wadStem(param.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(IdentifyFreedoom);
 
 TEST(IdentifyFreedoom2, EveryMapIsSelectableWithTheLinesOfTheFullDump) {

@@ -15,6 +15,7 @@
 #include "support/image_lumps.hpp"
 #include "support/map_fixtures.hpp"
 #include "support/round_trip.hpp"
+#include "support/run_binary.hpp"
 #include "support/run_guarded.hpp"
 #include "support/sample_lumps.hpp"
 
@@ -127,17 +128,23 @@ TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
   for (const Case& c : cases) expectRoundTrip(c.wad, c.name);
 }
 
-TEST(SourceRoundTrip, FreedoomWadsComeBackByteForByte) {
-  for (const char* name : {"freedoom1.wad", "freedoom2.wad", "freedm.wad"}) {
-    const std::string path = std::string("/usr/share/games/doom/") + name;
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
-    EXPECT_TRUE(buildFrom(sourceOf(path)) == fileBytes(path)) << name;
-  }
+class FreedoomRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FreedoomRoundTrip, TheWadComesBackByteForByte) {
+  EXPECT_TRUE(buildFrom(sourceOf(GetParam())) == fileBytes(GetParam()));
 }
 
-TEST(SourceRoundTrip, CutAndChangedFilesComeBackByteForByte) {
+INSTANTIATE_TEST_SUITE_P(Installed, FreedoomRoundTrip, ::testing::ValuesIn(installedFreedoomWads()),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return wadStem(param.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FreedoomRoundTrip);
+
+// Two tests, so that they can run side by side.
+TEST(SourceRoundTrip, CutFilesComeBackByteForByte) {
+  forEachPrefix(sampleWadBuilder().directoryFirst().build(), expectRoundTrip);
+}
+
+TEST(SourceRoundTrip, ChangedFilesComeBackByteForByte) {
   const Bytes wad = sampleWadBuilder().directoryFirst().build();
-  forEachPrefix(wad, expectRoundTrip);
   const std::array<std::uint8_t, 5> values{0x00, 0x01, 0x7f, 0x80, 0xff};
   forEachByteChange(wad, headerPlaces(wad, 0, 16), values, expectRoundTrip);
 }

@@ -144,10 +144,7 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, FreedoomGraphics, ::testing::ValuesIn(installedFreedoomWads()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param.substr(param.param.rfind('/') + 1);
-                           return name.substr(0, name.find('.'));
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& param) { return wadStem(param.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FreedoomGraphics);
 
 }  // namespace

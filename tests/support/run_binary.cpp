@@ -66,4 +66,9 @@ std::vector<std::string> installedFreedoomWads() {
   return found;
 }
 
+std::string wadStem(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return name.substr(0, name.find('.'));
+}
+
 }  // namespace lumpwright::testing

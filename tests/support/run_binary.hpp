@@ -34,4 +34,8 @@ std::string shellQuote(const std::string& text);
 // The real WADs of Debian's freedoom and freedm packages that are installed.
 std::vector<std::string> installedFreedoomWads();
 
+// A WAD's file name without its folder and extension, to name the test cases
+// of each installed WAD.
+std::string wadStem(const std::string& path);
+
 }  // namespace lumpwright::testing
