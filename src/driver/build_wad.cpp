@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,7 +25,9 @@ namespace {
 
 bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
-// The text read line by line, with lines looked at ahead put back.
+// The text read line by line, with lines looked at ahead put back. The lines
+// ahead are kept in a ring of strings that trade buffers with the caller's,
+// so that reading reuses memory rather than taking it for each line.
 class LineReader {
  public:
   explicit LineReader(std::FILE* stream) : stream_(stream) {}
@@ -34,24 +35,28 @@ class LineReader {
   // The next line without its line end; false at the end of the text. A last
   // line without a line end is a cut text.
   bool next(std::string& line) {
-    if (!ahead_.empty()) {
-      line = std::move(ahead_.front());
-      ahead_.pop_front();
-      ++number_;
-      return true;
+    if (count_ != 0) {
+      std::swap(line, ahead_[head_]);
+      head_ = (head_ + 1) % ahead_.size();
+      --count_;
+    } else if (!read(line)) {
+      return false;
     }
-    if (!read(line)) return false;
     ++number_;
     return true;
   }
   // The line after the next `skip` ones, left to be read.
   const std::string* peek(std::size_t skip = 0) {
-    while (ahead_.size() <= skip) {
-      std::string line;
-      if (!read(line)) return nullptr;
-      ahead_.push_back(std::move(line));
+    while (count_ <= skip) {
+      if (count_ == ahead_.size()) {
+        std::rotate(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(head_), ahead_.end());
+        head_ = 0;
+        ahead_.resize(std::max<std::size_t>(2, 2 * ahead_.size()));
+      }
+      if (!read(ahead_[(head_ + count_) % ahead_.size()])) return nullptr;
+      ++count_;
     }
-    return &ahead_[skip];
+    return &ahead_[(head_ + skip) % ahead_.size()];
   }
   std::uint64_t number() const { return number_; }
 
@@ -75,8 +80,8 @@ class LineReader {
       line.append(start, filled_ - at_);
       at_ = filled_;
     }
-    if (std::ferror(stream_)) throw SourceError{number_ + 1, "the text cannot be read"};
-    if (!line.empty()) throw SourceError{number_ + 1, "the text ends inside a line: it is cut"};
+    if (std::ferror(stream_)) throw SourceError{number_ + 1 + count_, "the text cannot be read"};
+    if (!line.empty()) throw SourceError{number_ + 1 + count_, "the text ends inside a line: it is cut"};
     return false;
   }
 
@@ -85,7 +90,9 @@ class LineReader {
   std::size_t filled_ = 0;
   std::size_t at_ = 0;
   std::FILE* stream_;
-  std::deque<std::string> ahead_;
+  std::vector<std::string> ahead_;
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
   std::uint64_t number_ = 0;
 };
 
@@ -146,7 +153,7 @@ class SourceReader {
       wad_.identification = fieldOf<4>(header->identification, lines_.number(), "the identification");
       wad_.entryCount = header->entryCount;
       wad_.directoryStart = header->directoryStart;
-      if (const std::string* after = lines_.peek(); after && startsWith(*after, addedLine(identificationWords))) {
+      if (const std::string* after = lines_.peek(); after && isAdded(*after, identificationWords)) {
         lines_.next(line);
         const auto field = addedBytes<4>(line, identificationWords);
         // The listing line wins when it was edited.
@@ -164,7 +171,10 @@ class SourceReader {
   }
 
  private:
-  static std::string addedLine(std::string_view words) { return std::string(addedLinePrefix) + std::string(words); }
+  // Whether `line` is an added line that begins with `words`.
+  static bool isAdded(std::string_view line, std::string_view words) {
+    return startsWith(line, addedLinePrefix) && startsWith(line.substr(addedLinePrefix.size()), words);
+  }
 
   std::string expectLine(const char* what) {
     std::string line;
@@ -198,7 +208,7 @@ class SourceReader {
     const std::string* line = lines_.peek();
     if (line == nullptr || !line->empty()) return false;
     const std::string* after = lines_.peek(1);
-    return after != nullptr && (startsWith(*after, addedLine(fillerWords)) || startsWith(*after, closingLinePrefix));
+    return after != nullptr && (isAdded(*after, fillerWords) || startsWith(*after, closingLinePrefix));
   }
 
   void readEntries() {
@@ -223,13 +233,13 @@ class SourceReader {
     entry.start = listing.start;
     entry.length = listing.length;
     std::string line;
-    if (const std::string* after = lines_.peek(); after && startsWith(*after, addedLine(nameFieldWords))) {
+    if (const std::string* after = lines_.peek(); after && isAdded(*after, nameFieldWords)) {
       lines_.next(line);
       const auto field = addedBytes<8>(line, nameFieldWords);
       if (fieldShowsAs(field, listing.name)) entry.nameField = field;
     }
     std::optional<std::uint64_t> viewLines;
-    if (const std::string* after = lines_.peek(); after && startsWith(*after, addedLine(carriedWords))) {
+    if (const std::string* after = lines_.peek(); after && isAdded(*after, carriedWords)) {
       lines_.next(line);
       const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + carriedWords.size());
       const std::size_t end = rest.find(' ');
@@ -237,23 +247,31 @@ class SourceReader {
       if (!viewLines || rest.substr(end) != carriedWordsEnd) throw SourceError{lines_.number(), "malformed line count"};
       for (std::uint64_t i = 0; i < *viewLines; ++i) expectLine("a line of the view");
     }
-    // The lines of the rendering, up to the next entry or the tail.
-    std::vector<std::string> block;
+    // The lines of the rendering, up to the next entry or the tail, gathered in
+    // one text.
+    block_.clear();
+    lineEnds_.clear();
     const std::uint64_t firstNumber = lines_.number() + 1;
     while (!atTail()) {
       const std::string* next = lines_.peek();
       if (next == nullptr) throw SourceError{lines_.number() + 1, "the text ends before its closing line: it is cut"};
       if (endsRendering(*next)) break;
-      block.push_back(expectLine("a line"));
+      block_ += *next;
+      lineEnds_.push_back(block_.size());
+      lines_.next(line);
     }
-    const std::vector<std::string_view> views(block.begin(), block.end());
+    views_.clear();
+    for (std::size_t start = 0; const std::size_t end : lineEnds_) {
+      views_.emplace_back(block_.data() + start, end - start);
+      start = end;
+    }
     if (viewLines) {
-      for (std::size_t i = 0; i < views.size(); ++i) {
-        if (!startsWith(views[i], "//") && !appendHexLine(views[i], entry.bytes))
+      for (std::size_t i = 0; i < views_.size(); ++i) {
+        if (!startsWith(views_[i], "//") && !appendHexLine(views_[i], entry.bytes))
           throw SourceError{firstNumber + i, "not a hex dump line"};
       }
     } else {
-      Decoded decoded = decodeRendering(views);
+      Decoded decoded = decodeRendering(views_);
       if (!decoded.bytes) throw SourceError{firstNumber + decoded.errorLine, decoded.error};
       entry.bytes = std::move(*decoded.bytes);
     }
@@ -272,7 +290,7 @@ class SourceReader {
     std::string line;
     while (true) {
       line = expectLine("the closing line");
-      if (startsWith(line, addedLine(fillerWords))) {
+      if (isAdded(line, fillerWords)) {
         const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + fillerWords.size());
         const std::size_t colon = rest.find(": ");
         const auto position = colon == std::string_view::npos ? std::nullopt : readHexNumber(rest.substr(0, colon));
@@ -297,6 +315,10 @@ class SourceReader {
 
   LineReader lines_;
   Wad wad_;
+  // The lines of the rendering being read, kept to reuse their memory.
+  std::string block_;
+  std::vector<std::size_t> lineEnds_;
+  std::vector<std::string_view> views_;
 };
 
 // One stretch of the output file.
