@@ -21,14 +21,22 @@ alignas(16) inline constexpr char hexDigits[16] = {'0', '1', '2', '3', '4', '5',
 inline constexpr char upperHexDigits[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
                                             '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
 
+// The value of each character as a hex digit of either case, or -1.
+struct HexDigitValues {
+  std::int8_t values[256];
+  constexpr HexDigitValues() : values() {
+    for (std::int8_t& value : values) value = -1;
+    for (std::int8_t digit = 0; digit < 16; ++digit) {
+      values[static_cast<unsigned char>(hexDigits[digit])] = digit;
+      values[static_cast<unsigned char>(upperHexDigits[digit])] = digit;
+    }
+  }
+};
+inline constexpr HexDigitValues hexDigitValues;
+
 // The value of a hex digit of either case, or -1 for any other character: the
 // readers of the text written here use it.
-constexpr int hexDigitValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
+constexpr int hexDigitValue(char digit) { return hexDigitValues.values[static_cast<unsigned char>(digit)]; }
 
 // "00" to "ff": a byte prints as one copy of two characters.
 struct HexPairs {

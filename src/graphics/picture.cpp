@@ -290,6 +290,41 @@ struct ReadPost {
   std::size_t line = 0;
 };
 
+// Reads the pixels of `text`, a hex byte for each word, onto `pixels`. The
+// rendering writes two digits and a blank for each; those are read here
+// directly into a small buffer, as they are most of a picture's text, and any
+// other word as a hex value.
+std::string readPixels(std::string_view text, std::string& pixels) {
+  char buffer[256];
+  std::size_t held = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (held == sizeof buffer) {
+      pixels.append(buffer, held);
+      held = 0;
+    }
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    if (at + 2 <= text.size() && (at + 2 == text.size() || text[at + 2] == ' ')) {
+      const int high = foundation::hexDigitValue(text[at]);
+      const int low = foundation::hexDigitValue(text[at + 1]);
+      if ((high | low) >= 0) {
+        buffer[held++] = static_cast<char>(high << 4 | low);
+        at += 3;
+        continue;
+      }
+    }
+    const std::string_view word = wad::Words(text.substr(at)).next();
+    std::uint32_t pixel = 0;
+    if (std::string error = wad::readHexValue(word, 0xff, pixel); !error.empty()) return error;
+    buffer[held++] = static_cast<char>(pixel);
+    at += word.size();
+  }
+  pixels.append(buffer, held);
+  return {};
+}
+
 void putLe(std::string& bytes, std::uint32_t value, int size) {
   for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
 }
@@ -312,7 +347,7 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
   if (at >= lines.size() || lines[at] != "// offsets") return reading.failed(at, "expected the line // offsets");
   std::vector<std::uint32_t> offsets;
   for (++at; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
-    for (const std::string_view word : wad::wordsOf(lines[at])) {
+    for (const std::string_view word : wad::Words(lines[at])) {
       std::uint32_t value = 0;
       if (std::string error = wad::readHexValue(word, 0xffffffffu, value); !error.empty())
         return reading.failed(at, error);
@@ -353,33 +388,29 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
         continue;
       }
     }
-    const auto words = wad::wordsOf(line);
     if (columns.empty()) return reading.failed(at, "a post before the first column");
     if (sharing.back()) return reading.failed(at, "a post in a column that shares another's");
-    if (newColumn && words.size() == 1 && words[0] == "0") continue;
     if (!newColumn && first >= 24) {
       // Pixels that run on from the post above.
       if (columns.back().empty()) return reading.failed(at, "pixels without a post");
-      for (const std::string_view word : words) {
-        std::uint32_t pixel = 0;
-        if (std::string error = wad::readHexValue(word, 0xff, pixel); !error.empty()) return reading.failed(at, error);
-        columns.back().back().pixels += static_cast<char>(pixel);
-      }
+      if (std::string error = readPixels(line, columns.back().back().pixels); !error.empty())
+        return reading.failed(at, error);
       continue;
     }
-    if (words.size() < 2) return reading.failed(at, "a post needs its row and its count");
+    wad::Words words(line);
+    const std::string_view rowStart = words.next();
+    const std::string_view count = words.next();
+    if (newColumn && rowStart == "0" && count.empty()) continue;
+    if (count.empty()) return reading.failed(at, "a post needs its row and its count");
     ReadPost post;
     post.line = at;
-    if (std::string error = wad::readHexValue(words[0], 0xfe, post.rowStart); !error.empty())
+    if (std::string error = wad::readHexValue(rowStart, 0xfe, post.rowStart); !error.empty())
       return reading.failed(at, error);
-    if (std::string error = wad::readHexValue(words[1], 0xff, post.count); !error.empty())
+    if (std::string error = wad::readHexValue(count, 0xff, post.count); !error.empty())
       return reading.failed(at, error);
-    for (std::size_t i = 2; i < words.size(); ++i) {
-      std::uint32_t pixel = 0;
-      if (std::string error = wad::readHexValue(words[i], 0xff, pixel); !error.empty())
-        return reading.failed(at, error);
-      post.pixels += static_cast<char>(pixel);
-    }
+    post.pixels.reserve(post.count);
+    if (std::string error = readPixels(line.substr(words.at()), post.pixels); !error.empty())
+      return reading.failed(at, error);
     columns.back().push_back(std::move(post));
   }
   // A picture that ends early says so in a comment; it is carried, not read.

@@ -136,7 +136,7 @@ wad::LumpReading readTextureTable(std::span<const std::string_view> lines) {
   // The offsets are laid out anew from the entries; their lines are checked for
   // form only.
   for (; at < lines.size() && !lines[at].starts_with("//"); ++at) {
-    for (const std::string_view word : wad::wordsOf(lines[at])) {
+    for (const std::string_view word : wad::Words(lines[at])) {
       std::uint32_t offset = 0;
       if (std::string error = wad::readHexValue(word, 0xffffffffu, offset); !error.empty())
         return reading.failed(at, error);

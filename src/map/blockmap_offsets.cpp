@@ -414,11 +414,15 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
     if (line[first] == '(') {
       const std::size_t close = line.find(')');
       if (close == std::string_view::npos) return reading.failed(at, "malformed block index");
-      const auto index = wad::wordsOf(line.substr(first + 1, close - first - 1));
-      if (index.size() != 3) return reading.failed(at, "expected the row, the column and the offset");
+      wad::Words index(line.substr(first + 1, close - first - 1));
+      index.next();
+      index.next();
+      const std::string_view offset = index.next();
+      if (offset.empty() || !index.next().empty())
+        return reading.failed(at, "expected the row, the column and the offset");
       ReadBlock block;
       block.line = at;
-      if (std::string error = readWord(index[2], block.offset); !error.empty()) return reading.failed(at, error);
+      if (std::string error = readWord(offset, block.offset); !error.empty()) return reading.failed(at, error);
       blocks.push_back(std::move(block));
       line.remove_prefix(close + 1);
     } else if (blocks.empty()) {
@@ -447,7 +451,7 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
       if (!block.reference) return reading.failed(at, "not a line of the lists");
       continue;
     }
-    for (const std::string_view word : wad::wordsOf(line)) {
+    for (const std::string_view word : wad::Words(line)) {
       std::uint16_t value = 0;
       if (std::string error = readWord(word, value); !error.empty()) return reading.failed(at, error);
       if (!block.list.empty() && block.list.back() == 0xffff)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -7,6 +8,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "foundation/number_text.hpp"
 
 namespace lumpwright::wad {
 
@@ -27,15 +30,79 @@ struct LumpReading {
   }
 };
 
-// The words of a line, split at blanks.
-std::vector<std::string_view> wordsOf(std::string_view line);
+// The words of a line, split at blanks, one at a time, for a range-for or by
+// next(). Rows of tables are read by their columns with the rest.
+class Words {
+ public:
+  explicit Words(std::string_view line) : line_(line) {}
+
+  // The next word, empty at the end of the line.
+  std::string_view next() {
+    skipBlanks(line_.size());
+    const std::size_t start = at_;
+    while (at_ < line_.size() && line_[at_] != ' ') ++at_;
+    return line_.substr(start, at_ - start);
+  }
+  // Where the next word is looked for.
+  std::size_t at() const { return at_; }
+  // Passes blanks up to character `end`.
+  void skipBlanks(std::size_t end) {
+    while (at_ < end && at_ < line_.size() && line_[at_] == ' ') ++at_;
+  }
+  // Whether the next `width` characters are blanks or lie past the line's end;
+  // if so, they are passed over.
+  bool passBlankColumn(std::size_t width) {
+    const std::size_t end = std::min(line_.size(), at_ + width);
+    if (line_.find_first_not_of(' ', at_) < end) return false;
+    at_ = end;
+    return true;
+  }
+
+  struct End {};
+  class Iterator {
+   public:
+    explicit Iterator(Words& words) : words_(&words), word_(words.next()) {}
+    std::string_view operator*() const { return word_; }
+    Iterator& operator++() {
+      word_ = words_->next();
+      return *this;
+    }
+    bool operator!=(End) const { return !word_.empty(); }
+
+   private:
+    Words* words_;
+    std::string_view word_;
+  };
+  Iterator begin() { return Iterator(*this); }
+  End end() const { return {}; }
+
+ private:
+  std::string_view line_;
+  std::size_t at_ = 0;
+};
 
 // Whether the lines from `at` are those of `heading` (its lines joined by line
 // ends); moves `at` past them when they are.
 bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::string_view heading);
 
+// What is wrong with `word`, which is no hex value in range: a malformed
+// number, or one out of range.
+std::string hexValueError(std::string_view word);
+
 // Reads `word` as a hex value of at most `largest` into `value`; the error's
-// text when it is not one, else an empty text.
-std::string readHexValue(std::string_view word, std::uint32_t largest, std::uint32_t& value);
+// text when it is not one, else an empty text. Inline, as pictures read every
+// pixel with it.
+inline std::string readHexValue(std::string_view word, std::uint32_t largest, std::uint32_t& value) {
+  if (word.empty() || word.size() > 8) return hexValueError(word);
+  std::uint32_t number = 0;
+  for (const char c : word) {
+    const int digit = foundation::hexDigitValue(c);
+    if (digit < 0) return hexValueError(word);
+    number = number << 4 | static_cast<std::uint32_t>(digit);
+  }
+  if (number > largest) return hexValueError(word);
+  value = number;
+  return {};
+}
 
 }  // namespace lumpwright::wad

@@ -78,36 +78,6 @@ std::string_view withoutBlanks(std::string_view text) {
   return text;
 }
 
-// The words of a row, split at blanks.
-class RowWords {
- public:
-  explicit RowWords(std::string_view line) : line_(line) {}
-  // The next word, empty at the end of the row.
-  std::string_view next() {
-    skipBlanks(line_.size());
-    const std::size_t start = at_;
-    while (at_ < line_.size() && line_[at_] != ' ') ++at_;
-    return line_.substr(start, at_ - start);
-  }
-  // Whether the next `width` characters are blanks or lie past the row's end;
-  // if so, they are passed over. An empty name fills its column with blanks.
-  bool passBlankColumn(std::size_t width) {
-    const std::size_t end = std::min(line_.size(), at_ + width);
-    if (line_.find_first_not_of(' ', at_) < end) return false;
-    at_ = end;
-    return true;
-  }
-  std::size_t at() const { return at_; }
-  // Passes blanks up to character `end`.
-  void skipBlanks(std::size_t end) {
-    while (at_ < std::min(end, line_.size()) && line_[at_] == ' ') ++at_;
-  }
-
- private:
-  std::string_view line_;
-  std::size_t at_ = 0;
-};
-
 // A word without the texts written before and after the value, or nothing
 // when they are not there.
 bool strip(std::string_view& word, const std::string_view before, const std::string_view after) {
@@ -158,7 +128,7 @@ std::string readNumber(const Field& field, std::string_view word, std::uint32_t&
 // field is the next word.
 std::string readFields(const LayoutView& layout, std::string_view line, bool blankNames, std::string& record,
                        std::size_t& count) {
-  RowWords words(line);
+  Words words(line);
   count = 0;
   for (const Field& field : layout.fields) {
     // A column starts where the value before it ended, or where the fill of a
@@ -231,7 +201,7 @@ LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<c
     for (; at < lines.size() && !lines[at].empty(); ++at) {
       const std::size_t end = lines[at].find(indexEnd);
       if (end == std::string_view::npos) return reading.failed(at, "not a line of values");
-      RowWords words(lines[at].substr(end + indexEnd.size()));
+      Words words(lines[at].substr(end + indexEnd.size()));
       for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
         std::uint32_t bits = 0;
         if (std::string error = readNumber(grid.value, word, bits); !error.empty()) return reading.failed(at, error);

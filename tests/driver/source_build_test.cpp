@@ -270,7 +270,8 @@ TEST(SourceBuild, PicturesArePaddedAsTheirSourceSaysAndAnEditedPostMovesTheLumps
   // A pixel changed and a post added in the picture whose pads copy its pixels.
   const std::size_t column = lineIndex(lines, "   (   0)   0     2     61 62 ");
   lines[column] = "   (   0)   0     2     61 63 ";
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(column) + 1, "           5     1     70 ");
+  // A pixel may be written in any hex form.
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(column) + 1, "           5     1    070");
   const Bytes edited = ByteWriter().le16(1).le16(2).le16(0).le16(0).le32(12).raw(
       {0, 2, 0x61, 0x61, 0x63, 0x63, 5, 1, 0x70, 0x70, 0x70, 0xff});
   const Bytes expected = WadBuilder()
@@ -419,10 +420,14 @@ TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
                         .lump("MAPINFO", textLump("map MAP01\n"))
                         .marker("MAP01")
                         .lump("THINGS", sampleThings())
+                        .marker("S_START")
+                        .lump("COPYA0", copyPaddedPicture())
+                        .marker("S_END")
                         .build();
   const auto lines = linesOf(sourceOf(writeTempFile(wad)));
   const std::size_t listing = lineIndex(lines, "DEMO1        (disk start = c, disk length = 4)");
   const std::size_t row = lineIndex(lines, "   (   0)   40   40   90.    1      7");
+  const std::size_t column = lineIndex(lines, "   (   0)   0     2     61 62 ");
   struct Case {
     const char* what;
     std::size_t line;
@@ -442,6 +447,8 @@ TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
       {"a decimal without its period", row, "   (   0)   40   40   90    1      7", "malformed value '90'"},
       {"too few fields", row, "   (   0)   40   40   90.    1", "expected 5 fields, found 4"},
       {"too many fields", row, "   (   0)   40   40   90.    1      7 8", "expected 5 fields, found more"},
+      {"a malformed pixel", column, "   (   0)   0     2     61 6g ", "malformed number '6g'"},
+      {"a pixel out of range", column, "   (   0)   0     2     61 100", "value 100 out of range"},
       {"malformed bytes after the lumps", lines.size() - 1, "// source: bytes at zz: 00", "malformed bytes line"},
       {"a malformed file size", lines.size() - 1, "// end of source: a file of 1x bytes", "malformed file size"},
       {"a file size the text does not carry", lines.size() - 1, "// end of source: a file of ffff bytes",
