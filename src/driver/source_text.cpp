@@ -15,7 +15,7 @@
 #include "map/blockmap_offsets.hpp"
 #include "map/map_tables.hpp"
 #include "map/reject.hpp"
-#include "wad/hex_line.hpp"
+#include "wad/raw_dumps.hpp"
 #include "wad/record_layout.hpp"
 
 namespace lumpwright::driver {
@@ -55,50 +55,6 @@ bool readFields(std::string_view line, std::string_view first, std::string_view 
 }
 
 bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
-
-// The lines of the notice that a lump of a format not known gets before its
-// hex dump.
-bool notKnownNoticeLine(std::string_view line) {
-  return line.empty() ||
-         (startsWith(line, "FORMAT OF WAD RESOURCE NAME '") && line.ends_with("' IS NOT KNOWN TO THIS PROGRAM")) ||
-         line == "Please send more information about this new field to:" ||
-         line == "lumpwright@example.org  (Lumpwright maintainers)";
-}
-
-bool commentOrNotice(std::string_view line) { return startsWith(line, "//") || notKnownNoticeLine(line); }
-
-// A hex dump with its comments (a signature, a notice): the bytes of its hex
-// lines.
-Decoded decodeHexDump(std::span<const std::string_view> lines) {
-  Decoded decoded;
-  std::string bytes;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (commentOrNotice(lines[i]) || wad::readHexLine(lines[i], bytes)) continue;
-    decoded.errorLine = i;
-    decoded.error = "not a hex dump line";
-    return decoded;
-  }
-  decoded.bytes = std::move(bytes);
-  return decoded;
-}
-
-// A text lump: its lines, each ended, with the escapes undone. The notice of a
-// missing last line end takes that line end back.
-std::string decodeText(std::span<const std::string_view> lines) {
-  bool lastEnded = true;
-  if (!lines.empty() && lines.back() == "// the text does not end with a line end") {
-    lines = lines.first(lines.size() - 1);
-    lastEnded = false;
-  } else if (!lines.empty() && startsWith(lines.back(), "// the lump runs past the end of the file: ")) {
-    lines = lines.first(lines.size() - 1);
-  }
-  std::string bytes;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    bytes += foundation::unescape(lines[i]);
-    if (i + 1 < lines.size() || lastEnded) bytes += '\n';
-  }
-  return bytes;
-}
 
 }  // namespace
 
@@ -208,10 +164,13 @@ Decoded decodeRendering(std::span<const std::string_view> lines) {
   }
   // A rendering whose first line of data begins as a hex dump line is a hex
   // dump; one that has no line of data is empty.
-  const auto first = std::find_if_not(lines.begin(), lines.end(), commentOrNotice);
-  if (first == lines.end() || hasHexOffset(*first)) return decodeHexDump(lines);
+  const auto first = std::find_if_not(lines.begin(), lines.end(), wad::isHexDumpRemark);
+  if (first == lines.end() || hasHexOffset(*first)) {
+    wad::LumpReading hex = wad::readHexDump(lines);
+    return fromReading(hex);
+  }
   Decoded text;
-  text.bytes = decodeText(lines);
+  text.bytes = wad::readCharacters(lines);
   return text;
 }
 

@@ -10,7 +10,7 @@ void noteLumpPastEnd(const LumpView& lump) {
   const std::uint64_t inside = lump.bytesInside();
   if (inside == lump.length()) return;
   LineWriter()
-      .text("// the lump runs past the end of the file: ")
+      .text(lumpPastEndPrefix)
       .hex(static_cast<std::uint32_t>(inside), 0)
       .text(" of ")
       .hex(lump.length(), 0)

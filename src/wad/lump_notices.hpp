@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string_view>
+
 #include "wad/lump_view.hpp"
 
 namespace lumpwright::wad {
 
 // For renderings bounded by the lump's length: "// the lump runs past the end of
 // the file: %lx of %lx bytes read", written only when the lump does run past it.
+inline constexpr std::string_view lumpPastEndPrefix = "// the lump runs past the end of the file: ";
 void noteLumpPastEnd(const LumpView& lump);
 
 // For renderings that follow the lump's own offsets and met the end of the file.

@@ -17,6 +17,15 @@ namespace {
 // the hex lines run on across chunks as if the lump were one buffer.
 constexpr std::uint32_t chunkSize = 0x8000;
 
+// The notice of a format not known, around the entry's name.
+constexpr std::string_view notKnownStart = "FORMAT OF WAD RESOURCE NAME '";
+constexpr std::string_view notKnownEnd = "' IS NOT KNOWN TO THIS PROGRAM";
+constexpr std::string_view notKnownLines =
+    "Please send more information about this new field to:\n"
+    "lumpwright@example.org  (Lumpwright maintainers)\n";
+
+constexpr std::string_view noFinalLineEnd = "// the text does not end with a line end";
+
 }  // namespace
 
 // Hex-dumps the bytes of the lump that lie inside the file, a chunk at a time,
@@ -39,13 +48,13 @@ void dumpHex(WadFile& file, const DirEntry& entry, const wad::Rendering&) {
 
 void dumpUnrecognised(WadFile& file, const DirEntry& entry, const wad::Rendering& rendering) {
   foundation::LineWriter()
-      .text("\nFORMAT OF WAD RESOURCE NAME '")
+      .endLine()
+      .text(notKnownStart)
       .text(foundation::EscapedName(entry.name.view()).view())
-      .lines(
-          "' IS NOT KNOWN TO THIS PROGRAM\n"
-          "Please send more information about this new field to:\n"
-          "lumpwright@example.org  (Lumpwright maintainers)\n"
-          "\n");
+      .text(notKnownEnd)
+      .endLine()
+      .lines(notKnownLines)
+      .endLine();
   dumpHex(file, entry, rendering);
 }
 
@@ -78,10 +87,47 @@ void dumpCharacters(WadFile& file, const DirEntry& entry, const wad::Rendering&)
     if (last != '\n') foundation::writeLines("\n");
     noteLumpPastEnd(lump);
   } else if (lump.length() != 0 && last != '\n') {
-    foundation::writeLines("\n// the text does not end with a line end\n");
+    foundation::LineWriter().endLine().text(noFinalLineEnd).endLine();
   }
 }
 
 void dumpEmpty(WadFile&, const DirEntry&, const wad::Rendering&) { foundation::writeLines("// the lump is empty\n"); }
+
+bool isHexDumpRemark(std::string_view line) {
+  if (line.empty() || line.starts_with("//")) return true;
+  if (line.starts_with(notKnownStart) && line.ends_with(notKnownEnd)) return true;
+  for (std::string_view rest = notKnownLines; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    if (line == rest.substr(0, end)) return true;
+    rest.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+LumpReading readHexDump(std::span<const std::string_view> lines) {
+  LumpReading reading;
+  reading.matched = true;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!isHexDumpRemark(lines[i]) && !readHexLine(lines[i], reading.bytes))
+      return reading.failed(i, "not a hex dump line");
+  }
+  return reading;
+}
+
+std::string readCharacters(std::span<const std::string_view> lines) {
+  bool lastEnded = true;
+  if (!lines.empty() && lines.back() == noFinalLineEnd) {
+    lines = lines.first(lines.size() - 1);
+    lastEnded = false;
+  } else if (!lines.empty() && lines.back().starts_with(lumpPastEndPrefix)) {
+    lines = lines.first(lines.size() - 1);
+  }
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bytes += foundation::unescape(lines[i]);
+    if (i + 1 < lines.size() || lastEnded) bytes += '\n';
+  }
+  return bytes;
+}
 
 }  // namespace lumpwright::wad
