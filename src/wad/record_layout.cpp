@@ -201,8 +201,7 @@ LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<c
     for (; at < lines.size() && !lines[at].empty(); ++at) {
       const std::size_t end = lines[at].find(indexEnd);
       if (end == std::string_view::npos) return reading.failed(at, "not a line of values");
-      Words words(lines[at].substr(end + indexEnd.size()));
-      for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
+      for (const std::string_view word : Words(lines[at].substr(end + indexEnd.size()))) {
         std::uint32_t bits = 0;
         if (std::string error = readNumber(grid.value, word, bits); !error.empty()) return reading.failed(at, error);
         for (std::size_t i = 0; i < grid.value.size; ++i) reading.bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
