@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -349,9 +350,10 @@ class Layout {
     }
     for (const auto& [span, difference] : grown) shifts_.push_back({span.first + span.second, difference});
     std::sort(shifts_.begin(), shifts_.end());
+    // Each shift then holds the sum of the differences up to it.
+    for (std::size_t i = 1; i < shifts_.size(); ++i) shifts_[i].difference += shifts_[i - 1].difference;
 
-    std::int64_t total = 0;
-    for (const auto& shift : shifts_) total += shift.difference;
+    const std::int64_t total = shifts_.empty() ? 0 : shifts_.back().difference;
     std::uint64_t end = static_cast<std::uint64_t>(static_cast<std::int64_t>(wad_.fileSize) + total);
 
     std::vector<Piece> result;
@@ -394,15 +396,16 @@ class Layout {
     if (entry.start >= wad_.fileSize) return 0;
     return std::min<std::uint64_t>(entry.length, wad_.fileSize - entry.start);
   }
+  // A position moved by the differences of every lump that ends at or before it.
   std::uint64_t moved(std::uint64_t position) const {
-    std::int64_t by = 0;
-    for (const auto& shift : shifts_) {
-      if (shift.after > position) break;
-      by += shift.difference;
-    }
+    const auto after = std::upper_bound(shifts_.begin(), shifts_.end(), position,
+                                        [](std::uint64_t at, const Shift& shift) { return at < shift.after; });
+    const std::int64_t by = after == shifts_.begin() ? 0 : std::prev(after)->difference;
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(position) + by);
   }
 
+  // Where a lump that changed its length ends in the file as read, and the
+  // difference it makes; once sorted, summed over it and those before it.
   struct Shift {
     std::uint64_t after;
     std::int64_t difference;

@@ -179,13 +179,20 @@ TEST(SourceBuild, AnEditedValueChangesOnlyItsBytes) {
   EXPECT_TRUE(buildFrom(joined(lines)) == expected);
 }
 
-TEST(SourceBuild, ALongerTextMovesTheLumpsAfterItAndTheDirectory) {
-  const Bytes wad = WadBuilder().lump("MAPINFO", textLump("map MAP01\n")).lump("DATA", {5, 6}).build();
-  auto lines = linesOf(sourceOf(writeTempFile(wad)));
+TEST(SourceBuild, LongerAndShorterTextsMoveTheLumpsAfterThemAndTheDirectory) {
+  const auto wadOf = [](std::string_view mapinfo, std::string_view credits) {
+    return WadBuilder()
+        .lump("MAPINFO", textLump(mapinfo))
+        .lump("DATA", {5, 6})
+        .lump("CREDITS", textLump(credits))
+        .lump("DATA", {7})
+        .build();
+  };
+  auto lines = linesOf(sourceOf(writeTempFile(wadOf("map MAP01\n", "by me\nand you\n"))));
   const std::size_t text = lineIndex(lines, "map MAP01");
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(text) + 1, "sky SKY1");
-  const Bytes expected = WadBuilder().lump("MAPINFO", textLump("map MAP01\nsky SKY1\n")).lump("DATA", {5, 6}).build();
-  EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(lineIndex(lines, "and you")));
+  EXPECT_TRUE(buildFrom(joined(lines)) == wadOf("map MAP01\nsky SKY1\n", "by me\n"));
 }
 
 TEST(SourceBuild, AnEditedOrAddedRowBuildsWhatTheTableSays) {
