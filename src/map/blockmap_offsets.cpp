@@ -368,8 +368,10 @@ bool layOutAnew(std::vector<ReadBlock>& blocks, std::size_t tableEnd, std::strin
         placed[i] = {words.size(), length};
         words.insert(words.end(), block.list.begin(), block.list.end());
         if (block.reference == ReadBlock::Then) {
-          const auto from = words.begin() + static_cast<std::ptrdiff_t>(earlier.start);
-          words.insert(words.end(), from, from + static_cast<std::ptrdiff_t>(earlier.length));
+          // A copy of the earlier list, which lies before the new words.
+          words.resize(words.size() + earlier.length);
+          std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(earlier.start), earlier.length,
+                      words.end() - static_cast<std::ptrdiff_t>(earlier.length));
         }
         break;
       }

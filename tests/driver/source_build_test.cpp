@@ -421,6 +421,23 @@ TEST(SourceBuild, ABlockThatNamesAListShownBeforeFollowsItWhenTheListsMove) {
   EXPECT_TRUE(buildFrom(joined(lines)) == blockmapWad(lists(0x63)));
 }
 
+TEST(SourceBuild, AListThatRunsIntoAnotherKeepsItsTailWhenTheListsAreLaidOutAnew) {
+  // Block (0, 1) shows 0 to 3, then the list of block (0, 0), 4 to b.
+  const auto wadOf = [](const std::vector<std::uint16_t>& offsetsAndWords) {
+    ByteWriter writer;
+    writer.le16(0).le16(0).le16(2).le16(1);
+    for (const std::uint16_t word : offsetsAndWords) writer.le16(word);
+    return blockmapWad(writer);
+  };
+  auto lines = linesOf(sourceOf(writeTempFile(wadOf({10, 6, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xa, 0xb, 0xffff}))));
+  const std::size_t head = lineIndex(lines, " (   0      1     6)    0    1    2    3 ");
+  ASSERT_EQ(lines[head + 1], "                     // then the same list as block (0, 0)");
+  // A value more overruns the list of (0, 0), which then comes first.
+  lines[head] = " (   0      1     6)    0    1    2    3   63 ";
+  EXPECT_TRUE(buildFrom(joined(lines)) ==
+              wadOf({6, 15, 4, 5, 6, 7, 8, 9, 0xa, 0xb, 0xffff, 0, 1, 2, 3, 0x63, 4, 5, 6, 7, 8, 9, 0xa, 0xb, 0xffff}));
+}
+
 TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
   const Bytes wad = WadBuilder()
                         .lump("DEMO1", {1, 2, 3, 4})
