@@ -19,6 +19,8 @@
 #include "driver/source_text.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/escape.hpp"
+#include "foundation/number_text.hpp"
+#include "wad/directory.hpp"
 
 namespace lumpwright::driver {
 
@@ -149,7 +151,7 @@ class SourceReader {
   Wad read() {
     readUpToMark();
     std::string line = expectLine("the WAD header's line");
-    if (const auto header = readHeaderLine(line)) {
+    if (const auto header = wad::readHeaderLine(line)) {
       wad_.hasHeader = true;
       wad_.identification = fieldOf<4>(header->identification, lines_.number(), "the identification");
       wad_.entryCount = header->entryCount;
@@ -221,13 +223,13 @@ class SourceReader {
       }
       line = expectLine("the closing line");
       if (startsWith(line, directoryCutPrefix)) continue;
-      const auto listing = readListingLine(line);
+      const auto listing = wad::readListingLine(line);
       if (!listing) throw SourceError{lines_.number(), "not a listing line"};
       readEntry(*listing);
     }
   }
 
-  void readEntry(const ListingLine& listing) {
+  void readEntry(const wad::ListingLine& listing) {
     Entry entry;
     const std::uint64_t listingNumber = lines_.number();
     entry.nameField = fieldOf<8>(listing.name, listingNumber, "the name");
@@ -244,7 +246,7 @@ class SourceReader {
       lines_.next(line);
       const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + carriedWords.size());
       const std::size_t end = rest.find(' ');
-      viewLines = end == std::string_view::npos ? std::nullopt : readHexNumber(rest.substr(0, end));
+      viewLines = end == std::string_view::npos ? std::nullopt : foundation::readHexNumber(rest.substr(0, end));
       if (!viewLines || rest.substr(end) != carriedWordsEnd) throw SourceError{lines_.number(), "malformed line count"};
       for (std::uint64_t i = 0; i < *viewLines; ++i) expectLine("a line of the view");
     }
@@ -294,7 +296,8 @@ class SourceReader {
       if (isAdded(line, fillerWords)) {
         const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + fillerWords.size());
         const std::size_t colon = rest.find(": ");
-        const auto position = colon == std::string_view::npos ? std::nullopt : readHexNumber(rest.substr(0, colon));
+        const auto position =
+            colon == std::string_view::npos ? std::nullopt : foundation::readHexNumber(rest.substr(0, colon));
         const auto bytes = position ? readHexBytes(rest.substr(colon + 2)) : std::nullopt;
         if (!bytes) throw SourceError{lines_.number(), "malformed bytes line"};
         wad_.fillers.push_back({*position, *bytes});
@@ -303,7 +306,7 @@ class SourceReader {
       if (startsWith(line, closingLinePrefix) && line.ends_with(closingLineSuffix)) {
         const std::string_view number = std::string_view(line).substr(
             closingLinePrefix.size(), line.size() - closingLinePrefix.size() - closingLineSuffix.size());
-        const auto size = readHexNumber(number);
+        const auto size = foundation::readHexNumber(number);
         if (!size) throw SourceError{lines_.number(), "malformed file size"};
         wad_.fileSize = *size;
         wad_.closingLine = lines_.number();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "driver/zadaruv.hpp"
-#include "foundation/escape.hpp"
 #include "foundation/number_text.hpp"
 #include "graphics/boom_tables.hpp"
 #include "graphics/palettes.hpp"
@@ -15,6 +14,7 @@
 #include "map/blockmap_offsets.hpp"
 #include "map/map_tables.hpp"
 #include "map/reject.hpp"
+#include "wad/directory.hpp"
 #include "wad/raw_dumps.hpp"
 #include "wad/record_layout.hpp"
 
@@ -22,52 +22,9 @@ namespace lumpwright::driver {
 
 namespace {
 
-std::optional<std::uint32_t> readField(std::string_view text) {
-  if (text.size() > 8) return std::nullopt;
-  const auto value = readHexNumber(text);
-  if (!value) return std::nullopt;
-  return static_cast<std::uint32_t>(*value);
-}
-
-// The name before the fields of a listing line, without the blanks that fill
-// it to its column.
-std::string nameBefore(std::string_view line, std::size_t fieldsStart) {
-  std::string_view name = line.substr(0, fieldsStart);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return foundation::unescape(name);
-}
-
-// Splits "<name> (<first> = A, <second> = B)" into its name and two numbers.
-bool readFields(std::string_view line, std::string_view first, std::string_view second, std::string& name,
-                std::uint32_t& a, std::uint32_t& b) {
-  const std::size_t open = line.rfind(first);
-  if (open == std::string_view::npos || line.empty() || line.back() != ')') return false;
-  const std::string_view rest = line.substr(open + first.size(), line.size() - 1 - open - first.size());
-  const std::size_t comma = rest.find(second);
-  if (comma == std::string_view::npos) return false;
-  const auto valueA = readField(rest.substr(0, comma));
-  const auto valueB = readField(rest.substr(comma + second.size()));
-  if (!valueA || !valueB) return false;
-  name = nameBefore(line, open);
-  a = *valueA;
-  b = *valueB;
-  return true;
-}
-
 bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
-
-std::optional<std::uint64_t> readHexNumber(std::string_view text) {
-  if (text.empty() || text.size() > 16) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    const int digit = foundation::hexDigitValue(c);
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<std::uint64_t>(digit);
-  }
-  return value;
-}
 
 std::optional<std::string> readHexBytes(std::string_view text) {
   std::string bytes;
@@ -86,24 +43,9 @@ std::optional<std::string> readHexBytes(std::string_view text) {
   return bytes;
 }
 
-std::optional<ListingLine> readListingLine(std::string_view line) {
-  ListingLine listing;
-  if (!readFields(line, " (disk start = ", ", disk length = ", listing.name, listing.start, listing.length))
-    return std::nullopt;
-  return listing;
-}
-
-std::optional<HeaderLine> readHeaderLine(std::string_view line) {
-  HeaderLine header;
-  if (!readFields(line, " (number of dir entries = ", ", disk dir start = ", header.identification, header.entryCount,
-                  header.directoryStart))
-    return std::nullopt;
-  return header;
-}
-
 bool endsRendering(std::string_view line) {
   // A name may begin with "//", so a listing line is looked for first.
-  if (line.ends_with(")") && readListingLine(line).has_value()) return true;
+  if (line.ends_with(")") && wad::readListingLine(line).has_value()) return true;
   if (startsWith(line, "//")) {
     if (startsWith(line, addedLinePrefix)) {
       const std::string_view words = line.substr(addedLinePrefix.size());

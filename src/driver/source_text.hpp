@@ -27,23 +27,6 @@ inline constexpr std::string_view carriedWords = "the next ";
 inline constexpr std::string_view carriedWordsEnd = " lines are a view; the bytes follow as hex";
 inline constexpr std::string_view fillerWords = "bytes at ";
 
-// An entry's listing line: "NAME (disk start = S, disk length = L)", the name
-// escaped and filled with blanks to 12 characters.
-struct ListingLine {
-  std::string name;
-  std::uint32_t start = 0;
-  std::uint32_t length = 0;
-};
-std::optional<ListingLine> readListingLine(std::string_view line);
-
-// The header's listing line: "PWAD (number of dir entries = N, disk dir start = D)".
-struct HeaderLine {
-  std::string identification;
-  std::uint32_t entryCount = 0;
-  std::uint32_t directoryStart = 0;
-};
-std::optional<HeaderLine> readHeaderLine(std::string_view line);
-
 // Whether a line ends the rendering of the lump before it: a listing line, an
 // added line, the closing line or the notice of a cut directory.
 bool endsRendering(std::string_view line);
@@ -59,7 +42,5 @@ Decoded decodeRendering(std::span<const std::string_view> lines);
 
 // Hex digits as bytes: "41 42 00" gives "AB\0"; nothing when malformed.
 std::optional<std::string> readHexBytes(std::string_view text);
-// A hex number of 1 to 16 digits, the whole text.
-std::optional<std::uint64_t> readHexNumber(std::string_view text);
 
 }  // namespace lumpwright::driver

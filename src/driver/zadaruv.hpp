@@ -40,20 +40,12 @@ inline constexpr std::string_view directoryCutPrefix = "// the directory runs pa
 void noteHeaderCut(wad::WadFile& file);
 void noteDirectoryCut(std::uint32_t entriesRead, std::uint32_t entryCount);
 
-// Reads the directory's entries in order and calls `visit(index, position,
-// entry)` for each that the file holds whole; a cut directory ends the walk
-// and says so.
+// Calls `visit(index, position, entry)` for each entry of the directory that
+// the file holds whole; a cut directory ends the walk and says so.
 template <typename Visit>
 void walkDirectory(wad::WadFile& file, const wad::WadHeader& header, Visit visit) {
-  for (std::uint32_t index = 0; index < header.entryCount; ++index) {
-    const std::uint64_t position = header.directoryStart + std::uint64_t{wad::DirEntry::diskSize} * index;
-    wad::DirEntry entry;
-    if (!entry.read(file, position)) {
-      noteDirectoryCut(index, header.entryCount);
-      return;
-    }
-    visit(index, position, entry);
-  }
+  const std::uint32_t visited = wad::forEachEntry(file, header, visit);
+  if (visited < header.entryCount) noteDirectoryCut(visited, header.entryCount);
 }
 
 // Renders one selected entry at the full level with the format module its

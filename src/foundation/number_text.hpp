@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumpwright::foundation {
 
@@ -37,6 +39,19 @@ inline constexpr HexDigitValues hexDigitValues;
 // The value of a hex digit of either case, or -1 for any other character: the
 // readers of the text written here use it.
 constexpr int hexDigitValue(char digit) { return hexDigitValues.values[static_cast<unsigned char>(digit)]; }
+
+// A hex number of 1 to 16 digits of either case, the whole text; nothing when
+// it is not one.
+constexpr std::optional<std::uint64_t> readHexNumber(std::string_view text) {
+  if (text.empty() || text.size() > 16) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    const int digit = hexDigitValue(c);
+    if (digit < 0) return std::nullopt;
+    value = value << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return value;
+}
 
 // "00" to "ff": a byte prints as one copy of two characters.
 struct HexPairs {

@@ -6,10 +6,21 @@
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
+#include "foundation/number_text.hpp"
 
 namespace lumpwright::wad {
 
 using foundation::readLe32;
+
+namespace {
+
+// The words around the numbers of the listing lines.
+constexpr std::string_view headerCount = " (number of dir entries = ";
+constexpr std::string_view headerStart = ", disk dir start = ";
+constexpr std::string_view entryStart = " (disk start = ";
+constexpr std::string_view entryLength = ", disk length = ";
+
+}  // namespace
 
 void WadHeader::decode(std::span<const std::uint8_t, diskSize> bytes) {
   std::copy_n(bytes.begin(), identification.size(), identification.begin());
@@ -29,7 +40,7 @@ void WadHeader::print(DumpLevel level) const {
   foundation::LineWriter line;
   line.leftAligned(foundation::EscapedName(name.view()).view(), 12);
   if (level != DumpLevel::Brief) {
-    line.text(" (number of dir entries = ").hex(entryCount, 0).text(", disk dir start = ").hex(directoryStart, 0);
+    line.text(headerCount).hex(entryCount, 0).text(headerStart).hex(directoryStart, 0);
     line.character(')');
   }
   line.endLine();
@@ -56,7 +67,7 @@ void DirEntry::print(DumpLevel level) const {
   foundation::LineWriter line;
   line.leftAligned(shown.view(), 12);
   if (level != DumpLevel::Brief) {
-    line.text(" (disk start = ").hex(diskStart, 0).text(", disk length = ").hex(diskLength, 0).character(')');
+    line.text(entryStart).hex(diskStart, 0).text(entryLength).hex(diskLength, 0).character(')');
   }
   line.endLine();
 }
@@ -65,15 +76,53 @@ std::vector<DirEntry> readDirectory(WadFile& file) {
   WadHeader header;
   if (!header.read(file)) return {};
   std::vector<DirEntry> entries;
-  for (std::uint32_t index = 0; index < header.entryCount; ++index) {
-    // Only entries that the file holds whole.
-    const std::uint64_t position = header.directoryStart + std::uint64_t{DirEntry::diskSize} * index;
-    if (file.bytesInside(position, DirEntry::diskSize) < DirEntry::diskSize) break;
-    DirEntry entry;
-    if (!entry.read(file, position)) break;
-    entries.push_back(std::move(entry));
-  }
+  forEachEntry(file, header,
+               [&entries](std::uint32_t, std::uint64_t, const DirEntry& entry) { entries.push_back(entry); });
   return entries;
+}
+
+namespace {
+
+// A number of a listing line: 1 to 8 hex digits.
+std::optional<std::uint32_t> readField(std::string_view text) {
+  if (text.size() > 8) return std::nullopt;
+  const auto value = foundation::readHexNumber(text);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
+// Splits "<name><first>A<second>B)" into its name and two numbers.
+bool readFields(std::string_view line, std::string_view first, std::string_view second, std::string& name,
+                std::uint32_t& a, std::uint32_t& b) {
+  const std::size_t open = line.rfind(first);
+  if (open == std::string_view::npos || line.empty() || line.back() != ')') return false;
+  const std::string_view rest = line.substr(open + first.size(), line.size() - 1 - open - first.size());
+  const std::size_t comma = rest.find(second);
+  if (comma == std::string_view::npos) return false;
+  const auto valueA = readField(rest.substr(0, comma));
+  const auto valueB = readField(rest.substr(comma + second.size()));
+  if (!valueA || !valueB) return false;
+  std::string_view shown = line.substr(0, open);
+  while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+  name = foundation::unescape(shown);
+  a = *valueA;
+  b = *valueB;
+  return true;
+}
+
+}  // namespace
+
+std::optional<ListingLine> readListingLine(std::string_view line) {
+  ListingLine listing;
+  if (!readFields(line, entryStart, entryLength, listing.name, listing.start, listing.length)) return std::nullopt;
+  return listing;
+}
+
+std::optional<HeaderLine> readHeaderLine(std::string_view line) {
+  HeaderLine header;
+  if (!readFields(line, headerCount, headerStart, header.identification, header.entryCount, header.directoryStart))
+    return std::nullopt;
+  return header;
 }
 
 }  // namespace lumpwright::wad

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/string.hpp"
@@ -43,8 +46,38 @@ struct DirEntry {
   void print(wad::DumpLevel level) const;
 };
 
+// Calls `visit(index, position, entry)` for the header's entries in directory
+// order, as far as the file holds them whole; returns how many it visited.
+template <typename Visit>
+std::uint32_t forEachEntry(WadFile& file, const WadHeader& header, Visit visit) {
+  for (std::uint32_t index = 0; index < header.entryCount; ++index) {
+    const std::uint64_t position = header.directoryStart + std::uint64_t{DirEntry::diskSize} * index;
+    DirEntry entry;
+    if (!entry.read(file, position)) return index;
+    visit(index, position, entry);
+  }
+  return header.entryCount;
+}
+
 // The directory entries that the file holds whole, in directory order and at
 // most as many as the header counts; none when the header is cut.
 std::vector<DirEntry> readDirectory(WadFile& file);
+
+// The listing lines at the full level read back (--build), the name with its
+// escapes undone and without the blanks that fill it to its column.
+// "NAME (disk start = S, disk length = L)":
+struct ListingLine {
+  std::string name;
+  std::uint32_t start = 0;
+  std::uint32_t length = 0;
+};
+std::optional<ListingLine> readListingLine(std::string_view line);
+// "PWAD (number of dir entries = N, disk dir start = D)":
+struct HeaderLine {
+  std::string identification;
+  std::uint32_t entryCount = 0;
+  std::uint32_t directoryStart = 0;
+};
+std::optional<HeaderLine> readHeaderLine(std::string_view line);
 
 }  // namespace lumpwright::wad
