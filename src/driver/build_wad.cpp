@@ -83,7 +83,7 @@ class LineReader {
       line.append(start, filled_ - at_);
       at_ = filled_;
     }
-    if (std::ferror(stream_)) throw SourceError{number_ + 1 + count_, "the text cannot be read"};
+    if (std::ferror(stream_) != 0) throw SourceError{number_ + 1 + count_, "the text cannot be read"};
     if (!line.empty()) throw SourceError{number_ + 1 + count_, "the text ends inside a line: it is cut"};
     return false;
   }
@@ -156,7 +156,7 @@ class SourceReader {
       wad_.identification = fieldOf<4>(header->identification, lines_.number(), "the identification");
       wad_.entryCount = header->entryCount;
       wad_.directoryStart = header->directoryStart;
-      if (const std::string* after = lines_.peek(); after && isAdded(*after, identificationWords)) {
+      if (const std::string* after = lines_.peek(); after != nullptr && isAdded(*after, identificationWords)) {
         lines_.next(line);
         const auto field = addedBytes<4>(line, identificationWords);
         // The listing line wins when it was edited.
@@ -236,13 +236,13 @@ class SourceReader {
     entry.start = listing.start;
     entry.length = listing.length;
     std::string line;
-    if (const std::string* after = lines_.peek(); after && isAdded(*after, nameFieldWords)) {
+    if (const std::string* after = lines_.peek(); after != nullptr && isAdded(*after, nameFieldWords)) {
       lines_.next(line);
       const auto field = addedBytes<8>(line, nameFieldWords);
       if (fieldShowsAs(field, listing.name)) entry.nameField = field;
     }
     std::optional<std::uint64_t> viewLines;
-    if (const std::string* after = lines_.peek(); after && isAdded(*after, carriedWords)) {
+    if (const std::string* after = lines_.peek(); after != nullptr && isAdded(*after, carriedWords)) {
       lines_.next(line);
       const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + carriedWords.size());
       const std::size_t end = rest.find(' ');

@@ -44,7 +44,7 @@ std::optional<IndexedImage> drawPicture(std::span<const std::uint8_t> lump) {
   image.leftOffset = static_cast<std::int16_t>(field(2));
   image.topOffset = static_cast<std::int16_t>(field(3));
   for (std::uint32_t x = 0; x < image.width; ++x) {
-    drawColumn(lump, foundation::readLe32(lump, pictureHeaderLayout.size + 4 * x), x, image);
+    drawColumn(lump, foundation::readLe32(lump, pictureHeaderLayout.size + 4 * std::size_t{x}), x, image);
   }
   return image;
 }

@@ -431,7 +431,8 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
       return reading.failed(at, "a list before the first block");
     }
     ReadBlock& block = blocks.back();
-    if (block.reference) return reading.failed(at, "values after the block that this list continues as");
+    if (block.reference != ReadBlock::None)
+      return reading.failed(at, "values after the block that this list continues as");
     const std::size_t words = line.find_first_not_of(' ');
     if (words != std::string_view::npos && line.substr(words, 2) == "//") {
       // A list shown before, whole, from inside, or after this list's own values.
@@ -450,7 +451,7 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
         block.earlier = *earlier;
         break;
       }
-      if (!block.reference) return reading.failed(at, "not a line of the lists");
+      if (block.reference == ReadBlock::None) return reading.failed(at, "not a line of the lists");
       continue;
     }
     for (const std::string_view word : wad::Words(line)) {

@@ -248,7 +248,10 @@ wad::LumpReading readReject(std::span<const std::string_view> lines) {
   }
   if (hasTail) {
     bits.resize(static_cast<std::size_t>(square / 8) + tail.size(), '\0');
-    for (std::size_t i = 0; i < tail.size(); ++i) bits[static_cast<std::size_t>(square / 8) + i] |= tail[i];
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+      char& byte = bits[static_cast<std::size_t>(square / 8) + i];
+      byte = static_cast<char>(byte | tail[i]);
+    }
   }
   reading.bytes = std::move(bits);
   return reading;
