@@ -73,7 +73,7 @@ class Words {
     std::string_view word_;
   };
   Iterator begin() { return Iterator(*this); }
-  End end() const { return {}; }
+  static End end() { return {}; }
 
  private:
   std::string_view line_;
