@@ -77,7 +77,7 @@ std::vector<DirEntry> readDirectory(WadFile& file) {
   if (!header.read(file)) return {};
   std::vector<DirEntry> entries;
   forEachEntry(file, header,
-               [&entries](std::uint32_t, std::uint64_t, const DirEntry& entry) { entries.push_back(entry); });
+               [&entries](std::uint32_t, std::uint64_t, DirEntry& entry) { entries.push_back(std::move(entry)); });
   return entries;
 }
 

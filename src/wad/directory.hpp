@@ -48,6 +48,7 @@ struct DirEntry {
 
 // Calls `visit(index, position, entry)` for the header's entries in directory
 // order, as far as the file holds them whole; returns how many it visited.
+// `visit` may take the entry it is given.
 template <typename Visit>
 std::uint32_t forEachEntry(WadFile& file, const WadHeader& header, Visit visit) {
   for (std::uint32_t index = 0; index < header.entryCount; ++index) {
