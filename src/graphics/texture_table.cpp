@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
+#include "foundation/number_text.hpp"
 #include "foundation/sized_array.hpp"
 #include "graphics/offset_table.hpp"
 #include "wad/lump_view.hpp"
@@ -124,13 +126,8 @@ wad::LumpReading readTextureTable(std::span<const std::string_view> lines) {
   reading.matched = true;
   const std::string_view countText = lines[0].substr(3, lines[0].size() - 3 - countWords.size());
   const bool negative = countText.starts_with('-');
-  std::uint64_t stated = 0;
-  for (const char c : negative ? countText.substr(1) : countText) {
-    if (c < '0' || c > '9' || stated > 0xffffffffu) return reading.failed(0, "malformed count");
-    stated = stated * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (countText.empty() || countText == "-" || stated > (negative ? 0x80000000u : 0x7fffffffu))
-    return reading.failed(0, "malformed count");
+  const std::optional<std::uint64_t> stated = foundation::readDecimalNumber(negative ? countText.substr(1) : countText);
+  if (!stated || *stated > (negative ? 0x80000000u : 0x7fffffffu)) return reading.failed(0, "malformed count");
   if (lines.size() < 2 || lines[1] != "// offsets") return reading.failed(1, "expected the offsets");
   std::size_t at = 2;
   // The offsets are laid out anew from the entries; their lines are checked for
@@ -165,7 +162,7 @@ wad::LumpReading readTextureTable(std::span<const std::string_view> lines) {
   }
   // A count of none or fewer shows no entries and keeps its value.
   const std::uint32_t count = starts.empty() && negative
-                                  ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(stated))
+                                  ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(*stated))
                                   : static_cast<std::uint32_t>(starts.size());
   const std::uint64_t tableEnd = 4 + 4 * std::uint64_t{starts.size()};
   if (tableEnd + entries.size() > 0xffffffffu) return reading.failed(0, "the table passes 4 GiB");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/number_text.hpp"
 #include "map/reject_matrix.hpp"
 #include "map/reject_merge.hpp"
+#include "wad/lump_reading.hpp"
 #include "wad/lump_view.hpp"
 
 namespace lumpwright::map {
@@ -185,21 +187,14 @@ std::string readSet(std::string_view& text, std::uint32_t sectors, std::vector<S
 wad::LumpReading readReject(std::span<const std::string_view> lines) {
   wad::LumpReading reading;
   std::size_t at = 0;
-  for (std::size_t start = 0; start < analysisHeading.size(); ++at) {
-    const std::size_t end = analysisHeading.find('\n', start);
-    if (at >= lines.size() || lines[at] != analysisHeading.substr(start, end - start)) return reading;
-    start = end + 1;
-  }
+  if (!wad::headingAt(lines, at, analysisHeading)) return reading;
   reading.matched = true;
   if (at >= lines.size() || lines[at].substr(0, countWords.size()) != countWords)
     return reading.failed(at, "expected numberOfSectors = N");
   const std::string_view number = lines[at].substr(countWords.size());
-  std::uint64_t sectors = 0;
-  if (number.empty() || number.size() > 10) return reading.failed(at, "malformed number of sectors");
-  for (const char c : number) {
-    if (c < '0' || c > '9') return reading.failed(at, "malformed number of sectors");
-    sectors = sectors * 10 + static_cast<unsigned>(c - '0');
-  }
+  const std::optional<std::uint64_t> read = number.size() <= 10 ? foundation::readDecimalNumber(number) : std::nullopt;
+  if (!read) return reading.failed(at, "malformed number of sectors");
+  const std::uint64_t sectors = *read;
   // A REJECT lump of at most 1 GiB: a short text cannot ask for more.
   if (sectors > (std::uint64_t{1} << 17) || sectors * sectors / 8 > (std::uint64_t{1} << 30))
     return reading.failed(at, "numberOfSectors " + std::string(number) + " makes a REJECT larger than 1 GiB");

@@ -1,6 +1,7 @@
 #include "wad/record_layout.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "wad/hex_line.hpp"
@@ -95,13 +96,10 @@ std::string readNumber(const Field& field, std::string_view word, std::uint32_t&
   if (field.shown == Shown::Decimal) {
     const bool negative = !word.empty() && word.front() == '-';
     const std::string_view digits = negative ? word.substr(1) : word;
-    if (digits.empty() || digits.size() > 11) return "malformed number '" + std::string(word) + "'";
-    std::int64_t value = 0;
-    for (const char c : digits) {
-      if (c < '0' || c > '9') return "malformed number '" + std::string(word) + "'";
-      value = value * 10 + (c - '0');
-    }
-    if (negative) value = -value;
+    const std::optional<std::uint64_t> magnitude =
+        digits.size() <= 11 ? foundation::readDecimalNumber(digits) : std::nullopt;
+    if (!magnitude) return "malformed number '" + std::string(word) + "'";
+    const auto value = negative ? -static_cast<std::int64_t>(*magnitude) : static_cast<std::int64_t>(*magnitude);
     const std::int64_t low = field.isSigned ? -static_cast<std::int64_t>(span / 2) : 0;
     const std::int64_t high =
         field.isSigned ? static_cast<std::int64_t>(span / 2) - 1 : static_cast<std::int64_t>(span - 1);
@@ -224,11 +222,7 @@ LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<c
 TableReading readTable(const LayoutView& layout, std::string_view heading, std::span<const std::string_view> lines) {
   TableReading reading;
   std::size_t at = 0;
-  for (std::size_t start = 0; start < heading.size(); ++at) {
-    const std::size_t end = heading.find('\n', start);
-    if (at >= lines.size() || lines[at] != heading.substr(start, end - start)) return reading;
-    start = end + 1;
-  }
+  if (!headingAt(lines, at, heading)) return reading;
   reading.matched = true;
   // The rows, up to the comments after them; then the hex lines of what
   // follows the last whole record.

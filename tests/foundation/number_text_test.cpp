@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace lumpwright::foundation {
@@ -28,6 +29,23 @@ TEST(NumberText, UnsignedDecimalsMatchPrintf) {
       EXPECT_EQ(std::string(text, end), printedUnsigned(value));
     }
   }
+}
+
+TEST(NumberText, DecimalNumbersReadBackUpTo64Bits) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint64_t> expected;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"007", 7},
+      {"18446744073709551615", 0xffffffffffffffffu},
+      {"18446744073709551616", std::nullopt},
+      {"", std::nullopt},
+      {"1a", std::nullopt},
+      {"-1", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readDecimalNumber(c.text), c.expected) << c.text;
 }
 
 }  // namespace
