@@ -127,6 +127,16 @@ bool nameReadsBack(std::string_view shownName, std::string_view field) {
   return name == field;
 }
 
+// After a listing line whose name does not read back into its field, the
+// field's bytes on an added line that begins with `words`.
+void carryNameField(std::string_view shownName, std::string_view field, std::string_view words) {
+  if (nameReadsBack(shownName, field)) return;
+  foundation::LineWriter line;
+  line.text(addedLinePrefix).text(words);
+  writeHexBytes(line, field);
+  line.endLine();
+}
+
 // The dump ends the program at a PNAMES count that disagrees with its length
 // and at a REJECT that runs past the end of the file; the source renders such a
 // lump as nothing and carries its bytes.
@@ -208,23 +218,12 @@ void writeSource(wad::WadFile& file) {
   } else {
     reached.add(0, wad::WadHeader::diskSize);
     header.print(DumpLevel::Full);
-    const std::string_view identification(header.identification.data(), header.identification.size());
-    if (!nameReadsBack(header.name.view(), identification)) {
-      foundation::LineWriter line;
-      line.text(addedLinePrefix).text(identificationWords);
-      writeHexBytes(line, identification);
-      line.endLine();
-    }
+    carryNameField(header.name.view(), {header.identification.data(), header.identification.size()},
+                   identificationWords);
     walkDirectory(file, header, [&](std::uint32_t index, std::uint64_t position, const wad::DirEntry& entry) {
       reached.add(position, wad::DirEntry::diskSize);
       entry.print(DumpLevel::Full);
-      const std::string_view field(entry.nameField.data(), entry.nameField.size());
-      if (!nameReadsBack(entry.name.view(), field)) {
-        foundation::LineWriter line;
-        line.text(addedLinePrefix).text(nameFieldWords);
-        writeHexBytes(line, field);
-        line.endLine();
-      }
+      carryNameField(entry.name.view(), {entry.nameField.data(), entry.nameField.size()}, nameFieldWords);
       reached.add(entry.diskStart, file.bytesInside(entry.diskStart, entry.diskLength));
       writeRendering(classifier.classify(file, entry, index), file, entry);
     });
