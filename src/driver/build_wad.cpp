@@ -18,6 +18,7 @@
 
 #include "driver/source_text.hpp"
 #include "driver/zadaruv.hpp"
+#include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/number_text.hpp"
 #include "wad/directory.hpp"
@@ -331,10 +332,6 @@ struct Piece {
   std::string_view bytes;
 };
 
-void putLe32(char* place, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) place[i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
 // Where every piece of the WAD goes. Unedited, everything stays where it was.
 // A lump whose bytes changed in length moves what lay after it by the
 // difference; a lump that had no bytes in the file and gains some goes to the
@@ -375,8 +372,8 @@ class Layout {
         }
       }
       if (start > 0xffffffffu || length > 0xffffffffu) throw SourceError{wad_.closingLine, "the WAD grows past 4 GiB"};
-      putLe32(directory_.data() + 16 * i, static_cast<std::uint32_t>(start));
-      putLe32(directory_.data() + 16 * i + 4, static_cast<std::uint32_t>(length));
+      foundation::writeLe(directory_.data() + 16 * i, static_cast<std::uint32_t>(start), 4);
+      foundation::writeLe(directory_.data() + 16 * i + 4, static_cast<std::uint32_t>(length), 4);
       std::copy(entry.nameField.begin(), entry.nameField.end(), directory_.data() + 16 * i + 8);
       result.push_back({start, entry.bytes});
     }
@@ -384,8 +381,8 @@ class Layout {
       const std::uint64_t directoryStart = moved(wad_.directoryStart);
       if (directoryStart > 0xffffffffu) throw SourceError{wad_.closingLine, "the WAD grows past 4 GiB"};
       std::copy(wad_.identification.begin(), wad_.identification.end(), header_.begin());
-      putLe32(header_.data() + 4, wad_.entryCount);
-      putLe32(header_.data() + 8, static_cast<std::uint32_t>(directoryStart));
+      foundation::writeLe(header_.data() + 4, wad_.entryCount, 4);
+      foundation::writeLe(header_.data() + 8, static_cast<std::uint32_t>(directoryStart), 4);
       result.push_back({directoryStart, directory_});
       result.push_back({0, std::string_view(header_.data(), header_.size())});
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 
 namespace lumpwright::foundation {
 
@@ -24,6 +25,16 @@ inline std::uint64_t readLe64(std::span<const std::uint8_t> bytes, std::size_t o
   std::memcpy(&value, bytes.data() + offset, sizeof value);
   if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
   return value;
+}
+
+// The lowest `size` bytes of `value`, lowest first: written at `place`, which
+// holds them, or appended to `bytes`. The builder encodes fields with them.
+inline void writeLe(char* place, std::uint32_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) place[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+inline void appendLe(std::string& bytes, std::uint32_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
 }  // namespace lumpwright::foundation

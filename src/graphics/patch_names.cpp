@@ -81,8 +81,8 @@ wad::LumpReading readPatchNames(std::span<const std::string_view> lines) {
   // The count is the names': a name added or taken out changes it.
   const std::uint64_t count = names.bytes.size() / nameSize;
   if (count > 0xffffffffu) return names.failed(0, "too many names");
-  std::string bytes(4, '\0');
-  for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>((count >> (8 * i)) & 0xff);
+  std::string bytes;
+  foundation::appendLe(bytes, static_cast<std::uint32_t>(count), 4);
   names.bytes.insert(0, bytes);
   return names;
 }

@@ -325,10 +325,6 @@ std::string readPixels(std::string_view text, std::string& pixels) {
   return {};
 }
 
-void putLe(std::string& bytes, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
 }  // namespace
 
 wad::LumpReading readPicture(std::span<const std::string_view> lines) {
@@ -446,7 +442,7 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
     }
     data += '\xff';
   }
-  for (const std::uint32_t offset : placed) putLe(bytes, offset, 4);
+  for (const std::uint32_t offset : placed) foundation::appendLe(bytes, offset, 4);
   reading.bytes = bytes + data;
   return reading;
 }

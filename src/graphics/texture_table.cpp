@@ -68,10 +68,6 @@ const std::string& entryHeading() {
 
 constexpr std::string_view countWords = " texture entries";
 
-void putLe32(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
 // Reads the entry at `offset` and prints it, each descriptor as it is read, and
 // moves `offset` past it; false when the lump or the file ends inside it. An
 // entry whose header is cut prints nothing; one cut inside its descriptors keeps
@@ -167,9 +163,9 @@ wad::LumpReading readTextureTable(std::span<const std::string_view> lines) {
   const std::uint64_t tableEnd = 4 + 4 * std::uint64_t{starts.size()};
   if (tableEnd + entries.size() > 0xffffffffu) return reading.failed(0, "the table passes 4 GiB");
   reading.bytes.assign(tableEnd, '\0');
-  putLe32(reading.bytes, 0, count);
+  foundation::writeLe(reading.bytes.data(), count, 4);
   for (std::size_t index = 0; index < starts.size(); ++index)
-    putLe32(reading.bytes, 4 + 4 * index, static_cast<std::uint32_t>(tableEnd + starts[index]));
+    foundation::writeLe(reading.bytes.data() + 4 + 4 * index, static_cast<std::uint32_t>(tableEnd + starts[index]), 4);
   reading.bytes += entries;
   return reading;
 }

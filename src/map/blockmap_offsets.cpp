@@ -263,11 +263,6 @@ std::string readWord(std::string_view word, std::uint16_t& value) {
   return error;
 }
 
-void putWord(std::string& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = static_cast<char>(value & 0xff);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
 // One block as its lines show it: its offset and the values it shows, and the
 // earlier block whose list it shows as the same, from inside, or after its
 // own values.
@@ -311,7 +306,7 @@ bool placeAtOffsets(const std::vector<ReadBlock>& blocks, std::size_t tableEnd, 
                                                     static_cast<std::uint8_t>(bytes[2 * word + 1]) << 8);
       if (written[word] && value != block.list[i]) return false;
       written[word] = true;
-      putWord(bytes, 2 * word, block.list[i]);
+      foundation::writeLe(bytes.data() + 2 * word, block.list[i], 2);
     }
   }
   return true;
@@ -381,7 +376,7 @@ bool layOutAnew(std::vector<ReadBlock>& blocks, std::size_t tableEnd, std::strin
     block.offset = static_cast<std::uint16_t>(placed[i].start);
   }
   bytes.assign(2 * words.size(), '\0');
-  for (std::size_t i = 0; i < words.size(); ++i) putWord(bytes, 2 * i, words[i]);
+  for (std::size_t i = 0; i < words.size(); ++i) foundation::writeLe(bytes.data() + 2 * i, words[i], 2);
   return true;
 }
 
@@ -474,7 +469,8 @@ wad::LumpReading readBlockmapByOffsets(std::span<const std::string_view> lines) 
   std::string bytes;
   if (!placeAtOffsets(blocks, tableEnd, bytes) && !layOutAnew(blocks, tableEnd, bytes, reading)) return reading;
   std::copy(header.begin(), header.end(), bytes.begin());
-  for (std::size_t i = 0; i < blocks.size(); ++i) putWord(bytes, headerSize + 2 * i, blocks[i].offset);
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    foundation::writeLe(bytes.data() + headerSize + 2 * i, blocks[i].offset, 2);
   reading.bytes = std::move(bytes);
   return reading;
 }

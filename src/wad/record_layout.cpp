@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/bytes.hpp"
 #include "wad/hex_line.hpp"
 
 namespace lumpwright::wad {
@@ -152,7 +153,7 @@ std::string readFields(const LayoutView& layout, std::string_view line, bool bla
     }
     std::uint32_t bits = 0;
     if (std::string error = readNumber(field, word, bits); !error.empty()) return error;
-    for (std::size_t i = 0; i < field.size; ++i) record += static_cast<char>((bits >> (8 * i)) & 0xff);
+    foundation::appendLe(record, bits, field.size);
   }
   if (!words.next().empty()) ++count;
   return "";
@@ -202,7 +203,7 @@ LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<c
       for (const std::string_view word : Words(lines[at].substr(end + indexEnd.size()))) {
         std::uint32_t bits = 0;
         if (std::string error = readNumber(grid.value, word, bits); !error.empty()) return reading.failed(at, error);
-        for (std::size_t i = 0; i < grid.value.size; ++i) reading.bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
+        foundation::appendLe(reading.bytes, bits, grid.value.size);
         ++values;
       }
     }
