@@ -157,8 +157,7 @@ std::string readSet(std::string_view& text, std::uint32_t sectors, std::vector<S
       std::size_t digits = 0;
       while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
       if (digits == 0 || digits > 10) return "malformed sector number";
-      for (std::size_t i = 0; i < digits; ++i)
-        values[which] = values[which] * 10 + static_cast<unsigned>(text[i] - '0');
+      values[which] = *foundation::readDecimalNumber(text.substr(0, digits));
       if (values[which] >= sectors)
         return "sector " + std::to_string(values[which]) + " is not below numberOfSectors " + std::to_string(sectors);
       text.remove_prefix(digits);
