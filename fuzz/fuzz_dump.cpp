@@ -14,12 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/build_wad.hpp"
 #include "driver/image_export.hpp"
+#include "driver/source_text.hpp"
 #include "driver/write_source.hpp"
 #include "driver/zadaruv.hpp"
 #include "foundation/bytes.hpp"
@@ -158,6 +161,107 @@ std::string fileText(const std::string& path) {
   return text;
 }
 
+struct Listed {
+  std::string nameField;
+  std::string bytes;
+  bool operator==(const Listed&) const = default;
+};
+
+// The entries of a WAD as a reader of its own takes them: each name field and
+// the bytes its position and length reach inside the file.
+std::vector<Listed> entriesOf(std::string_view wad) {
+  std::vector<Listed> entries;
+  if (wad.size() < 12) return entries;
+  const auto le32 = [&](std::size_t at) {
+    return lumpwright::foundation::readLe32(std::span(reinterpret_cast<const std::uint8_t*>(wad.data()), wad.size()),
+                                            at);
+  };
+  const std::uint64_t directory = le32(8);
+  for (std::uint64_t i = 0; i < le32(4) && directory + 16 * (i + 1) <= wad.size(); ++i) {
+    const std::size_t at = static_cast<std::size_t>(directory + 16 * i);
+    const std::uint64_t start = std::min<std::uint64_t>(le32(at), wad.size());
+    const std::uint64_t end = std::min<std::uint64_t>(start + le32(at + 4), wad.size());
+    entries.push_back({std::string(wad.substr(at + 8, 8)), std::string(wad.substr(start, end - start))});
+  }
+  return entries;
+}
+
+// Removes, copies and swaps blocks of the source text (an entry's listing line
+// and its rendering), as the input's bytes choose, and builds it: the WAD built
+// must hold the entries of the edited text, each with its bytes.
+void runStructuralEdit(std::string_view wad, const std::string& text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+  using lumpwright::driver::closingLinePrefix;
+  using lumpwright::driver::directoryCutPrefix;
+  using lumpwright::driver::fillerWords;
+  const std::string fillerStart = std::string(lumpwright::driver::addedLinePrefix) + std::string(fillerWords);
+  std::size_t tail = 0;
+  while (tail + 1 < lines.size() && !(lines[tail].empty() && (lines[tail + 1].starts_with(fillerStart) ||
+                                                              lines[tail + 1].starts_with(closingLinePrefix))))
+    ++tail;
+  std::size_t first = 0;
+  while (first < tail && !lumpwright::wad::readHeaderLine(lines[first])) ++first;
+  std::vector<std::size_t> starts;
+  for (std::size_t i = first + 1; i < tail; ++i) {
+    if (lines[i].starts_with(directoryCutPrefix)) return;
+    if (lumpwright::wad::readListingLine(lines[i])) starts.push_back(i);
+  }
+  std::vector<Listed> entries = entriesOf(wad);
+  if (starts.empty() || first >= tail || starts.size() != entries.size()) return;
+  std::vector<std::pair<std::size_t, std::size_t>> blocks;
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    blocks.emplace_back(starts[i], i + 1 < starts.size() ? starts[i + 1] : tail);
+
+  std::uint64_t choice = std::hash<std::string_view>{}(wad);
+  for (int step = 0; step < 2; ++step, choice /= 7) {
+    const std::size_t at = choice % blocks.size();
+    const std::size_t other = (choice >> 20) % blocks.size();
+    switch (choice % 3) {
+      case 0:
+        if (blocks.size() > 1) {
+          blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(at));
+          entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        break;
+      case 1:
+        blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(other), blocks[at]);
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(other), entries[at]);
+        break;
+      default:
+        std::swap(blocks[at], blocks[other]);
+        std::swap(entries[at], entries[other]);
+    }
+  }
+  std::string edited;
+  const auto add = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) edited.append(lines[i]).push_back('\n');
+  };
+  add(0, starts.front());
+  for (const auto& [from, to] : blocks) add(from, to);
+  add(tail, lines.size());
+  std::FILE* textFile = std::fopen(pathOf("text").c_str(), "wb");
+  if (textFile == nullptr || std::fwrite(edited.data(), 1, edited.size(), textFile) != edited.size()) std::abort();
+  std::fclose(textFile);
+  try {
+    lumpwright::driver::buildWad(pathOf("text"), pathOf("out"));
+  } catch (const lumpwright::driver::SourceError& error) {
+    // Past 4 GiB is the one refusal an edit of a whole text may meet.
+    if (error.message == "the WAD grows past 4 GiB") return;
+    std::fprintf(stderr, "edited source line %llu: %s\n", static_cast<unsigned long long>(error.line),
+                 error.message.c_str());
+    std::abort();
+  }
+  if (entriesOf(fileText(pathOf("out"))) != entries) {
+    std::fputs("the WAD built from the edited source does not hold its entries\n", stderr);
+    std::abort();
+  }
+}
+
 // --source, then --build of its text: the WAD built must be the input, byte for
 // byte. A source larger than the cap is not built.
 void runRoundTrip(const std::uint8_t* wad, std::size_t size) {
@@ -197,6 +301,7 @@ void runRoundTrip(const std::uint8_t* wad, std::size_t size) {
     std::fputs("the WAD built from the source differs from the input\n", stderr);
     std::abort();
   }
+  runStructuralEdit(std::string_view(reinterpret_cast<const char*>(wad), size), text);
 }
 
 }  // namespace

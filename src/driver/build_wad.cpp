@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "driver/source_text.hpp"
@@ -102,14 +103,19 @@ class LineReader {
 
 struct Entry {
   std::array<char, 8> nameField{};
+  // The position and length its listing line writes, which are hints; none
+  // for an entry listed as "(new)".
+  bool hinted = true;
   std::uint32_t start = 0;
   std::uint32_t length = 0;
   std::string bytes;
+  std::uint64_t line = 0;
 };
 
 struct Filler {
   std::uint64_t position;
   std::string bytes;
+  std::uint64_t line;
 };
 
 struct Wad {
@@ -117,10 +123,14 @@ struct Wad {
   std::array<char, 4> identification{};
   std::uint32_t entryCount = 0;
   std::uint32_t directoryStart = 0;
+  std::uint64_t headerLine = 0;
   std::vector<Entry> entries;
+  // A directory cut by the file's end: how many entries the notice says the
+  // file holds whole, and the notice's line.
+  std::optional<std::uint32_t> cutAfter;
+  std::uint64_t cutLine = 0;
   std::vector<Filler> fillers;
   std::uint64_t fileSize = 0;
-  // Where layout errors are told.
   std::uint64_t closingLine = 0;
 };
 
@@ -154,6 +164,7 @@ class SourceReader {
     std::string line = expectLine("the WAD header's line");
     if (const auto header = wad::readHeaderLine(line)) {
       wad_.hasHeader = true;
+      wad_.headerLine = lines_.number();
       wad_.identification = fieldOf<4>(header->identification, lines_.number(), "the identification");
       wad_.entryCount = header->entryCount;
       wad_.directoryStart = header->directoryStart;
@@ -223,34 +234,46 @@ class SourceReader {
         return;
       }
       line = expectLine("the closing line");
-      if (startsWith(line, directoryCutPrefix)) continue;
-      const auto listing = wad::readListingLine(line);
-      if (!listing) throw SourceError{lines_.number(), "not a listing line"};
-      readEntry(*listing);
+      if (startsWith(line, directoryCutPrefix)) {
+        readCutNotice(line);
+        continue;
+      }
+      if (const auto listing = wad::readListingLine(line)) {
+        readEntry(*listing, true);
+      } else if (auto name = wad::readNewListingLine(line)) {
+        readEntry({.name = std::move(*name)}, false);
+      } else {
+        throw SourceError{lines_.number(), "not a listing line"};
+      }
     }
   }
 
-  void readEntry(const wad::ListingLine& listing) {
+  // "// the directory runs past the end of the file after N of M entries".
+  void readCutNotice(std::string_view line) {
+    const std::string_view rest = line.substr(directoryCutPrefix.size());
+    const std::size_t of = rest.find(' ');
+    const auto after = of == std::string_view::npos ? std::nullopt : foundation::readHexNumber(rest.substr(0, of));
+    if (!after || *after > 0xffffffffu || wad_.cutAfter)
+      throw SourceError{lines_.number(), "malformed notice of a cut directory"};
+    wad_.cutAfter = static_cast<std::uint32_t>(*after);
+    wad_.cutLine = lines_.number();
+  }
+
+  void readEntry(const wad::ListingLine& listing, bool hinted) {
     Entry entry;
     const std::uint64_t listingNumber = lines_.number();
     entry.nameField = fieldOf<8>(listing.name, listingNumber, "the name");
+    entry.hinted = hinted;
     entry.start = listing.start;
     entry.length = listing.length;
+    entry.line = listingNumber;
     std::string line;
     if (const std::string* after = lines_.peek(); after != nullptr && isAdded(*after, nameFieldWords)) {
       lines_.next(line);
       const auto field = addedBytes<8>(line, nameFieldWords);
       if (fieldShowsAs(field, listing.name)) entry.nameField = field;
     }
-    std::optional<std::uint64_t> viewLines;
-    if (const std::string* after = lines_.peek(); after != nullptr && isAdded(*after, carriedWords)) {
-      lines_.next(line);
-      const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + carriedWords.size());
-      const std::size_t end = rest.find(' ');
-      viewLines = end == std::string_view::npos ? std::nullopt : foundation::readHexNumber(rest.substr(0, end));
-      if (!viewLines || rest.substr(end) != carriedWordsEnd) throw SourceError{lines_.number(), "malformed line count"};
-      for (std::uint64_t i = 0; i < *viewLines; ++i) expectLine("a line of the view");
-    }
+    const std::optional<std::uint64_t> viewLines = readView();
     // The lines of the rendering, up to the next entry or the tail, gathered in
     // one text.
     block_.clear();
@@ -282,6 +305,28 @@ class SourceReader {
     wad_.entries.push_back(std::move(entry));
   }
 
+  // The line count of a view and its lines, when the next line begins one.
+  std::optional<std::uint64_t> readView() {
+    const std::string* after = lines_.peek();
+    if (after == nullptr || !isAdded(*after, carriedWords)) return std::nullopt;
+    std::string line;
+    lines_.next(line);
+    const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + carriedWords.size());
+    const std::size_t end = rest.find(' ');
+    const auto count = end == std::string_view::npos ? std::nullopt : foundation::readHexNumber(rest.substr(0, end));
+    if (!count || rest.substr(end) != carriedWordsEnd) throw SourceError{lines_.number(), "malformed line count"};
+    // The count is a hint: a view never reaches past its entry.
+    const std::uint64_t countLine = lines_.number();
+    for (std::uint64_t i = 0; i < *count; ++i) {
+      const std::string* next = lines_.peek();
+      if (next != nullptr && endsRendering(*next))
+        throw SourceError{countLine, "the view runs into line " + std::to_string(lines_.number() + 1) +
+                                         ", past the end of its entry"};
+      expectLine("a line of the view");
+    }
+    return count;
+  }
+
   static bool appendHexLine(std::string_view line, std::string& bytes) {
     const std::string_view one[] = {line};
     const Decoded decoded = decodeRendering(one);
@@ -301,7 +346,7 @@ class SourceReader {
             colon == std::string_view::npos ? std::nullopt : foundation::readHexNumber(rest.substr(0, colon));
         const auto bytes = position ? readHexBytes(rest.substr(colon + 2)) : std::nullopt;
         if (!bytes) throw SourceError{lines_.number(), "malformed bytes line"};
-        wad_.fillers.push_back({*position, *bytes});
+        wad_.fillers.push_back({*position, *bytes, lines_.number()});
         continue;
       }
       if (startsWith(line, closingLinePrefix) && line.ends_with(closingLineSuffix)) {
@@ -332,88 +377,410 @@ struct Piece {
   std::string_view bytes;
 };
 
-// Where every piece of the WAD goes. Unedited, everything stays where it was.
-// A lump whose bytes changed in length moves what lay after it by the
-// difference; a lump that had no bytes in the file and gains some goes to the
-// end.
+// The stretches of the file as the text places them, each with the bytes it
+// holds there, or with none where the text no longer shows the old bytes (a
+// lump or directory that changed its length), which nothing may share.
+class Coverage {
+ public:
+  // Who placed a stretch: an entry's index, or one of these.
+  static constexpr std::int64_t header = -1;
+  static constexpr std::int64_t directory = -2;
+  static constexpr std::int64_t filler = -3;
+
+  // Whether [start, end) holding `bytes` agrees with every stretch placed so
+  // far that it overlaps; `overlapped` is called with each one's owner.
+  template <typename Overlapped>
+  bool agrees(std::uint64_t start, std::uint64_t end, const char* bytes, Overlapped overlapped) const {
+    for (auto at = first(start); at != segments_.end() && at->first < end; ++at) {
+      const Segment& segment = at->second;
+      const std::uint64_t from = std::max(start, at->first);
+      const std::uint64_t to = std::min(end, segment.end);
+      if (from >= to) continue;
+      if (bytes == nullptr || segment.bytes == nullptr ||
+          std::memcmp(bytes + (from - start), segment.bytes + (from - at->first), to - from) != 0)
+        return false;
+      overlapped(segment.owner);
+    }
+    return true;
+  }
+  // Places [start, end) where no stretch lies yet.
+  void cover(std::uint64_t start, std::uint64_t end, const char* bytes, std::int64_t owner) {
+    std::uint64_t at = start;
+    const auto place = [&](std::uint64_t to) {
+      if (to > at) segments_.emplace(at, Segment{to, bytes == nullptr ? nullptr : bytes + (at - start), owner});
+    };
+    for (auto next = first(start); next != segments_.end() && next->first < end; ++next) {
+      place(next->first);
+      at = std::max(at, next->second.end);
+    }
+    place(end);
+  }
+  // Calls `gap(start, end)` for each stretch of [0, size) that nothing covers.
+  template <typename Gap>
+  void gaps(std::uint64_t size, Gap gap) const {
+    std::uint64_t covered = 0;
+    for (const auto& [start, segment] : segments_) {
+      if (start > covered) gap(covered, std::min(start, size));
+      covered = std::max(covered, segment.end);
+      if (covered >= size) return;
+    }
+    if (covered < size) gap(covered, size);
+  }
+  std::uint64_t end() const { return segments_.empty() ? 0 : segments_.rbegin()->second.end; }
+
+ private:
+  struct Segment {
+    std::uint64_t end;
+    const char* bytes;
+    std::int64_t owner;
+  };
+  // The first segment that may overlap a stretch from `start`.
+  std::map<std::uint64_t, Segment>::const_iterator first(std::uint64_t start) const {
+    auto at = segments_.upper_bound(start);
+    if (at != segments_.begin() && std::prev(at)->second.end > start) --at;
+    return at;
+  }
+  std::map<std::uint64_t, Segment> segments_;
+};
+
+// Where every piece of the WAD goes. Each entry keeps the place its listing
+// line gives while its bytes agree with everything else placed there; a lump
+// whose bytes changed in length grows or shrinks in place, moving what lay
+// after it. An entry whose place cannot hold (listed as new, its bytes no
+// longer those of an entry it shared them with, a position edited onto other
+// bytes) is laid out anew after the entry before it in the text. Bytes that no
+// line carries any more, those of removed entries, are taken out, and what lay
+// after them moves up. A text that keeps its layout (no entry added, removed or
+// laid out anew) keeps every number it writes.
 class Layout {
  public:
   explicit Layout(Wad& wad) : wad_(wad) {}
 
   std::vector<Piece> pieces() {
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::int64_t> grown;
-    for (Entry& entry : wad_.entries) {
-      const std::uint64_t inside = inFile(entry);
-      if (entry.bytes.size() == inside || inside == 0) continue;
-      grown.emplace(std::make_pair(std::uint64_t{entry.start}, inside),
-                    static_cast<std::int64_t>(entry.bytes.size()) - static_cast<std::int64_t>(inside));
+    const std::uint64_t oldCount = wad_.cutAfter ? *wad_.cutAfter : wad_.entryCount;
+    if (wad_.cutAfter && wad_.entries.size() != oldCount)
+      throw SourceError{wad_.cutLine, "the directory is cut after " + std::to_string(oldCount) +
+                                          " entries but the text lists " + std::to_string(wad_.entries.size()) +
+                                          "; without this line the directory is whole"};
+    std::vector<bool> forced(wad_.entries.size(), false);
+    // Entries that share bytes with the header or the directory, which keep
+    // their places only while those bytes come out the same.
+    while (true) {
+      plan(oldCount, forced);
+      bool again = false;
+      if (header_ != oldHeader_) again |= force(headerSharers_, forced);
+      if (!directoryFloats_ && directory_ != oldDirectory_) again |= force(directorySharers_, forced);
+      if (!again) break;
     }
-    for (const auto& [span, difference] : grown) shifts_.push_back({span.first + span.second, difference});
-    std::sort(shifts_.begin(), shifts_.end());
-    // Each shift then holds the sum of the differences up to it.
-    for (std::size_t i = 1; i < shifts_.size(); ++i) shifts_[i].difference += shifts_[i - 1].difference;
-
-    const std::int64_t total = shifts_.empty() ? 0 : shifts_.back().difference;
-    std::uint64_t end = static_cast<std::uint64_t>(static_cast<std::int64_t>(wad_.fileSize) + total);
-
     std::vector<Piece> result;
-    for (const Filler& filler : wad_.fillers) result.push_back({moved(filler.position), filler.bytes});
-    directory_.resize(wad_.entries.size() * 16);
+    for (std::size_t i = 0; i < wad_.fillers.size(); ++i) result.push_back({fillerAt_[i], wad_.fillers[i].bytes});
     for (std::size_t i = 0; i < wad_.entries.size(); ++i) {
-      Entry& entry = wad_.entries[i];
-      const std::uint64_t inside = inFile(entry);
-      std::uint64_t start = moved(entry.start);
-      std::uint64_t length = entry.length;
-      if (entry.bytes.size() != inside) {
-        length = entry.bytes.size();
-        if (inside == 0) {
-          start = end;
-          end += entry.bytes.size();
-        }
-      }
-      if (start > 0xffffffffu || length > 0xffffffffu) throw SourceError{wad_.closingLine, "the WAD grows past 4 GiB"};
-      foundation::writeLe(directory_.data() + 16 * i, static_cast<std::uint32_t>(start), 4);
-      foundation::writeLe(directory_.data() + 16 * i + 4, static_cast<std::uint32_t>(length), 4);
-      std::copy(entry.nameField.begin(), entry.nameField.end(), directory_.data() + 16 * i + 8);
-      result.push_back({start, entry.bytes});
+      if (!wad_.entries[i].bytes.empty()) result.push_back({placed_[i].start, wad_.entries[i].bytes});
     }
     if (wad_.hasHeader) {
-      const std::uint64_t directoryStart = moved(wad_.directoryStart);
-      if (directoryStart > 0xffffffffu) throw SourceError{wad_.closingLine, "the WAD grows past 4 GiB"};
-      std::copy(wad_.identification.begin(), wad_.identification.end(), header_.begin());
-      foundation::writeLe(header_.data() + 4, wad_.entryCount, 4);
-      foundation::writeLe(header_.data() + 8, static_cast<std::uint32_t>(directoryStart), 4);
-      result.push_back({directoryStart, directory_});
+      result.push_back({directoryAt_, directory_});
       result.push_back({0, std::string_view(header_.data(), header_.size())});
     }
-    size_ = end;
     return result;
   }
   std::uint64_t size() const { return size_; }
 
  private:
+  struct Placed {
+    std::uint64_t start;
+    std::uint64_t length;
+  };
+  // A move of what lies at or after `position` in the text's layout: a lump
+  // or the directory that changed its length, bytes taken out, or an entry
+  // laid out anew there (`order` 1, after the others, by `index`).
+  struct Shift {
+    std::uint64_t position;
+    int order;
+    std::size_t index;
+    std::int64_t by;
+    bool operator<(const Shift& other) const {
+      return std::tie(position, order, index) < std::tie(other.position, other.order, other.index);
+    }
+  };
+
+  static bool force(const std::vector<std::size_t>& sharers, std::vector<bool>& forced) {
+    bool changed = false;
+    for (const std::size_t i : sharers) {
+      changed |= !forced[i];
+      forced[i] = true;
+    }
+    return changed;
+  }
+
+  // The bytes a stretch of the text's layout holds: an entry's are its own
+  // where its length is unchanged.
   std::uint64_t inFile(const Entry& entry) const {
     if (entry.start >= wad_.fileSize) return 0;
     return std::min<std::uint64_t>(entry.length, wad_.fileSize - entry.start);
   }
-  // A position moved by the differences of every lump that ends at or before it.
+
+  // Lays the WAD out once, with the entries of `forced` laid out anew.
+  void plan(std::uint64_t oldCount, const std::vector<bool>& forced) {
+    coverage_ = Coverage();
+    claims_.clear();
+    fillerEnds_.clear();
+    shifts_.clear();
+    headerSharers_.clear();
+    directorySharers_.clear();
+    claimHeaderAndFillers();
+    claimDirectory(oldCount);
+    claimEntries(forced);
+    // Bytes that no line carries, those of entries removed or laid out anew,
+    // are taken out, and what lay after them moves up.
+    extent_ = std::max(wad_.fileSize, coverage_.end());
+    coverage_.gaps(extent_, [&](std::uint64_t start, std::uint64_t end) {
+      shifts_.push_back({end, 0, 0, -static_cast<std::int64_t>(end - start)});
+    });
+    anchorFloating();
+    std::sort(shifts_.begin(), shifts_.end());
+    for (std::size_t i = 1; i < shifts_.size(); ++i) shifts_[i].by += shifts_[i - 1].by;
+    place();
+  }
+
+  void claimHeaderAndFillers() {
+    if (wad_.hasHeader) {
+      writeHeader(oldHeader_, wad_.entryCount, wad_.directoryStart);
+      claim(0, oldHeader_.size(), oldHeader_.data(), Coverage::header);
+    }
+    for (const Filler& filler : wad_.fillers) {
+      const std::uint64_t end = filler.position + filler.bytes.size();
+      if (end > wad_.fileSize)
+        throw SourceError{filler.line, "these bytes lie past the end of the file that the closing line gives"};
+      if (!coverage_.agrees(filler.position, end, filler.bytes.data(), [](std::int64_t) {}))
+        throw SourceError{filler.line, "these bytes overlap other bytes that the text places there"};
+      claim(filler.position, end, filler.bytes.data(), Coverage::filler);
+      fillerEnds_[filler.position] = end;
+    }
+  }
+
+  // The directory keeps its place unless other bytes lie where it was; one of
+  // another count of entries grows or shrinks there.
+  void claimDirectory(std::uint64_t oldCount) {
+    directoryFloats_ = false;
+    if (!wad_.hasHeader) return;
+    const std::size_t count = wad_.entries.size();
+    const bool sameCount = count == oldCount && std::all_of(wad_.entries.begin(), wad_.entries.end(),
+                                                            [](const Entry& e) { return e.hinted; });
+    oldDirectory_.clear();
+    if (sameCount) {
+      for (const Entry& entry : wad_.entries) appendRecord(oldDirectory_, entry.start, entry.length, entry.nameField);
+    }
+    const char* bytes = sameCount ? oldDirectory_.data() : nullptr;
+    const std::uint64_t end = wad_.directoryStart + 16 * oldCount;
+    if (!coverage_.agrees(wad_.directoryStart, end, bytes, [](std::int64_t) {})) {
+      directoryFloats_ = true;
+      return;
+    }
+    claim(wad_.directoryStart, end, bytes, Coverage::directory);
+    if (!sameCount)
+      shifts_.push_back({end, 0, 0, 16 * (static_cast<std::int64_t>(count) - static_cast<std::int64_t>(oldCount))});
+  }
+
+  // The entries in text order: each keeps its place or floats.
+  void claimEntries(const std::vector<bool>& forced) {
+    places_.assign(wad_.entries.size(), Place::Floats);
+    for (std::size_t i = 0; i < wad_.entries.size(); ++i) {
+      const Entry& entry = wad_.entries[i];
+      if (!entry.hinted || forced[i]) continue;
+      const std::uint64_t inside = inFile(entry);
+      if (inside == 0) {
+        if (entry.bytes.empty()) places_[i] = Place::Marker;
+        continue;
+      }
+      const bool sameLength = entry.bytes.size() == inside;
+      const char* bytes = sameLength ? entry.bytes.data() : nullptr;
+      bool sharesHeader = false;
+      bool sharesDirectory = false;
+      const bool agrees = coverage_.agrees(entry.start, entry.start + inside, bytes, [&](std::int64_t owner) {
+        sharesHeader |= owner == Coverage::header;
+        sharesDirectory |= owner == Coverage::directory;
+      });
+      if (!agrees) continue;
+      if (sharesHeader) headerSharers_.push_back(i);
+      if (sharesDirectory) directorySharers_.push_back(i);
+      claim(entry.start, entry.start + inside, bytes, static_cast<std::int64_t>(i));
+      places_[i] = sameLength ? Place::Kept : Place::Grown;
+      if (!sameLength)
+        shifts_.push_back({entry.start + inside, 0, 0,
+                           static_cast<std::int64_t>(entry.bytes.size()) - static_cast<std::int64_t>(inside)});
+    }
+  }
+
+  void claim(std::uint64_t start, std::uint64_t end, const char* bytes, std::int64_t owner) {
+    coverage_.cover(start, end, bytes, owner);
+    claims_.emplace_back(start, end);
+  }
+
+  // Where each entry that floats goes: after the bytes of the entry before it
+  // in the text that kept its place (or before the first one that did), and
+  // past every stretch placed there and the padding after it. A marker stays
+  // at its position, after the entries before it laid out there.
+  void anchorFloating() {
+    std::sort(claims_.begin(), claims_.end());
+    std::vector<std::uint64_t> reaches(claims_.size());
+    for (std::size_t i = 0; i < claims_.size(); ++i)
+      reaches[i] = std::max(claims_[i].second, i == 0 ? 0 : reaches[i - 1]);
+    const auto outside = [&](std::uint64_t position) {
+      while (true) {
+        const auto after = std::lower_bound(claims_.begin(), claims_.end(), std::make_pair(position, std::uint64_t{0}));
+        const auto before = static_cast<std::size_t>(after - claims_.begin());
+        if (before != 0 && reaches[before - 1] > position) {
+          position = reaches[before - 1];
+        } else if (const auto padding = fillerEnds_.find(position); padding != fillerEnds_.end()) {
+          position = padding->second;
+        } else {
+          return position;
+        }
+      }
+    };
+    const std::size_t count = wad_.entries.size();
+    const auto keeps = [this](std::size_t i) { return places_[i] == Place::Kept || places_[i] == Place::Grown; };
+    anchors_.assign(count, 0);
+    std::optional<std::uint64_t> previous;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry& entry = wad_.entries[i];
+      if (keeps(i)) {
+        previous = entry.start + inFile(entry);
+        continue;
+      }
+      if (places_[i] == Place::Marker) {
+        anchors_[i] = entry.start;
+        shifts_.push_back({anchors_[i], 1, i, 0});
+        continue;
+      }
+      std::optional<std::uint64_t> at = previous;
+      for (std::size_t j = i + 1; !at && j < count; ++j) {
+        if (keeps(j)) at = wad_.entries[j].start;
+      }
+      anchors_[i] = outside(at.value_or(wad_.hasHeader ? oldHeader_.size() : 0));
+      shifts_.push_back({anchors_[i], 1, i, static_cast<std::int64_t>(entry.bytes.size())});
+    }
+  }
+
+  // The positions and lengths of the new layout, the directory and the header.
+  void place() {
+    const std::size_t count = wad_.entries.size();
+    placed_.assign(count, {});
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry& entry = wad_.entries[i];
+      switch (places_[i]) {
+        case Place::Kept:
+          placed_[i] = {moved(entry.start), entry.length};
+          break;
+        case Place::Grown:
+          placed_[i] = {moved(entry.start), entry.bytes.size()};
+          break;
+        case Place::Marker:
+          // A start past the end of the file points at nothing and stays.
+          placed_[i] = {entry.start >= extent_ ? entry.start : movedBefore(anchors_[i], i), entry.length};
+          break;
+        case Place::Floats:
+          placed_[i] = {movedBefore(anchors_[i], i), entry.bytes.size()};
+          break;
+      }
+      check(placed_[i].start, placed_[i].length, entry.line);
+    }
+    fillerAt_.clear();
+    for (const Filler& filler : wad_.fillers) fillerAt_.push_back(moved(filler.position));
+    if (wad_.hasHeader) {
+      directoryAt_ = directoryFloats_ ? moved(extent_) : moved(wad_.directoryStart);
+      check(directoryAt_, 0, wad_.headerLine);
+    }
+
+    // The file ends with the last byte placed.
+    size_ = 0;
+    const auto reach = [this](std::uint64_t start, std::uint64_t length) {
+      if (length != 0) size_ = std::max(size_, start + length);
+    };
+    for (std::size_t i = 0; i < wad_.fillers.size(); ++i) reach(fillerAt_[i], wad_.fillers[i].bytes.size());
+    for (std::size_t i = 0; i < count; ++i) reach(placed_[i].start, wad_.entries[i].bytes.size());
+    if (wad_.hasHeader) {
+      reach(0, header_.size());
+      reach(directoryAt_, 16 * std::uint64_t{count});
+    }
+    // A lump cut by the end of the file keeps its length while it still ends
+    // there, and an entry past the end stays past it; otherwise its length
+    // would reach bytes that are not its own.
+    for (std::size_t i = 0; i < count; ++i) {
+      Placed& placed = placed_[i];
+      const std::size_t carried = wad_.entries[i].bytes.size();
+      if (placed.length <= carried || (carried != 0 && placed.start + carried == size_)) continue;
+      if (carried == 0) {
+        placed.start = std::max(placed.start, size_);
+      } else {
+        placed.length = carried;
+      }
+      check(placed.start, placed.length, wad_.entries[i].line);
+    }
+    if (!wad_.hasHeader) return;
+    directory_.clear();
+    for (std::size_t i = 0; i < count; ++i)
+      appendRecord(directory_, static_cast<std::uint32_t>(placed_[i].start),
+                   static_cast<std::uint32_t>(placed_[i].length), wad_.entries[i].nameField);
+    writeHeader(header_, wad_.cutAfter ? wad_.entryCount : static_cast<std::uint32_t>(count),
+                static_cast<std::uint32_t>(directoryAt_));
+  }
+
+  void check(std::uint64_t start, std::uint64_t length, std::uint64_t line) const {
+    if (start > 0xffffffffu || length > 0xffffffffu) throw SourceError{line, "the WAD grows past 4 GiB"};
+  }
+  void writeHeader(std::array<char, 12>& header, std::uint32_t count, std::uint32_t directoryStart) const {
+    std::copy(wad_.identification.begin(), wad_.identification.end(), header.begin());
+    foundation::writeLe(header.data() + 4, count, 4);
+    foundation::writeLe(header.data() + 8, directoryStart, 4);
+  }
+  static void appendRecord(std::string& directory, std::uint32_t start, std::uint32_t length,
+                           const std::array<char, 8>& name) {
+    foundation::appendLe(directory, start, 4);
+    foundation::appendLe(directory, length, 4);
+    directory.append(name.data(), name.size());
+  }
+
+  // A position of the text's layout moved by every shift at or before it.
   std::uint64_t moved(std::uint64_t position) const {
     const auto after = std::upper_bound(shifts_.begin(), shifts_.end(), position,
-                                        [](std::uint64_t at, const Shift& shift) { return at < shift.after; });
-    const std::int64_t by = after == shifts_.begin() ? 0 : std::prev(after)->difference;
+                                        [](std::uint64_t at, const Shift& shift) { return at < shift.position; });
+    return shifted(position, after);
+  }
+  // Where the entry of text index `index` laid out at `position` goes: after
+  // the shifts before it, and after those of entries before it laid out there.
+  std::uint64_t movedBefore(std::uint64_t position, std::size_t index) const {
+    const Shift self{position, 1, index, 0};
+    return shifted(position, std::lower_bound(shifts_.begin(), shifts_.end(), self));
+  }
+  std::uint64_t shifted(std::uint64_t position, std::vector<Shift>::const_iterator after) const {
+    const std::int64_t by = after == shifts_.begin() ? 0 : std::prev(after)->by;
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(position) + by);
   }
 
-  // Where a lump that changed its length ends in the file as read, and the
-  // difference it makes; once sorted, summed over it and those before it.
-  struct Shift {
-    std::uint64_t after;
-    std::int64_t difference;
-    bool operator<(const Shift& other) const { return after < other.after; }
-  };
+  // How an entry is placed: laid out anew, kept, kept and grown or shrunk, or
+  // a position without bytes.
+  enum class Place { Floats, Kept, Grown, Marker };
+
   Wad& wad_;
+  Coverage coverage_;
+  // The stretches placed, and the padding lines by where they begin.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> claims_;
+  std::map<std::uint64_t, std::uint64_t> fillerEnds_;
+  // Where the text's layout ends: the file size or the last byte placed.
+  std::uint64_t extent_ = 0;
+  std::vector<Place> places_;
+  std::vector<std::uint64_t> anchors_;
   std::vector<Shift> shifts_;
+  std::vector<Placed> placed_;
+  std::vector<std::uint64_t> fillerAt_;
+  std::vector<std::size_t> headerSharers_;
+  std::vector<std::size_t> directorySharers_;
+  bool directoryFloats_ = false;
+  std::uint64_t directoryAt_ = 0;
+  std::string oldDirectory_;
   std::string directory_;
+  std::array<char, 12> oldHeader_{};
   std::array<char, 12> header_{};
   std::uint64_t size_ = 0;
 };
@@ -479,23 +846,10 @@ void buildWad(const std::string& textPath, const std::string& outPath) {
   } closer{stream};
   Wad wad = SourceReader(stream).read();
 
-  // Every byte below the file's size is carried by a line of the text, so the
-  // size cannot ask for more than the text holds.
-  std::uint64_t carried = wad.hasHeader ? 12 : 0;
-  for (const Filler& filler : wad.fillers) carried = std::max(carried, filler.position + filler.bytes.size());
-  for (const Entry& entry : wad.entries) carried = std::max(carried, entry.start + std::uint64_t{entry.bytes.size()});
-  if (wad.hasHeader && !wad.entries.empty())
-    carried = std::max(carried, wad.directoryStart + 16 * std::uint64_t{wad.entries.size()});
-  if (wad.fileSize > carried)
-    throw SourceError{wad.closingLine, "the file size is larger than the bytes the text carries"};
-
   Layout layout(wad);
   const std::vector<Piece> pieces = layout.pieces();
   TemporaryFile output(outPath);
-  for (const Piece& piece : pieces) {
-    if (piece.position >= layout.size()) continue;
-    output.write(piece.position, piece.bytes.substr(0, static_cast<std::size_t>(layout.size() - piece.position)));
-  }
+  for (const Piece& piece : pieces) output.write(piece.position, piece.bytes);
   output.finish(layout.size());
 }
 

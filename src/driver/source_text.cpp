@@ -45,7 +45,7 @@ std::optional<std::string> readHexBytes(std::string_view text) {
 
 bool endsRendering(std::string_view line) {
   // A name may begin with "//", so a listing line is looked for first.
-  if (line.ends_with(")") && wad::readListingLine(line).has_value()) return true;
+  if (line.ends_with(")") && (wad::readListingLine(line) || wad::readNewListingLine(line))) return true;
   if (startsWith(line, "//")) {
     if (startsWith(line, addedLinePrefix)) {
       const std::string_view words = line.substr(addedLinePrefix.size());

@@ -26,6 +26,9 @@ inline constexpr std::string_view nameFieldWords = "name field ";
 inline constexpr std::string_view carriedWords = "the next ";
 inline constexpr std::string_view carriedWordsEnd = " lines are a view; the bytes follow as hex";
 inline constexpr std::string_view fillerWords = "bytes at ";
+// Around a line of a view that would otherwise read as the start of an entry.
+inline constexpr std::string_view viewLineWords = "a line of the view: ";
+inline constexpr std::string_view viewLineEnd = " //";
 
 // Whether a line ends the rendering of the lump before it: a listing line, an
 // added line, the closing line or the notice of a cut directory.

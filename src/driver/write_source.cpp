@@ -153,6 +153,22 @@ identify::Rendering sourceRendering(const identify::Rendering& rendering, wad::W
   return rendering;
 }
 
+// The lines of a view as the dump has them, but for a line that the builder
+// would take for the start of an entry or of the tail (a text lump may hold
+// any line): it is marked so that the view ends where its count says.
+void writeView(std::string_view text) {
+  const auto lines = linesOf(text);
+  if (std::none_of(lines.begin(), lines.end(), endsRendering)) return foundation::writeLines(text);
+  for (const std::string_view line : lines) {
+    foundation::LineWriter writer;
+    if (endsRendering(line))
+      writer.text(addedLinePrefix).text(viewLineWords).text(line).text(viewLineEnd);
+    else
+      writer.text(line);
+    writer.endLine();
+  }
+}
+
 void writeRendering(const identify::Rendering& identified, wad::WadFile& file, const wad::DirEntry& entry) {
   const identify::Rendering rendering = sourceRendering(identified, file, entry);
   std::string text = renderedText(rendering, file, entry);
@@ -183,7 +199,7 @@ void writeRendering(const identify::Rendering& identified, wad::WadFile& file, c
     line.hex(static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n')), 0);
     line.text(carriedWordsEnd).endLine();
   }
-  foundation::writeLines(text);
+  writeView(text);
   foundation::LineWriter writer;
   wad::writeHexLines(writer, 0, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }

@@ -68,6 +68,46 @@ constexpr std::optional<std::uint64_t> readDecimalNumber(std::string_view text) 
   return value;
 }
 
+// How a number field of a rendering reads: hex digits, or a decimal with a
+// trailing period as the dump's header defines them ("65344.", "-192."), the
+// whole text.
+enum class FieldNumber { Read, Malformed, OutOfRange };
+
+// Reads `word` into `value`, which it leaves alone unless it reads. A field of
+// `bits` bits (8, 16 or 32) takes hex from 0 and decimals from -2^(bits-1),
+// a negative one as its two's complement, up to `largest`.
+constexpr FieldNumber readFieldNumber(std::string_view word, unsigned bits, std::uint32_t largest,
+                                      std::uint32_t& value) {
+  if (!word.empty() && word.back() == '.') {
+    word.remove_suffix(1);
+    const bool negative = !word.empty() && word.front() == '-';
+    if (negative) word.remove_prefix(1);
+    const std::optional<std::uint64_t> magnitude = word.size() <= 11 ? readDecimalNumber(word) : std::nullopt;
+    if (!magnitude) return FieldNumber::Malformed;
+    const std::uint64_t span = std::uint64_t{1} << bits;
+    if (negative && *magnitude != 0) {
+      if (*magnitude > span / 2) return FieldNumber::OutOfRange;
+      const std::uint64_t pattern = span - *magnitude;
+      if (pattern > largest) return FieldNumber::OutOfRange;
+      value = static_cast<std::uint32_t>(pattern);
+      return FieldNumber::Read;
+    }
+    if (*magnitude > largest) return FieldNumber::OutOfRange;
+    value = static_cast<std::uint32_t>(*magnitude);
+    return FieldNumber::Read;
+  }
+  if (word.empty() || word.size() > 8) return FieldNumber::Malformed;
+  std::uint32_t number = 0;
+  for (const char c : word) {
+    const int digit = hexDigitValue(c);
+    if (digit < 0) return FieldNumber::Malformed;
+    number = number << 4 | static_cast<std::uint32_t>(digit);
+  }
+  if (number > largest) return FieldNumber::OutOfRange;
+  value = number;
+  return FieldNumber::Read;
+}
+
 // "00" to "ff": a byte prints as one copy of two characters.
 struct HexPairs {
   char pairs[512];

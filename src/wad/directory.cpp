@@ -118,6 +118,13 @@ std::optional<ListingLine> readListingLine(std::string_view line) {
   return listing;
 }
 
+std::optional<std::string> readNewListingLine(std::string_view line) {
+  if (!line.ends_with(newEntryWords)) return std::nullopt;
+  std::string_view shown = line.substr(0, line.size() - newEntryWords.size());
+  while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+  return foundation::unescape(shown);
+}
+
 std::optional<HeaderLine> readHeaderLine(std::string_view line) {
   HeaderLine header;
   if (!readFields(line, headerCount, headerStart, header.identification, header.entryCount, header.directoryStart))

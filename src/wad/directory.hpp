@@ -73,6 +73,10 @@ struct ListingLine {
   std::uint32_t length = 0;
 };
 std::optional<ListingLine> readListingLine(std::string_view line);
+// The listing line of an entry added by hand, "NAME (new)", whose position
+// and length follow from where the builder lays it out: the name as above.
+inline constexpr std::string_view newEntryWords = " (new)";
+std::optional<std::string> readNewListingLine(std::string_view line);
 // "PWAD (number of dir entries = N, disk dir start = D)":
 struct HeaderLine {
   std::string identification;

@@ -15,10 +15,17 @@ bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::st
   return true;
 }
 
-std::string hexValueError(std::string_view word) {
-  const bool digits = !word.empty() && word.size() <= 8 &&
-                      std::all_of(word.begin(), word.end(), [](char c) { return foundation::hexDigitValue(c) >= 0; });
-  return digits ? "value " + std::string(word) + " out of range" : "malformed number '" + std::string(word) + "'";
+std::string readOtherValue(std::string_view word, std::uint32_t largest, std::uint32_t& value) {
+  const unsigned bits = largest > 0xffff ? 32 : largest > 0xff ? 16 : 8;
+  switch (foundation::readFieldNumber(word, bits, largest, value)) {
+    case foundation::FieldNumber::Read:
+      return {};
+    case foundation::FieldNumber::OutOfRange:
+      return "value " + std::string(word) + " out of range";
+    case foundation::FieldNumber::Malformed:
+      break;
+  }
+  return "malformed number '" + std::string(word) + "'";
 }
 
 }  // namespace lumpwright::wad

@@ -84,22 +84,24 @@ class Words {
 // ends); moves `at` past them when they are.
 bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::string_view heading);
 
-// What is wrong with `word`, which is no hex value in range: a malformed
-// number, or one out of range.
-std::string hexValueError(std::string_view word);
+// What `word` reads as when it is not hex digits in range: a decimal with a
+// trailing period, or the error's text (a malformed number, or one out of
+// range). Out of line, so that the common case stays small.
+std::string readOtherValue(std::string_view word, std::uint32_t largest, std::uint32_t& value);
 
-// Reads `word` as a hex value of at most `largest` into `value`; the error's
-// text when it is not one, else an empty text. Inline, as pictures read every
-// pixel with it.
+// Reads `word`, hex or a decimal with a trailing period, as a value of at most
+// `largest` (0xfe, 0xff, 0xffff or 0xffffffff: a field of 8, 16 or 32 bits)
+// into `value`; the error's text when it is not one, else an empty text.
+// Inline for hex, as pictures read every pixel with it.
 inline std::string readHexValue(std::string_view word, std::uint32_t largest, std::uint32_t& value) {
-  if (word.empty() || word.size() > 8) return hexValueError(word);
+  if (word.empty() || word.size() > 8) return readOtherValue(word, largest, value);
   std::uint32_t number = 0;
   for (const char c : word) {
     const int digit = foundation::hexDigitValue(c);
-    if (digit < 0) return hexValueError(word);
+    if (digit < 0) return readOtherValue(word, largest, value);
     number = number << 4 | static_cast<std::uint32_t>(digit);
   }
-  if (number > largest) return hexValueError(word);
+  if (number > largest) return readOtherValue(word, largest, value);
   value = number;
   return {};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/bytes.hpp"
+#include "foundation/number_text.hpp"
 #include "wad/hex_line.hpp"
 
 namespace lumpwright::wad {
@@ -93,32 +94,24 @@ bool strip(std::string_view& word, const std::string_view before, const std::str
 }
 
 std::string readNumber(const Field& field, std::string_view word, std::uint32_t& bits) {
-  const std::uint64_t span = std::uint64_t{1} << (8 * field.size);
-  if (field.shown == Shown::Decimal) {
-    const bool negative = !word.empty() && word.front() == '-';
-    const std::string_view digits = negative ? word.substr(1) : word;
-    const std::optional<std::uint64_t> magnitude =
-        digits.size() <= 11 ? foundation::readDecimalNumber(digits) : std::nullopt;
-    if (!magnitude) return "malformed number '" + std::string(word) + "'";
-    const auto value = negative ? -static_cast<std::int64_t>(*magnitude) : static_cast<std::int64_t>(*magnitude);
-    const std::int64_t low = field.isSigned ? -static_cast<std::int64_t>(span / 2) : 0;
-    const std::int64_t high =
-        field.isSigned ? static_cast<std::int64_t>(span / 2) - 1 : static_cast<std::int64_t>(span - 1);
-    if (value < low || value > high)
+  const unsigned width = 8 * unsigned{field.size};
+  const auto largest = static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
+  switch (foundation::readFieldNumber(word, width, largest, bits)) {
+    case foundation::FieldNumber::Read:
+      return "";
+    case foundation::FieldNumber::OutOfRange:
       return "value " + std::string(word) + " out of range of the field " + std::string(field.name);
-    bits = static_cast<std::uint32_t>(value);
-    return "";
+    case foundation::FieldNumber::Malformed:
+      break;
   }
-  if (word.empty() || word.size() > 8) return "malformed number '" + std::string(word) + "'";
-  std::uint64_t value = 0;
-  for (const char c : word) {
-    const int digit = foundation::hexDigitValue(c);
-    if (digit < 0) return "malformed number '" + std::string(word) + "'";
-    value = value * 16 + static_cast<std::uint64_t>(digit);
-  }
-  if (value >= span) return "value " + std::string(word) + " out of range of the field " + std::string(field.name);
-  bits = static_cast<std::uint32_t>(value);
-  return "";
+  return "malformed number '" + std::string(word) + "'";
+}
+
+// The text written after a value, without the period that a decimal keeps as
+// part of its number.
+std::string_view afterNumber(const Field& field) {
+  if (field.shown == Shown::Decimal && field.after.ends_with('.')) return field.after.substr(0, field.after.size() - 1);
+  return field.after;
 }
 
 // Reads the fields of a row, after its index column, into `record` and counts
@@ -142,7 +135,8 @@ std::string readFields(const LayoutView& layout, std::string_view line, bool bla
     if (word.empty()) return "";
     ++count;
     if (field.align == Align::Left) words.skipBlanks(column + field.columnWidth());
-    if (!strip(word, field.before, field.after)) return "malformed value '" + std::string(word) + "'";
+    if (!strip(word, field.before, field.shown == Shown::Name ? field.after : afterNumber(field)))
+      return "malformed value '" + std::string(word) + "'";
     if (field.shown == Shown::Name) {
       std::string name = foundation::unescape(word);
       if (name.size() > field.size)

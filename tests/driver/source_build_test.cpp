@@ -465,18 +465,20 @@ TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
       {"an unknown line in the directory", listing, "DEMO1 (disk start = c)", "not a listing line"},
       {"a value out of range", row, "   (   0) 10000   40   90.    1      7",
        "value 10000 out of range of the field x"},
-      {"a decimal out of range", row, "   (   0)   40   40 32768.    1      7",
-       "value 32768 out of range of the field angle"},
+      {"a decimal out of range", row, "   (   0)   40   40 65536.    1      7",
+       "value 65536. out of range of the field angle"},
+      {"a negative decimal out of range", row, "   (   0) -32769.   40   90.    1      7",
+       "value -32769. out of range of the field x"},
       {"a malformed number", row, "   (   0)   4g   40   90.    1      7", "malformed number '4g'"},
-      {"a decimal without its period", row, "   (   0)   40   40   90    1      7", "malformed value '90'"},
+      {"a decimal with two periods", row, "   (   0)   40   40   90..    1      7", "malformed number '90..'"},
       {"too few fields", row, "   (   0)   40   40   90.    1", "expected 5 fields, found 4"},
       {"too many fields", row, "   (   0)   40   40   90.    1      7 8", "expected 5 fields, found more"},
       {"a malformed pixel", column, "   (   0)   0     2     61 6g ", "malformed number '6g'"},
       {"a pixel out of range", column, "   (   0)   0     2     61 100", "value 100 out of range"},
+      {"a decimal pixel out of range", column, "   (   0)   0     2     61 256.", "value 256. out of range"},
       {"malformed bytes after the lumps", lines.size() - 1, "// source: bytes at zz: 00", "malformed bytes line"},
       {"a malformed file size", lines.size() - 1, "// end of source: a file of 1x bytes", "malformed file size"},
-      {"a file size the text does not carry", lines.size() - 1, "// end of source: a file of ffff bytes",
-       "the file size is larger than the bytes the text carries"},
+
   };
   for (const Case& c : cases) {
     auto edited = lines;

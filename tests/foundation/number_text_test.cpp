@@ -48,5 +48,51 @@ TEST(NumberText, DecimalNumbersReadBackUpTo64Bits) {
   for (const Case& c : cases) EXPECT_EQ(readDecimalNumber(c.text), c.expected) << c.text;
 }
 
+TEST(NumberText, FieldNumbersReadAsHexOrAsDecimalsWithAPeriod) {
+  struct Case {
+    const char* text;
+    unsigned bits;
+    std::uint32_t largest;
+    FieldNumber outcome;
+    std::uint32_t value;
+  };
+  constexpr std::uint32_t byte = 0xff;
+  constexpr std::uint32_t word = 0xffff;
+  constexpr std::uint32_t dword = 0xffffffffu;
+  const Case cases[] = {
+      {"ff40", 16, word, FieldNumber::Read, 0xff40},
+      {"-192.", 16, word, FieldNumber::Read, 0xff40},
+      {"65344.", 16, word, FieldNumber::Read, 0xff40},
+      {"16.", 16, word, FieldNumber::Read, 0x10},
+      {"-0.", 16, word, FieldNumber::Read, 0},
+      {"-32768.", 16, word, FieldNumber::Read, 0x8000},
+      {"65535.", 16, word, FieldNumber::Read, 0xffff},
+      {"-32769.", 16, word, FieldNumber::OutOfRange, 0},
+      {"65536.", 16, word, FieldNumber::OutOfRange, 0},
+      {"10000", 16, word, FieldNumber::OutOfRange, 0},
+      {"-128.", 8, byte, FieldNumber::Read, 0x80},
+      {"255.", 8, byte, FieldNumber::Read, 0xff},
+      {"-129.", 8, byte, FieldNumber::OutOfRange, 0},
+      {"-1.", 8, 0xfe, FieldNumber::OutOfRange, 0},
+      {"-2147483648.", 32, dword, FieldNumber::Read, 0x80000000u},
+      {"4294967295.", 32, dword, FieldNumber::Read, 0xffffffffu},
+      {"4294967296.", 32, dword, FieldNumber::OutOfRange, 0},
+      {"99999999999.", 32, dword, FieldNumber::OutOfRange, 0},
+      {"999999999999.", 32, dword, FieldNumber::Malformed, 0},
+      {".", 16, word, FieldNumber::Malformed, 0},
+      {"-.", 16, word, FieldNumber::Malformed, 0},
+      {"1.2.", 16, word, FieldNumber::Malformed, 0},
+      {"-5", 16, word, FieldNumber::Malformed, 0},
+      {"4g", 16, word, FieldNumber::Malformed, 0},
+      {"", 16, word, FieldNumber::Malformed, 0},
+      {"123456789", 32, dword, FieldNumber::Malformed, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t value = 0;
+    EXPECT_EQ(readFieldNumber(c.text, c.bits, c.largest, value), c.outcome) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace lumpwright::foundation
