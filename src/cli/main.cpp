@@ -1,5 +1,6 @@
 // Lumpwright: writes a readable, commented text rendering of a DOOM WAD file.
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string_view>
@@ -61,18 +62,22 @@ bool levelOf(const String& word, DumpLevel& level) {
 // --build TEXT OUT: a text that cannot be built is told as "TEXT:LINE: what is
 // wrong" (status 2), an output that cannot be written as its reason (status 6).
 int runBuild(const char* textPath, const char* outPath) {
+  // The path and the words a message quotes from the text are escaped, so
+  // that no control byte reaches the terminal.
+  using lumpwright::foundation::escapedWord;
   try {
     lumpwright::driver::buildWad(textPath, outPath);
   } catch (const lumpwright::driver::SourceError& error) {
+    const std::string path = escapedWord(textPath);
+    const std::string message = escapedWord(error.message);
     if (error.line == 0) {
-      std::fprintf(stderr, "%s: %s\n", textPath, error.message.c_str());
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), message.c_str());
     } else {
-      std::fprintf(stderr, "%s:%llu: %s\n", textPath, static_cast<unsigned long long>(error.line),
-                   error.message.c_str());
+      std::fprintf(stderr, "%s:%llu: %s\n", path.c_str(), static_cast<unsigned long long>(error.line), message.c_str());
     }
     return 2;
   } catch (const lumpwright::driver::OutputFileError& error) {
-    std::fprintf(stderr, "%s\n", error.message.c_str());
+    std::fprintf(stderr, "%s\n", escapedWord(error.message).c_str());
     return 6;
   }
   return 0;
@@ -168,6 +173,9 @@ int runAndReport(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write fails (EFBIG) rather than killing the
+  // program, so that its clean-up runs and its status says what happened.
+  std::signal(SIGXFSZ, SIG_IGN);
 #if defined(__GLIBC__)
   // The formatters take and give back blocks of up to a few megabytes for each
   // lump. Kept in the heap rather than mapped and unmapped each time, they are

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -67,6 +68,19 @@ class LineReader {
 
  private:
   bool read(std::string& line) {
+    if (!readRaw(line)) return false;
+    // A text saved with CR LF line ends, as the first line's shows, is read as
+    // the LF text it was: each line loses the one CR before its LF.
+    const std::uint64_t number = number_ + 1 + count_;
+    if (number == 1) crlf_ = line.ends_with('\r');
+    if (crlf_) {
+      if (!line.ends_with('\r'))
+        throw SourceError{number, "this line ends with LF alone, where the text's lines end with CR LF"};
+      line.pop_back();
+    }
+    return true;
+  }
+  bool readRaw(std::string& line) {
     line.clear();
     while (true) {
       if (at_ == filled_) {
@@ -99,6 +113,7 @@ class LineReader {
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   std::uint64_t number_ = 0;
+  bool crlf_ = false;
 };
 
 struct Entry {
@@ -108,7 +123,8 @@ struct Entry {
   bool hinted = true;
   std::uint32_t start = 0;
   std::uint32_t length = 0;
-  std::string bytes;
+  // Held in the WAD's store, once for copies that give the same bytes.
+  std::string_view bytes;
   std::uint64_t line = 0;
 };
 
@@ -125,6 +141,7 @@ struct Wad {
   std::uint32_t directoryStart = 0;
   std::uint64_t headerLine = 0;
   std::vector<Entry> entries;
+  std::deque<std::string> store;
   // A directory cut by the file's end: how many entries the notice says the
   // file holds whole, and the notice's line.
   std::optional<std::uint32_t> cutAfter;
@@ -154,6 +171,9 @@ bool fieldShowsAs(const std::array<char, size>& field, const std::string& name) 
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
   return shown == name;
 }
+
+// The bytes a WAD can hold: every one of them lies below 4 GiB.
+constexpr std::uint64_t maxWadBytes = std::uint64_t{1} << 32;
 
 class SourceReader {
  public:
@@ -292,17 +312,37 @@ class SourceReader {
       views_.emplace_back(block_.data() + start, end - start);
       start = end;
     }
+    std::string bytes;
     if (viewLines) {
       for (std::size_t i = 0; i < views_.size(); ++i) {
-        if (!startsWith(views_[i], "//") && !appendHexLine(views_[i], entry.bytes))
+        if (!startsWith(views_[i], "//") && !appendHexLine(views_[i], bytes))
           throw SourceError{firstNumber + i, "not a hex dump line"};
       }
     } else {
-      Decoded decoded = decodeRendering(views_);
+      Decoded decoded = decodeRendering(views_, maxWadBytes - carried_);
       if (!decoded.bytes) throw SourceError{firstNumber + decoded.errorLine, decoded.error};
-      entry.bytes = std::move(*decoded.bytes);
+      bytes = std::move(*decoded.bytes);
     }
-    wad_.entries.push_back(std::move(entry));
+    entry.bytes = keep(std::move(bytes), entry, listingNumber);
+    wad_.entries.push_back(entry);
+  }
+
+  // The bytes of an entry in the store: those of an earlier entry of the same
+  // position and length when they are the same, as in copied blocks, so that
+  // copies take no memory of their own. The WAD's size so far is kept, and a
+  // text is refused where it passes what a WAD can hold.
+  std::string_view keep(std::string bytes, const Entry& entry, std::uint64_t line) {
+    if (entry.hinted) {
+      const auto [earlier, added] = byHint_.try_emplace({entry.start, entry.length}, wad_.store.size());
+      if (!added && wad_.store[earlier->second] == bytes) return wad_.store[earlier->second];
+      if (!added) earlier->second = wad_.store.size();
+    }
+    carry(bytes.size(), line);
+    return wad_.store.emplace_back(std::move(bytes));
+  }
+  void carry(std::uint64_t size, std::uint64_t line) {
+    if (size > maxWadBytes - carried_) throw SourceError{line, "the WAD grows past 4 GiB"};
+    carried_ += size;
   }
 
   // The line count of a view and its lines, when the next line begins one.
@@ -346,6 +386,7 @@ class SourceReader {
             colon == std::string_view::npos ? std::nullopt : foundation::readHexNumber(rest.substr(0, colon));
         const auto bytes = position ? readHexBytes(rest.substr(colon + 2)) : std::nullopt;
         if (!bytes) throw SourceError{lines_.number(), "malformed bytes line"};
+        carry(bytes->size(), lines_.number());
         wad_.fillers.push_back({*position, *bytes, lines_.number()});
         continue;
       }
@@ -365,6 +406,10 @@ class SourceReader {
 
   LineReader lines_;
   Wad wad_;
+  // The bytes read so far, the header's included, and the store's entries by
+  // the position and length their listing lines give.
+  std::uint64_t carried_ = 12;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> byHint_;
   // The lines of the rendering being read, kept to reuse their memory.
   std::string block_;
   std::vector<std::size_t> lineEnds_;
@@ -785,49 +830,82 @@ class Layout {
   std::uint64_t size_ = 0;
 };
 
-// A temporary file beside the output, renamed into place once whole.
-class TemporaryFile {
+// Where the WAD is written: a temporary file beside OUT, renamed into place
+// once whole and given the mode and owner of the file it replaces; or OUT
+// itself when it is no regular file (a device, a pipe), written in place.
+class OutputFile {
  public:
-  explicit TemporaryFile(const std::string& outPath) : outPath_(outPath) {
+  explicit OutputFile(const std::string& outPath) : outPath_(outPath) {
+    struct stat existing {};
+    const bool exists = stat(outPath.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+      descriptor_ = open(outPath.c_str(), O_WRONLY | O_CLOEXEC);
+      if (descriptor_ < 0) fail(std::strerror(errno));
+      return;
+    }
     const std::size_t slash = outPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : outPath.substr(0, slash + 1);
-    path_ = (slash == std::string::npos ? "./" : folder) + ".lumpwright-build-XXXXXX";
-    descriptor_ = mkstemp(path_.data());
+    path_ = (slash == std::string::npos ? "./" : outPath.substr(0, slash + 1)) + ".lumpwright-build-XXXXXX";
+    descriptor_ = mkostemp(path_.data(), O_CLOEXEC);
     if (descriptor_ < 0) fail("cannot create a temporary file in its folder");
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor_, 0666 & ~mask);
+    if (exists) {
+      // Owner first: changing it may clear the set-ID bits that the mode sets.
+      static_cast<void>(fchown(descriptor_, existing.st_uid, existing.st_gid));
+      fchmod(descriptor_, existing.st_mode & 07777);
+    } else {
+      const mode_t mask = umask(0);
+      umask(mask);
+      fchmod(descriptor_, 0666 & ~mask);
+    }
   }
-  ~TemporaryFile() {
+  ~OutputFile() {
     if (descriptor_ >= 0) close(descriptor_);
-    if (!renamed_) unlink(path_.c_str());
+    if (!path_.empty() && !renamed_) unlink(path_.c_str());
   }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
 
-  void write(std::uint64_t position, std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t done = pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(position));
-      if (done <= 0) fail(std::strerror(errno));
-      bytes.remove_prefix(static_cast<std::size_t>(done));
-      position += static_cast<std::uint64_t>(done);
+  // Writes the pieces in order of position, each byte once.
+  void write(std::vector<Piece> pieces, std::uint64_t size) {
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.position < b.position; });
+    std::uint64_t at = 0;
+    for (const Piece& piece : pieces) {
+      // Bytes that two pieces share are the same in both.
+      const std::uint64_t end = piece.position + piece.bytes.size();
+      if (piece.bytes.empty() || end <= at) continue;
+      if (piece.position > at) zeros(piece.position - at);
+      at = std::max(at, piece.position);
+      writeAll(piece.bytes.substr(static_cast<std::size_t>(at - piece.position)));
+      at = end;
     }
+    if (size > at) zeros(size - at);
   }
-  void finish(std::uint64_t size) {
-    if (ftruncate(descriptor_, static_cast<off_t>(size)) != 0) fail(std::strerror(errno));
-    if (close(descriptor_) != 0) {
-      descriptor_ = -1;
-      fail(std::strerror(errno));
-    }
+  void finish() {
+    const int descriptor = descriptor_;
     descriptor_ = -1;
+    if (close(descriptor) != 0) fail(std::strerror(errno));
+    if (path_.empty()) return;
     if (rename(path_.c_str(), outPath_.c_str()) != 0) fail(std::strerror(errno));
     renamed_ = true;
   }
 
  private:
+  void zeros(std::uint64_t count) {
+    static constexpr std::array<char, 4096> block{};
+    for (; count != 0; count -= std::min<std::uint64_t>(count, block.size()))
+      writeAll(std::string_view(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()))));
+  }
+  void writeAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t done = ::write(descriptor_, bytes.data(), bytes.size());
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) fail(std::strerror(errno));
+      bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+  }
   [[noreturn]] void fail(const std::string& why) { throw OutputFileError{"cannot write " + outPath_ + ": " + why}; }
 
   std::string outPath_;
+  // Empty when OUT is written in place.
   std::string path_;
   int descriptor_ = -1;
   bool renamed_ = false;
@@ -847,10 +925,10 @@ void buildWad(const std::string& textPath, const std::string& outPath) {
   Wad wad = SourceReader(stream).read();
 
   Layout layout(wad);
-  const std::vector<Piece> pieces = layout.pieces();
-  TemporaryFile output(outPath);
-  for (const Piece& piece : pieces) output.write(piece.position, piece.bytes);
-  output.finish(layout.size());
+  std::vector<Piece> pieces = layout.pieces();
+  OutputFile output(outPath);
+  output.write(std::move(pieces), layout.size());
+  output.finish();
 }
 
 }  // namespace lumpwright::driver

@@ -81,7 +81,7 @@ bool hasHexOffset(std::string_view line) {
 
 }  // namespace
 
-Decoded decodeRendering(std::span<const std::string_view> lines) {
+Decoded decodeRendering(std::span<const std::string_view> lines, std::uint64_t largest) {
   if (!lines.empty() && startsWith(lines[0], "//")) {
     static const auto tables = [] {
       std::vector<std::pair<wad::LayoutView, std::string>> headed;
@@ -93,7 +93,7 @@ Decoded decodeRendering(std::span<const std::string_view> lines) {
       if (table.matched) return fromReading(table);
     }
     if (wad::LumpReading picture = graphics::readPicture(lines); picture.matched) return fromReading(picture);
-    if (wad::LumpReading reject = map::readReject(lines); reject.matched) return fromReading(reject);
+    if (wad::LumpReading reject = map::readReject(lines, largest); reject.matched) return fromReading(reject);
     if (wad::LumpReading blockmap = map::readBlockmapByOffsets(lines); blockmap.matched) return fromReading(blockmap);
     if (wad::LumpReading textures = graphics::readTextureTable(lines); textures.matched) return fromReading(textures);
     if (wad::LumpReading animated = graphics::readAnimated(lines); animated.matched) return fromReading(animated);

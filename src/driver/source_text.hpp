@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,7 +42,10 @@ struct Decoded {
   std::size_t errorLine = 0;
   std::string error;
 };
-Decoded decodeRendering(std::span<const std::string_view> lines);
+// A rendering that asks for more than `largest` bytes (a REJECT's square) is
+// refused before it takes the memory.
+Decoded decodeRendering(std::span<const std::string_view> lines,
+                        std::uint64_t largest = std::numeric_limits<std::uint64_t>::max());
 
 // Hex digits as bytes: "41 42 00" gives "AB\0"; nothing when malformed.
 std::optional<std::string> readHexBytes(std::string_view text);

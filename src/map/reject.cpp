@@ -183,7 +183,7 @@ std::string readSet(std::string_view& text, std::uint32_t sectors, std::vector<S
 
 }  // namespace
 
-wad::LumpReading readReject(std::span<const std::string_view> lines) {
+wad::LumpReading readReject(std::span<const std::string_view> lines, std::uint64_t largest) {
   wad::LumpReading reading;
   std::size_t at = 0;
   if (!wad::headingAt(lines, at, analysisHeading)) return reading;
@@ -198,6 +198,8 @@ wad::LumpReading readReject(std::span<const std::string_view> lines) {
   if (sectors > (std::uint64_t{1} << 17) || sectors * sectors / 8 > (std::uint64_t{1} << 30))
     return reading.failed(at, "numberOfSectors " + std::string(number) + " makes a REJECT larger than 1 GiB");
   const std::uint64_t square = sectors * sectors;
+  if ((square + 7) / 8 > largest)
+    return reading.failed(at, "numberOfSectors " + std::string(number) + " makes the WAD grow past 4 GiB");
   std::string bits(static_cast<std::size_t>((square + 7) / 8), '\0');
   ++at;
   std::vector<SectorRun> monsters;

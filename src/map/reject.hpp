@@ -51,6 +51,7 @@ std::string rejectTailLine(std::span<const std::uint8_t> bytes);
 
 // Reads a REJECT analysis back into the lump's bytes: every pair of every area
 // set in a square of numberOfSectors, and the bytes of the tail line after it.
-wad::LumpReading readReject(std::span<const std::string_view> lines);
+// A square of more than `largest` bytes is refused before it takes memory.
+wad::LumpReading readReject(std::span<const std::string_view> lines, std::uint64_t largest);
 
 }  // namespace lumpwright::map

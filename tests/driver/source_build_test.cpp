@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/build_wad.hpp"
+#include "driver/source_text.hpp"
 #include "support/image_lumps.hpp"
 #include "support/map_fixtures.hpp"
 #include "support/round_trip.hpp"
@@ -478,6 +479,10 @@ TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
       {"a decimal pixel out of range", column, "   (   0)   0     2     61 256.", "value 256. out of range"},
       {"malformed bytes after the lumps", lines.size() - 1, "// source: bytes at zz: 00", "malformed bytes line"},
       {"a malformed file size", lines.size() - 1, "// end of source: a file of 1x bytes", "malformed file size"},
+      {"bytes past the file size", lines.size() - 1, "// source: bytes at c5: 00\n" + lines.back(),
+       "these bytes lie past the end of the file that the closing line gives"},
+      {"bytes over the header", lines.size() - 1, "// source: bytes at 2: 00\n" + lines.back(),
+       "these bytes overlap other bytes that the text places there"},
 
   };
   for (const Case& c : cases) {
@@ -491,6 +496,39 @@ TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
       EXPECT_EQ(error.message, c.message) << c.what;
     }
   }
+}
+
+TEST(SourceBuild, ARejectLargerThanTheWadCanStillHoldIsRefusedBeforeItTakesMemory) {
+  const std::vector<std::string_view> lines = {"//",
+                                               "// The first value or range is the monster sector.",
+                                               "// The second value or range is the player sector.",
+                                               "//",
+                                               "// The following numbers are in decimal.",
+                                               "//",
+                                               "numberOfSectors = 90000",
+                                               "{0} : {1}"};
+  const driver::Decoded refused = driver::decodeRendering(lines, 1000);
+  EXPECT_FALSE(refused.bytes);
+  EXPECT_EQ(refused.errorLine, 6u);
+  EXPECT_EQ(refused.error, "numberOfSectors 90000 makes the WAD grow past 4 GiB");
+  std::vector<std::string_view> small = lines;
+  small[6] = "numberOfSectors = 80";
+  const driver::Decoded read = driver::decodeRendering(small, 800);
+  ASSERT_TRUE(read.bytes);
+  EXPECT_EQ(read.bytes->size(), 800u);
+}
+
+TEST(SourceBuild, AMarkerAtTheLastPositionStaysWhenAnotherLumpGrows) {
+  const Bytes wad =
+      WadBuilder().rawEntry("FARMARK", 0xffffffffu, 0).marker("MAP01").lump("THINGS", sampleThings()).build();
+  auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  const std::size_t row = lineIndex(lines, "   (   0)   40   40   90.    1      7");
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(row) + 1, "   (   1)   80   40   90.    1      7");
+  const Bytes built = buildFrom(joined(lines));
+  EXPECT_EQ(built.size(), wad.size() + 10);
+  // The first directory entry, after the lumps, still points at ffffffff.
+  const std::size_t directory = built[8] | built[9] << 8;
+  EXPECT_TRUE(Bytes(built.begin() + directory, built.begin() + directory + 4) == (Bytes{0xff, 0xff, 0xff, 0xff}));
 }
 
 TEST(SourceBuild, ATextCutAtAnyLineEndIsRefused) {
