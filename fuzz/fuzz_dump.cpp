@@ -161,6 +161,13 @@ std::string fileText(const std::string& path) {
   return text;
 }
 
+// Writes the source text to be built.
+void writeText(const std::string& text) {
+  std::FILE* file = std::fopen(pathOf("text").c_str(), "wb");
+  if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size()) std::abort();
+  std::fclose(file);
+}
+
 struct Listed {
   std::string nameField;
   std::string bytes;
@@ -244,9 +251,7 @@ void runStructuralEdit(std::string_view wad, const std::string& text) {
   add(0, starts.front());
   for (const auto& [from, to] : blocks) add(from, to);
   add(tail, lines.size());
-  std::FILE* textFile = std::fopen(pathOf("text").c_str(), "wb");
-  if (textFile == nullptr || std::fwrite(edited.data(), 1, edited.size(), textFile) != edited.size()) std::abort();
-  std::fclose(textFile);
+  writeText(edited);
   try {
     lumpwright::driver::buildWad(pathOf("text"), pathOf("out"));
   } catch (const lumpwright::driver::SourceError& error) {
@@ -287,9 +292,7 @@ void runRoundTrip(const std::uint8_t* wad, std::size_t size) {
   }
   lumpwright::foundation::out().redirect(nullptr);
   if (capped) return;
-  std::FILE* textFile = std::fopen(pathOf("text").c_str(), "wb");
-  if (textFile == nullptr || std::fwrite(text.data(), 1, text.size(), textFile) != text.size()) std::abort();
-  std::fclose(textFile);
+  writeText(text);
   try {
     lumpwright::driver::buildWad(pathOf("text"), pathOf("out"));
   } catch (const lumpwright::driver::SourceError& error) {

@@ -148,7 +148,6 @@ struct Wad {
   std::uint64_t cutLine = 0;
   std::vector<Filler> fillers;
   std::uint64_t fileSize = 0;
-  std::uint64_t closingLine = 0;
 };
 
 // A field of `size` bytes holding `name` NUL-padded.
@@ -172,7 +171,9 @@ bool fieldShowsAs(const std::array<char, size>& field, const std::string& name) 
   return shown == name;
 }
 
-// The bytes a WAD can hold: every one of them lies below 4 GiB.
+// The bytes of lumps a WAD can hold: every one of them lies below 4 GiB. The
+// bytes between lumps are carried as hex, which no text makes larger than
+// itself.
 constexpr std::uint64_t maxWadBytes = std::uint64_t{1} << 32;
 
 class SourceReader {
@@ -337,12 +338,9 @@ class SourceReader {
       if (!added && wad_.store[earlier->second] == bytes) return wad_.store[earlier->second];
       if (!added) earlier->second = wad_.store.size();
     }
-    carry(bytes.size(), line);
+    if (bytes.size() > maxWadBytes - carried_) throw SourceError{line, "the WAD grows past 4 GiB"};
+    carried_ += bytes.size();
     return wad_.store.emplace_back(std::move(bytes));
-  }
-  void carry(std::uint64_t size, std::uint64_t line) {
-    if (size > maxWadBytes - carried_) throw SourceError{line, "the WAD grows past 4 GiB"};
-    carried_ += size;
   }
 
   // The line count of a view and its lines, when the next line begins one.
@@ -386,7 +384,6 @@ class SourceReader {
             colon == std::string_view::npos ? std::nullopt : foundation::readHexNumber(rest.substr(0, colon));
         const auto bytes = position ? readHexBytes(rest.substr(colon + 2)) : std::nullopt;
         if (!bytes) throw SourceError{lines_.number(), "malformed bytes line"};
-        carry(bytes->size(), lines_.number());
         wad_.fillers.push_back({*position, *bytes, lines_.number()});
         continue;
       }
@@ -396,7 +393,6 @@ class SourceReader {
         const auto size = foundation::readHexNumber(number);
         if (!size) throw SourceError{lines_.number(), "malformed file size"};
         wad_.fileSize = *size;
-        wad_.closingLine = lines_.number();
         if (lines_.peek() != nullptr) throw SourceError{lines_.number() + 1, "a line after the closing line"};
         return;
       }

@@ -96,15 +96,10 @@ constexpr FieldNumber readFieldNumber(std::string_view word, unsigned bits, std:
     value = static_cast<std::uint32_t>(*magnitude);
     return FieldNumber::Read;
   }
-  if (word.empty() || word.size() > 8) return FieldNumber::Malformed;
-  std::uint32_t number = 0;
-  for (const char c : word) {
-    const int digit = hexDigitValue(c);
-    if (digit < 0) return FieldNumber::Malformed;
-    number = number << 4 | static_cast<std::uint32_t>(digit);
-  }
-  if (number > largest) return FieldNumber::OutOfRange;
-  value = number;
+  const std::optional<std::uint64_t> number = word.size() <= 8 ? readHexNumber(word) : std::nullopt;
+  if (!number) return FieldNumber::Malformed;
+  if (*number > largest) return FieldNumber::OutOfRange;
+  value = static_cast<std::uint32_t>(*number);
   return FieldNumber::Read;
 }
 
