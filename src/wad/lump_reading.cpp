@@ -15,13 +15,14 @@ bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::st
   return true;
 }
 
-std::string readOtherValue(std::string_view word, std::uint32_t largest, std::uint32_t& value) {
+std::string readValue(std::string_view word, std::uint32_t largest, std::uint32_t& value, std::string_view field) {
   const unsigned bits = largest > 0xffff ? 32 : largest > 0xff ? 16 : 8;
   switch (foundation::readFieldNumber(word, bits, largest, value)) {
     case foundation::FieldNumber::Read:
       return {};
     case foundation::FieldNumber::OutOfRange:
-      return "value " + std::string(word) + " out of range";
+      return "value " + std::string(word) + " out of range" + (field.empty() ? "" : " of the field ") +
+             std::string(field);
     case foundation::FieldNumber::Malformed:
       break;
   }

@@ -84,24 +84,23 @@ class Words {
 // ends); moves `at` past them when they are.
 bool headingAt(std::span<const std::string_view> lines, std::size_t& at, std::string_view heading);
 
-// What `word` reads as when it is not hex digits in range: a decimal with a
-// trailing period, or the error's text (a malformed number, or one out of
-// range). Out of line, so that the common case stays small.
-std::string readOtherValue(std::string_view word, std::uint32_t largest, std::uint32_t& value);
-
 // Reads `word`, hex or a decimal with a trailing period, as a value of at most
 // `largest` (0xfe, 0xff, 0xffff or 0xffffffff: a field of 8, 16 or 32 bits)
-// into `value`; the error's text when it is not one, else an empty text.
-// Inline for hex, as pictures read every pixel with it.
+// into `value`; the error's text when it is not one (naming `field` when one
+// is given), else an empty text.
+std::string readValue(std::string_view word, std::uint32_t largest, std::uint32_t& value, std::string_view field = {});
+
+// The same, inline for hex digits in range, as pictures read every pixel with
+// it; anything else is read out of line.
 inline std::string readHexValue(std::string_view word, std::uint32_t largest, std::uint32_t& value) {
-  if (word.empty() || word.size() > 8) return readOtherValue(word, largest, value);
+  if (word.empty() || word.size() > 8) return readValue(word, largest, value);
   std::uint32_t number = 0;
   for (const char c : word) {
     const int digit = foundation::hexDigitValue(c);
-    if (digit < 0) return readOtherValue(word, largest, value);
+    if (digit < 0) return readValue(word, largest, value);
     number = number << 4 | static_cast<std::uint32_t>(digit);
   }
-  if (number > largest) return readOtherValue(word, largest, value);
+  if (number > largest) return readValue(word, largest, value);
   value = number;
   return {};
 }

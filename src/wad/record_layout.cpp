@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/bytes.hpp"
-#include "foundation/number_text.hpp"
 #include "wad/hex_line.hpp"
 
 namespace lumpwright::wad {
@@ -94,17 +93,10 @@ bool strip(std::string_view& word, const std::string_view before, const std::str
 }
 
 std::string readNumber(const Field& field, std::string_view word, std::uint32_t& bits) {
-  const unsigned width = 8 * unsigned{field.size};
-  const auto largest = static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
-  switch (foundation::readFieldNumber(word, width, largest, bits)) {
-    case foundation::FieldNumber::Read:
-      return "";
-    case foundation::FieldNumber::OutOfRange:
-      return "value " + std::string(word) + " out of range of the field " + std::string(field.name);
-    case foundation::FieldNumber::Malformed:
-      break;
-  }
-  return "malformed number '" + std::string(word) + "'";
+  const auto largest = static_cast<std::uint32_t>((std::uint64_t{1} << (8 * field.size)) - 1);
+  // Hex in range, as nearly every value is written, is read inline.
+  if (field.shown == Shown::Hex && readHexValue(word, largest, bits).empty()) return "";
+  return readValue(word, largest, bits, field.name);
 }
 
 // The text written after a value, without the period that a decimal keeps as
@@ -135,8 +127,7 @@ std::string readFields(const LayoutView& layout, std::string_view line, bool bla
     if (word.empty()) return "";
     ++count;
     if (field.align == Align::Left) words.skipBlanks(column + field.columnWidth());
-    if (!strip(word, field.before, field.shown == Shown::Name ? field.after : afterNumber(field)))
-      return "malformed value '" + std::string(word) + "'";
+    if (!strip(word, field.before, afterNumber(field))) return "malformed value '" + std::string(word) + "'";
     if (field.shown == Shown::Name) {
       std::string name = foundation::unescape(word);
       if (name.size() > field.size)
