@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "driver/build_wad.hpp"
+#include "driver/dump_wad.hpp"
 #include "driver/image_export.hpp"
 #include "driver/source_text.hpp"
 #include "driver/write_source.hpp"
-#include "driver/zadaruv.hpp"
 #include "foundation/bytes.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"

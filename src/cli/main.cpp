@@ -13,8 +13,8 @@
 #include "cli/usage.hpp"
 #include "driver/build_wad.hpp"
 #include "driver/credits.hpp"
+#include "driver/dump_wad.hpp"
 #include "driver/write_source.hpp"
-#include "driver/zadaruv.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
@@ -142,7 +142,7 @@ int run(int argc, char** argv) {
   return 0;
 }
 
-// Worded as a failed C assert at line 457 of the driver's source file, zadaruv, as scripts that watch for it expect.
+// Worded as a failed C assert at line 457 of a driver source file named zadaruv, as scripts that watch for it expect.
 constexpr const char* countAssertion = "Assertion failed: size == count, file zadaruv, line 457\n";
 
 // Runs the command and reports what stopped it: each message follows what was

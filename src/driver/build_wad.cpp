@@ -18,8 +18,8 @@
 #include <tuple>
 #include <vector>
 
+#include "driver/dump_wad.hpp"
 #include "driver/source_text.hpp"
-#include "driver/zadaruv.hpp"
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/number_text.hpp"
@@ -585,7 +585,7 @@ class Layout {
 
   void claimHeaderAndFillers() {
     if (wad_.hasHeader) {
-      writeHeader(oldHeader_, wad_.entryCount, wad_.directoryStart);
+      oldHeader_ = headerBytes(wad_.entryCount, wad_.directoryStart);
       claim(0, oldHeader_.size(), oldHeader_.data(), Coverage::header);
     }
     for (const Filler& filler : wad_.fillers) {
@@ -763,23 +763,27 @@ class Layout {
     for (std::size_t i = 0; i < count; ++i)
       appendRecord(directory_, static_cast<std::uint32_t>(placed_[i].start),
                    static_cast<std::uint32_t>(placed_[i].length), wad_.entries[i].nameField);
-    writeHeader(header_, wad_.cutAfter ? wad_.entryCount : static_cast<std::uint32_t>(count),
-                static_cast<std::uint32_t>(directoryAt_));
+    header_ = headerBytes(wad_.cutAfter ? wad_.entryCount : static_cast<std::uint32_t>(count),
+                          static_cast<std::uint32_t>(directoryAt_));
   }
 
   void check(std::uint64_t start, std::uint64_t length, std::uint64_t line) const {
     if (start > 0xffffffffu || length > 0xffffffffu) throw SourceError{line, "the WAD grows past 4 GiB"};
   }
-  void writeHeader(std::array<char, 12>& header, std::uint32_t count, std::uint32_t directoryStart) const {
-    std::copy(wad_.identification.begin(), wad_.identification.end(), header.begin());
-    foundation::writeLe(header.data() + 4, count, 4);
-    foundation::writeLe(header.data() + 8, directoryStart, 4);
+  std::array<char, 12> headerBytes(std::uint32_t count, std::uint32_t directoryStart) const {
+    wad::WadHeader header;
+    header.identification = wad_.identification;
+    header.entryCount = count;
+    header.directoryStart = directoryStart;
+    return header.encode();
   }
   static void appendRecord(std::string& directory, std::uint32_t start, std::uint32_t length,
                            const std::array<char, 8>& name) {
-    foundation::appendLe(directory, start, 4);
-    foundation::appendLe(directory, length, 4);
-    directory.append(name.data(), name.size());
+    wad::DirEntry entry;
+    entry.diskStart = start;
+    entry.diskLength = length;
+    entry.nameField = name;
+    entry.encode(directory);
   }
 
   // A position of the text's layout moved by every shift at or before it.

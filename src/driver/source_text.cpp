@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/zadaruv.hpp"
+#include "driver/dump_wad.hpp"
 #include "foundation/number_text.hpp"
 #include "graphics/boom_tables.hpp"
 #include "graphics/palettes.hpp"

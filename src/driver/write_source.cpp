@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "driver/dump_wad.hpp"
 #include "driver/source_text.hpp"
-#include "driver/zadaruv.hpp"
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"

@@ -29,6 +29,14 @@ void WadHeader::decode(std::span<const std::uint8_t, diskSize> bytes) {
   name = foundation::String(identification.data(), static_cast<std::ptrdiff_t>(identification.size()));
 }
 
+std::array<char, WadHeader::diskSize> WadHeader::encode() const {
+  std::array<char, diskSize> bytes{};
+  std::copy(identification.begin(), identification.end(), bytes.begin());
+  foundation::writeLe(bytes.data() + 4, entryCount, 4);
+  foundation::writeLe(bytes.data() + 8, directoryStart, 4);
+  return bytes;
+}
+
 bool WadHeader::read(WadFile& file) {
   std::array<std::uint8_t, diskSize> bytes{};
   const bool whole = file.readAt(0, bytes.data(), bytes.size()) == bytes.size();
@@ -51,6 +59,12 @@ void DirEntry::decode(std::span<const std::uint8_t, diskSize> bytes) {
   diskLength = readLe32(bytes, 4);
   std::copy_n(bytes.begin() + 8, nameField.size(), nameField.begin());
   name = foundation::String(nameField.data(), static_cast<std::ptrdiff_t>(nameField.size()));
+}
+
+void DirEntry::encode(std::string& directory) const {
+  foundation::appendLe(directory, diskStart, 4);
+  foundation::appendLe(directory, diskLength, 4);
+  directory.append(nameField.data(), nameField.size());
 }
 
 bool DirEntry::read(WadFile& file, std::uint64_t position) {

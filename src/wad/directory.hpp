@@ -24,6 +24,8 @@ struct WadHeader {
   foundation::String name;
 
   void decode(std::span<const std::uint8_t, diskSize> bytes);
+  // The bytes that decode reads back into these fields.
+  std::array<char, diskSize> encode() const;
   // Reads the header at the file's start; fields not read stay zero. Returns
   // whether all 12 bytes were there.
   bool read(WadFile& file);
@@ -41,6 +43,8 @@ struct DirEntry {
   foundation::String name;
 
   void decode(std::span<const std::uint8_t, diskSize> bytes);
+  // Appends the bytes that decode reads back into these fields.
+  void encode(std::string& directory) const;
   // Reads the entry at `position`; returns whether all 16 bytes were there.
   bool read(WadFile& file, std::uint64_t position);
   void print(wad::DumpLevel level) const;

@@ -1,3 +1,5 @@
+#include "driver/dump_wad.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/zadaruv.hpp"
 #include "support/run_binary.hpp"
 #include "support/run_dump.hpp"
 #include "support/text_checks.hpp"

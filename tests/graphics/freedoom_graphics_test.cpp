@@ -10,7 +10,7 @@
 #include <string>
 
 #include "catalogue/resource_type.hpp"
-#include "driver/zadaruv.hpp"
+#include "driver/dump_wad.hpp"
 #include "identify/rendering.hpp"
 #include "support/capture_output.hpp"
 #include "support/run_binary.hpp"

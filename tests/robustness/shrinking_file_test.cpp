@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/zadaruv.hpp"
+#include "driver/dump_wad.hpp"
 #include "support/capture_output.hpp"
 #include "support/run_dump.hpp"
 #include "support/wad_builder.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/zadaruv.hpp"
+#include "driver/dump_wad.hpp"
 #include "support/capture_output.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"

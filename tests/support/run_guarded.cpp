@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/zadaruv.hpp"
+#include "driver/dump_wad.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"
 #include "wad/wad_file.hpp"

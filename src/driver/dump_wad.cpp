@@ -1,4 +1,4 @@
-#include "driver/zadaruv.hpp"
+#include "driver/dump_wad.hpp"
 
 #include <memory>
 
