@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/bytes.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "wad/lump_view.hpp"
 #include "wad/raw_dumps.hpp"
@@ -173,8 +174,10 @@ void writeSignatureLine(const wad::LumpView& lump, RenderingKind kind) {
           if (innerText == "ACSe") format = "ACSe";
         }
       }
+      // The four bytes are ACS and a NUL in a lump too short to hold the
+      // directory's offset: escaped as a name is, so that no NUL is written.
       line.text(", ");
-      line.text(format);
+      line.text(foundation::EscapedName(format).view());
       break;
     }
     case Rendering::BmpImage: {

@@ -107,18 +107,21 @@ struct ListEnd {
 // scanned for its list's end once, however many lists overlap there; each list
 // of more than one line is shown in full once, at its first block, and its
 // values once: a later block shows a list, or the part of one, that was shown
-// before by naming the block that showed it.
+// before by naming the block that showed it. A list that the lump's end cuts
+// says so once, after the first block that shows that end.
 class BlockLists {
  public:
   explicit BlockLists(LumpWords& lump)
       : lump_(lump),
         ends_(static_cast<std::size_t>(std::min<std::uint64_t>(lump.count(), starts))),
-        firstShown_(std::make_unique_for_overwrite<Shown[]>(starts)) {
+        firstShown_(std::make_unique_for_overwrite<Shown[]>(starts)),
+        cutNoted_(starts, false) {
     shown_.extendTo(starts);
   }
 
   // Prints the line of the block at (`row`, `column`), whose list starts at
-  // value `start`; returns whether the list is closed.
+  // value `start`; returns whether the lump's end cuts the list and this is
+  // the first block to show that end, after which the notice follows.
   bool print(std::uint32_t row, std::uint32_t column, std::uint16_t start);
 
  private:
@@ -143,6 +146,10 @@ class BlockLists {
   // showed each first.
   SummaryBitset shown_;
   std::unique_ptr<Shown[]> firstShown_;
+  // The starts of the cut lists whose notice is written; every start past the
+  // lump's last value counts as that value's place, as all of them begin the
+  // same empty list.
+  std::vector<bool> cutNoted_;
 };
 
 ListEnd BlockLists::endOf(std::uint16_t start) {
@@ -213,7 +220,14 @@ bool BlockLists::print(std::uint32_t row, std::uint32_t column, std::uint16_t st
   }
   line.endLine();
   noteShown(start, row, column);
-  return end.closed;
+  // A block that names another list leaves the notice to the block that shows
+  // that list's end; a short list shown again, or another start past the
+  // lump's end, does not repeat it, so that such a block costs its line alone.
+  if (end.closed || !namedText.empty()) return false;
+  const auto cut = static_cast<std::size_t>(std::min<std::uint64_t>(start, lump_.count()));
+  if (cutNoted_[cut]) return false;
+  cutNoted_[cut] = true;
+  return true;
 }
 
 }  // namespace
@@ -246,7 +260,7 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const
     for (std::uint32_t column = 0; column < numColumns; ++column, ++block) {
       if (block >= offsets.count()) return wad::noteLumpPastEnd(view);
       const std::uint16_t offset = offsets.at(block);
-      if (!lists.print(row, column, offset)) wad::noteDataPastLumpEnd();
+      if (lists.print(row, column, offset)) wad::noteDataPastLumpEnd();
     }
     foundation::writeLines("\n");
   }

@@ -11,8 +11,10 @@ namespace lumpwright::map {
 // Formatter for BLOCKMAP lumps under --identify: the grid header and the block
 // offsets as by default, then each block's list read at its own offset (in
 // 16-bit words from the lump's start) and inside the lump only. Blocks that share
-// a list each show it; a list that leaves the lump is cut there and followed by
-// "// the data runs past the end of the lump".
+// a list of one line each show it, a longer one is named after its first block;
+// a list that leaves the lump is cut there and followed, at the first block
+// that shows its end, by "// the data runs past the end of the lump": once for
+// each list, all the offsets past the lump's last value starting one empty list.
 void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 // Reads that rendering back into the lump's bytes: the header, the offsets of

@@ -11,6 +11,7 @@
 #include "foundation/number_text.hpp"
 #include "map/reject_matrix.hpp"
 #include "map/reject_merge.hpp"
+#include "map/set_forest.hpp"
 #include "wad/lump_reading.hpp"
 #include "wad/lump_view.hpp"
 
@@ -181,6 +182,22 @@ std::string readSet(std::string_view& text, std::uint32_t sectors, std::vector<S
   }
 }
 
+// Sets bits first..last of the matrix, bit 0 the lowest bit of byte 0: the
+// bytes between the two ends whole.
+void setBits(std::string& bits, std::uint64_t first, std::uint64_t last) {
+  const auto firstByte = static_cast<std::size_t>(first / 8);
+  const auto lastByte = static_cast<std::size_t>(last / 8);
+  const auto fromFirst = static_cast<std::uint8_t>(0xff << (first % 8));
+  const auto upToLast = static_cast<std::uint8_t>(0xff >> (7 - last % 8));
+  if (firstByte == lastByte) {
+    bits[firstByte] = static_cast<char>(static_cast<std::uint8_t>(bits[firstByte]) | (fromFirst & upToLast));
+    return;
+  }
+  bits[firstByte] = static_cast<char>(static_cast<std::uint8_t>(bits[firstByte]) | fromFirst);
+  std::memset(bits.data() + firstByte + 1, 0xff, lastByte - firstByte - 1);
+  bits[lastByte] = static_cast<char>(static_cast<std::uint8_t>(bits[lastByte]) | upToLast);
+}
+
 }  // namespace
 
 wad::LumpReading readReject(std::span<const std::string_view> lines, std::uint64_t largest) {
@@ -231,14 +248,13 @@ wad::LumpReading readReject(std::span<const std::string_view> lines, std::uint64
     if (std::string error = readSet(line, static_cast<std::uint32_t>(sectors), players); !error.empty())
       return reading.failed(at, error);
     if (!line.empty()) return reading.failed(at, "text after the player set");
+    // Runs written more than once, or overlapping, are joined first, so that
+    // the area costs the pairs it covers however its sets are written.
+    joinRuns(monsters);
+    joinRuns(players);
     for (const SectorRun& monster : monsters) {
       for (std::uint64_t m = monster.first; m <= monster.last; ++m) {
-        for (const SectorRun& player : players) {
-          for (std::uint64_t bit = m * sectors + player.first; bit <= m * sectors + player.last; ++bit) {
-            bits[static_cast<std::size_t>(bit / 8)] =
-                static_cast<char>(bits[static_cast<std::size_t>(bit / 8)] | (1 << (bit % 8)));
-          }
-        }
+        for (const SectorRun& player : players) setBits(bits, m * sectors + player.first, m * sectors + player.last);
       }
     }
   }

@@ -32,7 +32,14 @@ std::uint64_t memberHash(std::uint64_t member) {
   return mixed ^ (mixed >> 31);
 }
 
-void coalesce(std::vector<SectorRun>& runs) {
+}  // namespace
+
+void joinRuns(std::vector<SectorRun>& runs) {
+  if (runs.size() < 2) return;
+  // Runs mostly come in order (unions add runs after those they have), and are
+  // then not sorted again.
+  const auto byFirst = [](SectorRun x, SectorRun y) { return x.first < y.first; };
+  if (!std::is_sorted(runs.begin(), runs.end(), byFirst)) std::sort(runs.begin(), runs.end(), byFirst);
   std::size_t kept = 0;
   for (std::size_t i = 1; i < runs.size(); ++i) {
     if (runs[i].first <= std::uint64_t{runs[kept].last} + 1) {
@@ -41,10 +48,8 @@ void coalesce(std::vector<SectorRun>& runs) {
       runs[++kept] = runs[i];
     }
   }
-  if (!runs.empty()) runs.resize(kept + 1);
+  runs.resize(kept + 1);
 }
-
-}  // namespace
 
 void SetForest::reset(std::uint32_t sectors) {
   runs_.clear();
@@ -108,12 +113,7 @@ void SetForest::gatherUnsorted(std::uint32_t set, std::vector<SectorRun>& runs) 
 
 void SetForest::gather(std::uint32_t set, std::vector<SectorRun>& runs) {
   gatherUnsorted(set, runs);
-  if (runs.size() > 1) {
-    // Unions mostly add runs after those they have, so the runs often come in order.
-    const auto byFirst = [](SectorRun x, SectorRun y) { return x.first < y.first; };
-    if (!std::is_sorted(runs.begin(), runs.end(), byFirst)) std::sort(runs.begin(), runs.end(), byFirst);
-    coalesce(runs);
-  }
+  joinRuns(runs);
 }
 
 }  // namespace lumpwright::map

@@ -12,6 +12,10 @@ struct SectorRun {
   std::uint32_t last;
 };
 
+// Sorts the runs and joins those that overlap or touch: the members of all of
+// them as maximal runs in increasing order.
+void joinRuns(std::vector<SectorRun>& runs);
+
 // The sets of sectors that the areas of a REJECT merge hold, as a forest: a
 // leaf is a run of consecutive sectors, an inner node the union of two sets
 // without a common member. A set is known by its number. Its hash, the sum of

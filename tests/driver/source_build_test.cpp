@@ -166,6 +166,20 @@ TEST(SourceRoundTrip, TheSourceHoldsEveryLineOfTheIdentifiedDumpInOrder) {
   EXPECT_EQ(source.back().rfind("// end of source: a file of ", 0), 0u);
 }
 
+// A signature line names a format from the lump's bytes: a NUL among them is
+// escaped, so that the source stays text, and the lump still comes back.
+TEST(SourceRoundTrip, ASignatureLineFromLumpBytesIsEscaped) {
+  const Bytes wad = WadBuilder()
+                        .marker("MAP01")
+                        .lump("THINGS", {})
+                        .lump("BEHAVIOR", textLump(std::string_view("ACS\0\1\2", 6)))
+                        .build();
+  const std::string text = sourceOf(writeTempFile(wad));
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  lineIndex(linesOf(text), "// ACS bytecode, ACS\\x00");
+  expectRoundTrip(wad, "a BEHAVIOR of six bytes");
+}
+
 TEST(SourceBuild, AnEditedValueChangesOnlyItsBytes) {
   const Bytes wad = WadBuilder().lump("DEMO1", {1, 2, 3, 4}).lump("DATA", {5, 6}).build();
   auto lines = linesOf(sourceOf(writeTempFile(wad)));

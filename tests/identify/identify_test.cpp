@@ -164,6 +164,9 @@ TEST(Identify, RendersEachEntryByItsContextAndContent) {
        "// PC speaker sound, 3. tones\n" + hexOf(speakerSound())},
       {"ACS bytecode", WadBuilder().marker("MAP01").lump("THINGS", {}).lump("BEHAVIOR", acs()).build(), "BEHAVIOR",
        "// ACS bytecode, ACS0\n" + hexOf(acs())},
+      {"ACS bytecode too short to hold its directory's offset",
+       WadBuilder().marker("MAP01").lump("THINGS", {}).lump("BEHAVIOR", text(std::string("ACS\0\1", 5))).build(),
+       "BEHAVIOR", "// ACS bytecode, ACS\\x00\n" + hexOf(text(std::string("ACS\0\1", 5)))},
       // Pictures, fonts and demos of later engines.
       {"BMP", WadBuilder().lump("GLSHADOW", bmp(64, 64)).build(), "GLSHADOW",
        "// BMP image, 64. x 64.\n" + hexOf(bmp(64, 64))},

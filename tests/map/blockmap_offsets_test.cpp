@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -112,6 +113,44 @@ TEST(BlockmapByOffsets, TheTextGrowsWithTheLumpOnly) {
   EXPECT_NE(text.find(" (   0      2  1f46) // in the list of block (0, 1)\n"), std::string::npos);
 }
 
+// However many blocks show a list that the lump's end cuts, whole, from
+// inside or after values of their own, the notice comes once for it, and
+// offsets past the lump all show one empty list: the text stays within 35
+// bytes per byte of the lump. Said at every block, a short cut list printed 55.
+TEST(BlockmapByOffsets, ACutListSaysSoOnceHoweverManyBlocksShowIt) {
+  constexpr int blocks = 1000;
+  constexpr int lists = 4 + blocks;  // the first value after the offsets
+  // One block a row, each row's empty line counted too.
+  const auto grid = [](const std::function<int(int)>& offset, const std::vector<int>& values) {
+    ByteWriter w;
+    w.le16(0).le16(0).le16(1).le16(blocks);
+    for (int i = 0; i < blocks; ++i) w.le16(offset(i));
+    for (const int value : values) w.le16(value);
+    return Bytes(w);
+  };
+  std::vector<int> longList(blocks + 8);
+  for (int i = 0; i < blocks + 8; ++i) longList[i] = i;
+  struct Case {
+    const char* name;
+    Bytes lump;
+    std::size_t notices;
+  };
+  const Case cases[] = {
+      {"a short cut list at every block", grid([](int) { return lists; }, {0, 1, 2, 3, 4, 5, 6, 7}), 1},
+      {"two short cut lists in turn", grid([](int i) { return lists + i % 2; }, {0, 1, 2, 3, 4, 5, 6, 7}), 2},
+      {"a long cut list at every block", grid([](int) { return lists; }, longList), 1},
+      {"blocks stepping into a long cut list", grid([](int i) { return lists + i; }, longList), 1},
+      {"blocks stepping back, each running into the list before",
+       grid([](int i) { return lists + blocks - 1 - i; }, longList), 1},
+      {"every offset past the lump, each another", grid([](int i) { return lists + 1 + i; }, {}), 1},
+  };
+  for (const Case& c : cases) {
+    const std::string text = formatFollowedBy(map::dumpBlockmapByOffsets, c.lump);
+    EXPECT_EQ(countOf(text, pastLump), c.notices) << c.name;
+    EXPECT_LE(text.size(), 35 * c.lump.size()) << c.name;
+  }
+}
+
 TEST(BlockmapByOffsets, ReadsInsideTheLumpOnly) {
   struct Case {
     const char* name;
@@ -126,6 +165,11 @@ TEST(BlockmapByOffsets, ReadsInsideTheLumpOnly) {
       {"an offset past the lump", ByteWriter().le16(0).le16(0).le16(2).le16(1).le16(0x100).le16(6).le16(0).le16(-1),
        headerTitle + "         0       0          2       1\n// offsets\n       100    6 \n" + listTitle +
            " (   0      0   100) \n" + pastLump + " (   0      1     6)    0 ffff \n\n"},
+      {"a cut list says so once, and so do the offsets past the lump, which show the same nothing",
+       ByteWriter().le16(0).le16(0).le16(2).le16(2).le16(9).le16(0x100).le16(9).le16(0x200).le16(0).le16(5),
+       headerTitle + "         0       0          2       2\n// offsets\n         9  100    9  200 \n" + listTitle +
+           " (   0      0     9)    5 \n" + pastLump + " (   0      1   100) \n" + pastLump +
+           "\n (   1      0     9)    5 \n (   1      1   200) \n\n"},
       {"an odd last byte is not a value", ByteWriter().le16(0).le16(0).le16(1).le16(1).le16(5).le16(0).u8(0xff),
        headerTitle + "         0       0          1       1\n// offsets\n         5 \n" + listTitle +
            " (   0      0     5)    0 \n" + pastLump + "\n"},
@@ -148,7 +192,9 @@ TEST(BlockmapByOffsets, ALumpCutByTheFileEndsItsListsThereAndSaysSo) {
   const std::string text = formatEntry(map::dumpBlockmapByOffsets, file, 12, static_cast<std::uint32_t>(lump.size()));
   EXPECT_TRUE(startsWith(text, headerTitle + "      ffc0    ffc0          3       2\n"));
   EXPECT_NE(text.find(" (   0      0    10)    0    3    4    5    6    7    8 \n" + pastLump), std::string::npos);
-  EXPECT_EQ(countOf(text, pastLump), 2u);
+  // Block (1, 1) shows the same cut list again, without the notice.
+  EXPECT_NE(text.find(" (   1      1    10)    0    3    4    5    6    7    8 \n (   1      2"), std::string::npos);
+  EXPECT_EQ(countOf(text, pastLump), 1u);
   EXPECT_TRUE(endsWith(
       text, " (   1      2     a)    0 ffff \n\n// the lump runs past the end of the file: 2e of 32 bytes read\n"));
 }

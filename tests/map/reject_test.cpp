@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/bytes.hpp"
@@ -15,6 +16,7 @@
 #include "support/run_binary.hpp"
 #include "support/run_dump.hpp"
 #include "support/wad_builder.hpp"
+#include "wad/lump_reading.hpp"
 
 namespace lumpwright::testing {
 namespace {
@@ -348,6 +350,62 @@ TEST(RejectAnalysis, MatchesTheReferenceOnCraftedMatrices) {
       }
     }
     EXPECT_EQ(fastAnalysis(lump), referenceAnalysis(lump)) << c.name;
+  }
+}
+
+// What readReject builds of one area line in a square of `sectors`.
+std::string builtArea(std::uint32_t sectors, const std::string& area) {
+  const std::string text = commentBlock + "numberOfSectors = " + std::to_string(sectors) + "\n//\n" + area;
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+  const wad::LumpReading reading = map::readReject(lines, std::uint64_t{1} << 32);
+  EXPECT_TRUE(reading.matched && reading.error.empty()) << area << ": " << reading.error;
+  return reading.bytes;
+}
+
+// The sectors of the runs first..last.
+std::vector<std::uint32_t> sectorsOf(std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> runs) {
+  std::vector<std::uint32_t> sectors;
+  for (const auto& [first, last] : runs) {
+    for (std::uint32_t sector = first; sector <= last; ++sector) sectors.push_back(sector);
+  }
+  return sectors;
+}
+
+// Sets whose runs repeat, overlap, touch or come out of order set the pairs of
+// their members, as the sets the analysis writes do: at the ends of a byte,
+// within one and across whole rows.
+TEST(RejectReading, RepeatedAndOverlappingRunsSetThePairsOfTheirMembers) {
+  struct Case {
+    const char* name;
+    std::uint32_t sectors;
+    std::vector<std::uint32_t> monsters;
+    std::vector<std::uint32_t> players;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"every run twice", 20, sectorsOf({{3, 17}}), sectorsOf({{0, 19}}), "{3..17,3..17} : {0..19,0..19,0..19}"},
+      {"overlapping runs", 20, sectorsOf({{2, 12}}), sectorsOf({{5, 9}}), "{2..7,4..12} : {5..8,6..9}"},
+      {"touching runs out of order", 21, sectorsOf({{0, 20}}), sectorsOf({{1, 14}}), "{8..20,0..7} : {9..14,1,2..8}"},
+      {"runs inside others", 13, sectorsOf({{1, 11}}), sectorsOf({{0, 12}}), "{1..11,4..6,11} : {3,0..12,12,5..7}"},
+      {"runs within a byte and across many", 67, sectorsOf({{0, 0}, {5, 66}}), sectorsOf({{3, 4}, {9, 64}}),
+       "{5..66,0,60..62,0} : {9..64,4,3,10..20,64}"},
+      {"sectors apart", 9, sectorsOf({{1, 1}, {3, 3}, {8, 8}}), sectorsOf({{0, 0}, {7, 8}}), "{8,3,1,8,3} : {8,0,7,0}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    for (const std::uint32_t monster : c.monsters) {
+      for (const std::uint32_t player : c.players) pairs.emplace_back(monster, player);
+    }
+    const Bytes expected = rejectWith(c.sectors, pairs);
+    const std::string plain = referenceSetText(c.monsters) + " : " + referenceSetText(c.players);
+    EXPECT_EQ(builtArea(c.sectors, plain), std::string(expected.begin(), expected.end())) << plain;
+    EXPECT_EQ(builtArea(c.sectors, c.written), std::string(expected.begin(), expected.end())) << c.written;
   }
 }
 

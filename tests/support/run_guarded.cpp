@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/dump_wad.hpp"
+#include "foundation/escape.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"
 #include "wad/wad_file.hpp"
@@ -59,6 +60,17 @@ GuardedRun runGuarded(const Bytes& wad, wad::DumpLevel level, const identify::Se
 
 void expectSound(const GuardedRun& run, const std::string& what) {
   EXPECT_FALSE(run.capped) << what << ": printed more than its cap";
+  const std::string& text = run.text;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool lineEnd = byte == '\n' || (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
+    if ((byte < 0x20 && byte != '\t' && !lineEnd) || byte == 0x7f) {
+      const std::size_t start = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+      ADD_FAILURE() << what << ": a control byte in the line ["
+                    << foundation::escapedWord(text.substr(start, at - start + 1)) << "]";
+      return;
+    }
+  }
 }
 
 std::vector<std::size_t> headerPlaces(const Bytes& wad, std::size_t from, std::size_t lumpBytes) {

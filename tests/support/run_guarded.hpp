@@ -36,7 +36,9 @@ GuardedRun runGuardedOnFile(const std::string& path, wad::DumpLevel level, const
 GuardedRun runGuardedIdentified(const Bytes& wad, wad::DumpLevel level, const identify::Selection& selection,
                                 std::uint64_t outputCap);
 
-// Expects the run to have ended within its output cap.
+// Expects the run to have ended within its output cap, with no control byte
+// in its text but tab and line ends: every byte of the file that reaches the
+// text is escaped.
 void expectSound(const GuardedRun& run, const std::string& what);
 
 // The bytes of a WAD whose directory stands first where a changed byte tells
