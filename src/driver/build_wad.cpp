@@ -320,9 +320,9 @@ class SourceReader {
           throw SourceError{firstNumber + i, "not a hex dump line"};
       }
     } else {
-      Decoded decoded = decodeRendering(views_, maxWadBytes - carried_);
-      if (!decoded.bytes) throw SourceError{firstNumber + decoded.errorLine, decoded.error};
-      bytes = std::move(*decoded.bytes);
+      wad::LumpReading decoded = decodeRendering(views_, maxWadBytes - carried_);
+      if (!decoded.error.empty()) throw SourceError{firstNumber + decoded.errorLine, decoded.error};
+      bytes = std::move(decoded.bytes);
     }
     entry.bytes = keep(std::move(bytes), entry, listingNumber);
     wad_.entries.push_back(entry);
@@ -367,9 +367,9 @@ class SourceReader {
 
   static bool appendHexLine(std::string_view line, std::string& bytes) {
     const std::string_view one[] = {line};
-    const Decoded decoded = decodeRendering(one);
-    if (!decoded.bytes || decoded.bytes->empty()) return false;
-    bytes += *decoded.bytes;
+    const wad::LumpReading decoded = decodeRendering(one);
+    if (!decoded.error.empty() || decoded.bytes.empty()) return false;
+    bytes += decoded.bytes;
     return true;
   }
 

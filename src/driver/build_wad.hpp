@@ -1,22 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "foundation/errors.hpp"
 
 namespace lumpwright::driver {
 
-// A source text that cannot be built: the line it was found on (from 1) and
-// what is wrong there.
-struct SourceError {
-  std::uint64_t line;
-  std::string message;
-};
-
-// The output file that cannot be written, and why.
-struct OutputFileError {
-  std::string message;
-};
+using foundation::OutputFileError;
+using foundation::SourceError;
 
 // Reads the source text at `textPath` ("-" for standard input) and writes the
 // WAD it describes to `outPath`, through a temporary file in the same folder

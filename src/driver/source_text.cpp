@@ -59,17 +59,6 @@ bool endsRendering(std::string_view line) {
 
 namespace {
 
-Decoded fromReading(wad::LumpReading& reading) {
-  Decoded decoded;
-  if (reading.error.empty()) {
-    decoded.bytes = std::move(reading.bytes);
-  } else {
-    decoded.errorLine = reading.errorLine;
-    decoded.error = std::move(reading.error);
-  }
-  return decoded;
-}
-
 // Whether a line begins as a hex dump line does, with an offset and a colon.
 bool hasHexOffset(std::string_view line) {
   std::size_t at = 0;
@@ -81,7 +70,7 @@ bool hasHexOffset(std::string_view line) {
 
 }  // namespace
 
-Decoded decodeRendering(std::span<const std::string_view> lines, std::uint64_t largest) {
+wad::LumpReading decodeRendering(std::span<const std::string_view> lines, std::uint64_t largest) {
   if (!lines.empty() && startsWith(lines[0], "//")) {
     static const auto tables = [] {
       std::vector<std::pair<wad::LayoutView, std::string>> headed;
@@ -90,28 +79,26 @@ Decoded decodeRendering(std::span<const std::string_view> lines, std::uint64_t l
     }();
     for (const auto& [layout, heading] : tables) {
       wad::TableReading table = wad::readTable(layout, heading, lines);
-      if (table.matched) return fromReading(table);
+      if (table.matched) return table;
     }
-    if (wad::LumpReading picture = graphics::readPicture(lines); picture.matched) return fromReading(picture);
-    if (wad::LumpReading reject = map::readReject(lines, largest); reject.matched) return fromReading(reject);
-    if (wad::LumpReading blockmap = map::readBlockmapByOffsets(lines); blockmap.matched) return fromReading(blockmap);
-    if (wad::LumpReading textures = graphics::readTextureTable(lines); textures.matched) return fromReading(textures);
-    if (wad::LumpReading animated = graphics::readAnimated(lines); animated.matched) return fromReading(animated);
-    if (wad::LumpReading switches = graphics::readSwitches(lines); switches.matched) return fromReading(switches);
+    if (wad::LumpReading picture = graphics::readPicture(lines); picture.matched) return picture;
+    if (wad::LumpReading reject = map::readReject(lines, largest); reject.matched) return reject;
+    if (wad::LumpReading blockmap = map::readBlockmapByOffsets(lines); blockmap.matched) return blockmap;
+    if (wad::LumpReading textures = graphics::readTextureTable(lines); textures.matched) return textures;
+    if (wad::LumpReading animated = graphics::readAnimated(lines); animated.matched) return animated;
+    if (wad::LumpReading switches = graphics::readSwitches(lines); switches.matched) return switches;
   }
-  if (wad::LumpReading names = graphics::readPatchNames(lines); names.matched) return fromReading(names);
+  if (wad::LumpReading names = graphics::readPatchNames(lines); names.matched) return names;
   if (!lines.empty() && (startsWith(lines[0], "palette ") || startsWith(lines[0], "color map "))) {
-    if (wad::LumpReading palettes = graphics::readPalettes(lines); palettes.matched) return fromReading(palettes);
-    if (wad::LumpReading colormaps = graphics::readColormaps(lines); colormaps.matched) return fromReading(colormaps);
+    if (wad::LumpReading palettes = graphics::readPalettes(lines); palettes.matched) return palettes;
+    if (wad::LumpReading colormaps = graphics::readColormaps(lines); colormaps.matched) return colormaps;
   }
   // A rendering whose first line of data begins as a hex dump line is a hex
   // dump; one that has no line of data is empty.
   const auto first = std::find_if_not(lines.begin(), lines.end(), wad::isHexDumpRemark);
-  if (first == lines.end() || hasHexOffset(*first)) {
-    wad::LumpReading hex = wad::readHexDump(lines);
-    return fromReading(hex);
-  }
-  Decoded text;
+  if (first == lines.end() || hasHexOffset(*first)) return wad::readHexDump(lines);
+  wad::LumpReading text;
+  text.matched = true;
   text.bytes = wad::readCharacters(lines);
   return text;
 }

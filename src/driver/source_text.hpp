@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "wad/lump_reading.hpp"
+
 namespace lumpwright::driver {
 
 // The source text of a WAD is its `-i full` dump with a few lines added, each a
@@ -37,15 +39,10 @@ bool endsRendering(std::string_view line);
 
 // What the lines of one lump's rendering stand for: its bytes, or the first
 // line (counted from 0) that is of no form the builder reads, and why.
-struct Decoded {
-  std::optional<std::string> bytes;
-  std::size_t errorLine = 0;
-  std::string error;
-};
 // A rendering that asks for more than `largest` bytes (a REJECT's square) is
 // refused before it takes the memory.
-Decoded decodeRendering(std::span<const std::string_view> lines,
-                        std::uint64_t largest = std::numeric_limits<std::uint64_t>::max());
+wad::LumpReading decodeRendering(std::span<const std::string_view> lines,
+                                 std::uint64_t largest = std::numeric_limits<std::uint64_t>::max());
 
 // Hex digits as bytes: "41 42 00" gives "AB\0"; nothing when malformed.
 std::optional<std::string> readHexBytes(std::string_view text);

@@ -115,7 +115,7 @@ bool readsBack(std::string_view text, std::string_view bytes) {
   const auto lines = linesOf(text);
   if (std::any_of(lines.begin(), lines.end(), endsRendering)) return false;
   const auto decoded = decodeRendering(lines);
-  return decoded.bytes && *decoded.bytes == bytes;
+  return decoded.error.empty() && decoded.bytes == bytes;
 }
 
 // The listing line's name as the builder reads it, against the field's bytes.

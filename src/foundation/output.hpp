@@ -2,20 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace lumpwright::foundation {
+#include "foundation/errors.hpp"
 
-// Thrown when standard output cannot be written; main reports it.
-class WriteFailed : public std::exception {
- public:
-  const char* what() const noexcept override { return "error writing standard output"; }
-};
+namespace lumpwright::foundation {
 
 // The one writer of standard output. Everything the program prints passes through
 // it, so the order of the text is the order in which it was produced: lines

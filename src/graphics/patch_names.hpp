@@ -1,20 +1,15 @@
 #pragma once
 
-#include <exception>
 #include <span>
 #include <string_view>
 
+#include "foundation/errors.hpp"
 #include "wad/formatter.hpp"
 #include "wad/lump_reading.hpp"
 
 namespace lumpwright::graphics {
 
-// Thrown when a PNAMES lump's stored count disagrees with its length, before
-// anything of the lump is written; main reports it.
-class PatchCountMismatch : public std::exception {
- public:
-  const char* what() const noexcept override { return "the PNAMES count disagrees with its length"; }
-};
+using foundation::PatchCountMismatch;
 
 // The count, then the numbered names; throws PatchCountMismatch when the count
 // the file holds does not fit the lump's length.

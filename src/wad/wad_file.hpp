@@ -3,36 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <memory>
 
+#include "foundation/errors.hpp"
 #include "foundation/string.hpp"
 
 namespace lumpwright::wad {
 
-// Thrown when the file opens neither under its name nor with ".wad" appended
-// (or is a directory or a device); main reports it.
-class OpenFailed : public std::exception {
- public:
-  explicit OpenFailed(foundation::String path) : path_(std::move(path)) {}
-  const foundation::String& path() const { return path_; }
-  const char* what() const noexcept override { return "cannot open the WAD file"; }
-
- private:
-  foundation::String path_;
-};
-
-// Thrown when a reading that needs a whole lump, REJECT's, finds fewer bytes
-// than the lump's length; main reports it.
-class ReadFailed : public std::exception {
- public:
-  explicit ReadFailed(foundation::String path) : path_(std::move(path)) {}
-  const foundation::String& path() const { return path_; }
-  const char* what() const noexcept override { return "cannot read the WAD file"; }
-
- private:
-  foundation::String path_;
-};
+using foundation::OpenFailed;
+using foundation::ReadFailed;
 
 // The open WAD file: the program's only access to it. It is opened read-only and
 // knows its size, so every reader can ask how many bytes really exist before it

@@ -521,15 +521,14 @@ TEST(SourceBuild, ARejectLargerThanTheWadCanStillHoldIsRefusedBeforeItTakesMemor
                                                "//",
                                                "numberOfSectors = 90000",
                                                "{0} : {1}"};
-  const driver::Decoded refused = driver::decodeRendering(lines, 1000);
-  EXPECT_FALSE(refused.bytes);
+  const wad::LumpReading refused = driver::decodeRendering(lines, 1000);
   EXPECT_EQ(refused.errorLine, 6u);
   EXPECT_EQ(refused.error, "numberOfSectors 90000 makes the WAD grow past 4 GiB");
   std::vector<std::string_view> small = lines;
   small[6] = "numberOfSectors = 80";
-  const driver::Decoded read = driver::decodeRendering(small, 800);
-  ASSERT_TRUE(read.bytes);
-  EXPECT_EQ(read.bytes->size(), 800u);
+  const wad::LumpReading read = driver::decodeRendering(small, 800);
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.bytes.size(), 800u);
 }
 
 TEST(SourceBuild, AMarkerAtTheLastPositionStaysWhenAnotherLumpGrows) {
