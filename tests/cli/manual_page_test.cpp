@@ -1,7 +1,7 @@
 // The manual page: formats without a warning and says what the program does.
 // Where the program itself knows a fact (its options, its exit statuses and
-// their messages, the size of its catalogue), the page and the README are
-// checked against the program.
+// their messages, the size of its catalogue), the page, the README and the
+// manual in docs/ are checked against the program.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ namespace {
 
 const std::string manualPage = std::string(LUMPWRIGHT_SOURCE_DIR) + "/dist/lumpwright.1";
 const std::string readme = std::string(LUMPWRIGHT_SOURCE_DIR) + "/README.md";
+const std::string manual = std::string(LUMPWRIGHT_SOURCE_DIR) + "/docs/manual.md";
 
 // The words of roff source lines without their macros, quotes and escapes, one
 // blank between lines.
@@ -218,15 +219,15 @@ TEST(ManualPage, ExitStatusesSayWhatTheProgramWrites) {
   }
 }
 
-// The page and the README give the size of the catalogue that the program has.
+// The page and the manual give the size of the catalogue that the program has.
 TEST(ManualPage, GivesTheSizeOfTheCatalogue) {
   const std::string count = std::to_string(catalogue::catalogueRows().size());
   const std::string page = plainText(linesOf(readFile(manualPage)));
   std::smatch found;
   ASSERT_TRUE(std::regex_search(page, found, std::regex(R"(catalogue of (\d+) lump names)")));
   EXPECT_EQ(found[1], count);
-  const std::string readmeText = readFile(readme);
-  ASSERT_TRUE(std::regex_search(readmeText, found, std::regex(R"(the (\d+) names of its catalogue)")));
+  const std::string manualText = readFile(manual);
+  ASSERT_TRUE(std::regex_search(manualText, found, std::regex(R"(the (\d+) names of its catalogue)")));
   EXPECT_EQ(found[1], count);
 }
 
