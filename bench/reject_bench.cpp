@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/output.hpp"
-#include "map/reject.hpp"
+#include "map/reject/reject.hpp"
 #include "wad/directory.hpp"
 #include "wad/formatter.hpp"
 #include "wad/raw_dumps.hpp"

@@ -17,7 +17,7 @@
 #include "map/hexen_tables.hpp"
 #include "map/map_tables.hpp"
 #include "map/node_formats.hpp"
-#include "map/reject.hpp"
+#include "map/reject/reject.hpp"
 #include "wad/directory.hpp"
 #include "wad/raw_dumps.hpp"
 

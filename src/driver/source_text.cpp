@@ -13,7 +13,7 @@
 #include "graphics/texture_table.hpp"
 #include "map/blockmap_offsets.hpp"
 #include "map/map_tables.hpp"
-#include "map/reject.hpp"
+#include "map/reject/reject.hpp"
 #include "wad/directory.hpp"
 #include "wad/raw_dumps.hpp"
 #include "wad/record_layout.hpp"

@@ -16,7 +16,7 @@
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
 #include "identify/classifier.hpp"
-#include "map/reject.hpp"
+#include "map/reject/reject.hpp"
 #include "wad/directory.hpp"
 #include "wad/hex_line.hpp"
 #include "wad/lump_view.hpp"

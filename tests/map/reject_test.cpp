@@ -1,4 +1,4 @@
-#include "map/reject.hpp"
+#include "map/reject/reject.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/bytes.hpp"
-#include "map/reject_merge.hpp"
+#include "map/reject/reject_merge.hpp"
 #include "map/reject_reference.hpp"
 #include "support/capture_output.hpp"
 #include "support/run_binary.hpp"

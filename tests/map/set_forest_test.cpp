@@ -1,4 +1,4 @@
-#include "map/set_forest.hpp"
+#include "map/reject/set_forest.hpp"
 
 #include <gtest/gtest.h>
 

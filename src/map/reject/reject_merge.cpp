@@ -1,4 +1,4 @@
-#include "map/reject_merge.hpp"
+#include "map/reject/reject_merge.hpp"
 
 #include <algorithm>
 #include <new>

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "map/probe_table.hpp"
-#include "map/reject_matrix.hpp"
-#include "map/set_forest.hpp"
+#include "map/reject/reject_matrix.hpp"
+#include "map/reject/set_forest.hpp"
 #include "map/summary_bitset.hpp"
 
 namespace lumpwright::map {

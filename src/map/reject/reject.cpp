@@ -1,4 +1,4 @@
-#include "map/reject.hpp"
+#include "map/reject/reject.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 
 #include "foundation/line_writer.hpp"
 #include "foundation/number_text.hpp"
-#include "map/reject_matrix.hpp"
-#include "map/reject_merge.hpp"
-#include "map/set_forest.hpp"
+#include "map/reject/reject_matrix.hpp"
+#include "map/reject/reject_merge.hpp"
+#include "map/reject/set_forest.hpp"
 #include "wad/lump_reading.hpp"
 #include "wad/lump_view.hpp"
 

@@ -1,4 +1,4 @@
-#include "map/reject_matrix.hpp"
+#include "map/reject/reject_matrix.hpp"
 
 #include "foundation/bytes.hpp"
 
