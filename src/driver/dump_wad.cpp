@@ -5,21 +5,8 @@
 #include "driver/credits.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
-#include "graphics/boom_tables.hpp"
-#include "graphics/palettes.hpp"
-#include "graphics/patch_names.hpp"
-#include "graphics/picture.hpp"
-#include "graphics/texture_table.hpp"
-#include "identify/signatures.hpp"
-#include "map/blockmap.hpp"
-#include "map/blockmap_offsets.hpp"
-#include "map/gl_pvs.hpp"
-#include "map/hexen_tables.hpp"
-#include "map/map_tables.hpp"
-#include "map/node_formats.hpp"
-#include "map/reject/reject.hpp"
+#include "identify/formats.hpp"
 #include "wad/directory.hpp"
-#include "wad/raw_dumps.hpp"
 
 namespace lumpwright::driver {
 
@@ -67,102 +54,8 @@ void printDumpHeader(const String& path) {
       "//\n");
 }
 
-namespace {
-
-// The listing line says all there is: map and namespace markers.
-void renderNothing(wad::WadFile&, const wad::DirEntry&, const wad::Rendering&) {}
-
-// The format module of each kind of rendering: a switch, so that a kind without
-// a case fails the build.
-wad::Formatter formatterOf(wad::RenderingKind kind) {
-  switch (kind) {
-    case Rendering::NotKnown:
-      return wad::dumpUnrecognised;
-    case Rendering::Nothing:
-      return renderNothing;
-    case Rendering::Empty:
-      return wad::dumpEmpty;
-    case Rendering::Hex:
-      return wad::dumpHex;
-    case Rendering::Characters:
-    case Rendering::Text:
-      return wad::dumpCharacters;
-    case Rendering::Palettes:
-      return graphics::dumpPalettes;
-    case Rendering::Colormaps:
-      return graphics::dumpColormaps;
-    case Rendering::Things:
-      return map::dumpThings;
-    case Rendering::Linedefs:
-      return map::dumpLinedefs;
-    case Rendering::Sidedefs:
-      return map::dumpSidedefs;
-    case Rendering::Vertexes:
-      return map::dumpVertexes;
-    case Rendering::Segs:
-      return map::dumpSegs;
-    case Rendering::Ssectors:
-      return map::dumpSsectors;
-    case Rendering::Nodes:
-      return map::dumpNodes;
-    case Rendering::Sectors:
-      return map::dumpSectors;
-    case Rendering::Reject:
-      return map::dumpReject;
-    case Rendering::Blockmap:
-      return map::dumpBlockmap;
-    case Rendering::BlockmapByOffsets:
-      return map::dumpBlockmapByOffsets;
-    case Rendering::TextureTable:
-      return graphics::dumpTextureTable;
-    case Rendering::PatchNames:
-      return graphics::dumpPatchNames;
-    case Rendering::Picture:
-      return graphics::dumpPicture;
-    case Rendering::NotAPicture:
-      return graphics::dumpNotAPicture;
-    case Rendering::PngImage:
-    case Rendering::JpegImage:
-    case Rendering::MusMusic:
-    case Rendering::MidiMusic:
-    case Rendering::OggAudio:
-    case Rendering::FlacAudio:
-    case Rendering::Mp3Audio:
-    case Rendering::WaveAudio:
-    case Rendering::DmxSound:
-    case Rendering::SpeakerSound:
-    case Rendering::AcsBytecode:
-    case Rendering::BmpImage:
-    case Rendering::PcxImage:
-    case Rendering::Fon1Font:
-    case Rendering::Fon2Font:
-    case Rendering::Demo:
-      return identify::dumpSignature;
-    case Rendering::GlPvs:
-      return map::dumpGlPvs;
-    case Rendering::HexenThings:
-      return map::dumpHexenThings;
-    case Rendering::HexenLinedefs:
-      return map::dumpHexenLinedefs;
-    case Rendering::ExtendedNodes:
-    case Rendering::GlNodes:
-      return map::dumpNodeSignature;
-    case Rendering::GlVertexes:
-      return map::dumpGlVertexes;
-    case Rendering::GlSegs:
-      return map::dumpGlSegs;
-    case Rendering::Animated:
-      return graphics::dumpAnimated;
-    case Rendering::Switches:
-      return graphics::dumpSwitches;
-  }
-  return wad::dumpUnrecognised;
-}
-
-}  // namespace
-
 void render(const Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
-  formatterOf(rendering.kind)(file, entry, rendering);
+  identify::formatOf(rendering.kind).render(file, entry, rendering);
 }
 
 DumpResult dumpWad(const String& path, const DumpOptions& options) {

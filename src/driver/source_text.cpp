@@ -6,17 +6,9 @@
 
 #include "driver/dump_wad.hpp"
 #include "foundation/number_text.hpp"
-#include "graphics/boom_tables.hpp"
-#include "graphics/palettes.hpp"
-#include "graphics/patch_names.hpp"
-#include "graphics/picture.hpp"
-#include "graphics/texture_table.hpp"
-#include "map/blockmap_offsets.hpp"
-#include "map/map_tables.hpp"
-#include "map/reject/reject.hpp"
+#include "identify/formats.hpp"
 #include "wad/directory.hpp"
 #include "wad/raw_dumps.hpp"
-#include "wad/record_layout.hpp"
 
 namespace lumpwright::driver {
 
@@ -71,27 +63,9 @@ bool hasHexOffset(std::string_view line) {
 }  // namespace
 
 wad::LumpReading decodeRendering(std::span<const std::string_view> lines, std::uint64_t largest) {
-  if (!lines.empty() && startsWith(lines[0], "//")) {
-    static const auto tables = [] {
-      std::vector<std::pair<wad::LayoutView, std::string>> headed;
-      for (const wad::LayoutView& layout : map::recordRowLayouts()) headed.emplace_back(layout, composeHeading(layout));
-      return headed;
-    }();
-    for (const auto& [layout, heading] : tables) {
-      wad::TableReading table = wad::readTable(layout, heading, lines);
-      if (table.matched) return table;
-    }
-    if (wad::LumpReading picture = graphics::readPicture(lines); picture.matched) return picture;
-    if (wad::LumpReading reject = map::readReject(lines, largest); reject.matched) return reject;
-    if (wad::LumpReading blockmap = map::readBlockmapByOffsets(lines); blockmap.matched) return blockmap;
-    if (wad::LumpReading textures = graphics::readTextureTable(lines); textures.matched) return textures;
-    if (wad::LumpReading animated = graphics::readAnimated(lines); animated.matched) return animated;
-    if (wad::LumpReading switches = graphics::readSwitches(lines); switches.matched) return switches;
-  }
-  if (wad::LumpReading names = graphics::readPatchNames(lines); names.matched) return names;
-  if (!lines.empty() && (startsWith(lines[0], "palette ") || startsWith(lines[0], "color map "))) {
-    if (wad::LumpReading palettes = graphics::readPalettes(lines); palettes.matched) return palettes;
-    if (wad::LumpReading colormaps = graphics::readColormaps(lines); colormaps.matched) return colormaps;
+  for (const identify::Format& format : identify::formats()) {
+    if (format.read == nullptr) continue;
+    if (wad::LumpReading reading = format.read(lines, largest); reading.matched) return reading;
   }
   // A rendering whose first line of data begins as a hex dump line is a hex
   // dump; one that has no line of data is empty.

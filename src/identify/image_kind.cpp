@@ -11,81 +11,7 @@ using catalogue::ResourceType;
 
 // What a lump that is no image is, for the message that refuses it.
 std::string_view describe(Rendering rendering, ResourceType type) {
-  // A switch rather than a table, so that a rendering without a case draws a warning.
-  switch (rendering.kind) {
-    case Rendering::Things:
-    case Rendering::Linedefs:
-    case Rendering::Sidedefs:
-    case Rendering::Vertexes:
-    case Rendering::Segs:
-    case Rendering::Ssectors:
-    case Rendering::Nodes:
-    case Rendering::Sectors:
-    case Rendering::Reject:
-    case Rendering::Blockmap:
-    case Rendering::GlPvs:
-    case Rendering::HexenThings:
-    case Rendering::HexenLinedefs:
-    case Rendering::ExtendedNodes:
-    case Rendering::GlNodes:
-    case Rendering::GlVertexes:
-    case Rendering::GlSegs:
-    case Rendering::BlockmapByOffsets:
-      return "a map lump";
-    case Rendering::Nothing:
-      return "a marker";
-    case Rendering::Empty:
-      return "an empty lump";
-    case Rendering::TextureTable:
-      return "a texture table";
-    case Rendering::PatchNames:
-      return "a patch-name table";
-    case Rendering::Animated:
-    case Rendering::Switches:
-      return "a Boom table";
-    case Rendering::Characters:
-    case Rendering::Text:
-      return "text";
-    case Rendering::JpegImage:
-      return "a JPEG image";
-    case Rendering::MusMusic:
-      return "MUS music";
-    case Rendering::MidiMusic:
-      return "MIDI music";
-    case Rendering::OggAudio:
-      return "Ogg audio";
-    case Rendering::FlacAudio:
-      return "FLAC audio";
-    case Rendering::Mp3Audio:
-      return "MP3 audio";
-    case Rendering::WaveAudio:
-      return "RIFF WAVE audio";
-    case Rendering::DmxSound:
-      return "a DMX sound";
-    case Rendering::SpeakerSound:
-      return "a PC speaker sound";
-    case Rendering::AcsBytecode:
-      return "ACS bytecode";
-    case Rendering::BmpImage:
-      return "a BMP image";
-    case Rendering::PcxImage:
-      return "a PCX image";
-    case Rendering::Fon1Font:
-    case Rendering::Fon2Font:
-      return "a font";
-    case Rendering::Demo:
-      return "a demo";
-    case Rendering::Hex:
-      break;
-    case Rendering::NotKnown:
-      return "of no known format";
-    case Rendering::Palettes:
-    case Rendering::Colormaps:
-    case Rendering::Picture:
-    case Rendering::NotAPicture:
-    case Rendering::PngImage:
-      return "an image";
-  }
+  if (const std::string_view what = formatOf(rendering.kind).what; !what.empty()) return what;
   switch (type) {
     case ResourceType::EndScreen:
       return "an end screen";
@@ -116,26 +42,9 @@ bool inFlatPlace(const wad::DirEntry& entry, const EntryContext& context) {
 ImageIdentity identifyImage(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
                             DirectoryContext& context) {
   const Rendering rendering = identifyEntry(file, entry, index, context);
-  switch (rendering.kind) {
-    case Rendering::Picture:
-      return {ImageKind::Picture, {}};
-    case Rendering::NotAPicture:
-      return {ImageKind::NotAPicture, {}};
-    case Rendering::PngImage:
-      return {ImageKind::Png, {}};
-    case Rendering::Palettes:
-      return {ImageKind::Palettes, {}};
-    case Rendering::Colormaps:
-      return {ImageKind::Colormaps, {}};
-    case Rendering::Hex:
-    case Rendering::DmxSound:
-    case Rendering::SpeakerSound:
-      // Flat bytes may begin like a sound header by chance.
-      if (inFlatPlace(entry, context.entry(index))) return {ImageKind::Flat, {}};
-      break;
-    default:
-      break;
-  }
+  const Format& format = formatOf(rendering.kind);
+  if (format.image != ImageKind::None) return {format.image, {}};
+  if (format.flatWhereFlatsStand && inFlatPlace(entry, context.entry(index))) return {ImageKind::Flat, {}};
   return {ImageKind::None, describe(rendering, catalogue::lookupResourceType(entry.name))};
 }
 

@@ -1,5 +1,6 @@
 #include "identify/map_renderings.hpp"
 
+#include "identify/formats.hpp"
 #include "map/node_formats.hpp"
 
 namespace lumpwright::identify {
@@ -84,23 +85,15 @@ bool boomTableRendering(const wad::DirEntry& entry, Rendering& rendering) {
 }
 
 Rendering identifiedVariant(Rendering rendering) {
-  switch (rendering.kind) {
-    case Rendering::Things:
-    case Rendering::Linedefs:
-    case Rendering::Sidedefs:
-    case Rendering::Vertexes:
-    case Rendering::Segs:
-    case Rendering::Ssectors:
-    case Rendering::Nodes:
-    case Rendering::Sectors:
-    case Rendering::Palettes:
-    case Rendering::Colormaps:
-      return rendering.withLeftoverShown();
-    case Rendering::Blockmap:
-      return Rendering::BlockmapByOffsets;
-    default:
+  switch (formatOf(rendering.kind).identified) {
+    case Identified::AsItIs:
       return rendering;
+    case Identified::WithLeftover:
+      return rendering.withLeftoverShown();
+    case Identified::ByOffsets:
+      return Rendering::BlockmapByOffsets;
   }
+  return rendering;
 }
 
 }  // namespace lumpwright::identify

@@ -101,111 +101,114 @@ void sizeFields(foundation::LineWriter& line, const PictureSize& size) {
   field(line, "", size.height);
 }
 
-void writeSignatureLine(const wad::LumpView& lump, RenderingKind kind) {
-  std::array<std::uint8_t, signatureHeadSize> bytes{};
-  const std::size_t got = lump.read(0, bytes.data(), bytes.size());
-  const std::span<const std::uint8_t> head(bytes.data(), got);
-  foundation::LineWriter line;
-  switch (kind) {
-    case Rendering::PngImage:
-      line.text("// PNG image");
-      // The IHDR chunk comes first: its length, its name, then width and height.
-      if (head.size() >= 24 && std::memcmp(head.data() + 12, "IHDR", 4) == 0) {
-        field(line, ", ", readBe32(head, 16), " by ");
-        field(line, "", readBe32(head, 20), " pixels");
-      }
-      break;
-    case Rendering::JpegImage:
-      line.text("// JPEG image");
-      break;
-    case Rendering::MusMusic:
-      line.text("// MUS music");
-      if (head.size() >= 16) {
-        field(line, ", score length ", foundation::readLe16(head, 4));
-        field(line, ", ", foundation::readLe16(head, 8), " primary channels");
-        field(line, ", ", foundation::readLe16(head, 10), " secondary channels");
-        field(line, ", ", foundation::readLe16(head, 12), " instruments");
-      }
-      break;
-    case Rendering::MidiMusic:
-      line.text("// MIDI music");
-      if (head.size() >= 14) {
-        field(line, ", format ", readBe16(head, 8));
-        field(line, ", ", readBe16(head, 10), " tracks");
-        field(line, ", division ", readBe16(head, 12));
-      }
-      break;
-    case Rendering::OggAudio:
-      line.text("// Ogg audio");
-      break;
-    case Rendering::FlacAudio:
-      line.text("// FLAC audio");
-      break;
-    case Rendering::Mp3Audio:
-      line.text("// MP3 audio");
-      break;
-    case Rendering::WaveAudio:
-      line.text("// RIFF WAVE audio");
-      break;
-    case Rendering::DmxSound:
-      line.text("// DMX sound");
-      if (head.size() >= 8) {
-        field(line, ", sample rate ", foundation::readLe16(head, 2));
-        field(line, ", ", foundation::readLe32(head, 4), " samples");
-      }
-      break;
-    case Rendering::SpeakerSound:
-      line.text("// PC speaker sound");
-      if (head.size() >= 4) field(line, ", ", foundation::readLe16(head, 2), " tones");
-      break;
-    case Rendering::AcsBytecode: {
-      line.text("// ACS bytecode");
-      if (head.size() < 4) break;
-      std::string_view format(reinterpret_cast<const char*>(head.data()), 4);
-      // An ACS0 header whose directory is preceded by ACSE or ACSe holds the
-      // newer format behind a header the older engines can read.
-      if (format == std::string_view("ACS\0", 4) && head.size() >= 8) {
-        format = "ACS0";
-        const std::uint32_t directory = foundation::readLe32(head, 4);
-        std::array<char, 4> inner{};
-        if (directory >= 12 && lump.read(directory - 4, inner.data(), inner.size()) == inner.size()) {
-          const std::string_view innerText(inner.data(), inner.size());
-          if (innerText == "ACSE") format = "ACSE";
-          if (innerText == "ACSe") format = "ACSe";
-        }
-      }
-      // The four bytes are ACS and a NUL in a lump too short to hold the
-      // directory's offset: escaped as a name is, so that no NUL is written.
-      line.text(", ");
-      line.text(foundation::EscapedName(format).view());
-      break;
-    }
-    case Rendering::BmpImage: {
-      line.text("// BMP image");
-      PictureSize size;
-      if (readBmpSize(head, size)) sizeFields(line, size);
-      break;
-    }
-    case Rendering::PcxImage: {
-      line.text("// PCX image");
-      PictureSize size;
-      if (readPcxSize(head, lump.length(), size)) sizeFields(line, size);
-      break;
-    }
-    case Rendering::Fon1Font:
-      line.text("// font FON1");
-      break;
-    case Rendering::Fon2Font:
-      line.text("// font FON2");
-      break;
-    case Rendering::Demo:
-      line.text("// demo");
-      if (!head.empty()) field(line, ", version ", head[0]);
-      break;
-    default:
-      break;
+// The comment line of each signature: the format's name and what its header
+// says, from the lump's first bytes.
+void pngImageLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView&) {
+  line.text("// PNG image");
+  // The IHDR chunk comes first: its length, its name, then width and height.
+  if (head.size() >= 24 && std::memcmp(head.data() + 12, "IHDR", 4) == 0) {
+    field(line, ", ", readBe32(head, 16), " by ");
+    field(line, "", readBe32(head, 20), " pixels");
   }
-  line.endLine();
+}
+
+void jpegImageLine(foundation::LineWriter& line, std::span<const std::uint8_t>, const wad::LumpView&) {
+  line.text("// JPEG image");
+}
+
+void musMusicLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView&) {
+  line.text("// MUS music");
+  if (head.size() >= 16) {
+    field(line, ", score length ", foundation::readLe16(head, 4));
+    field(line, ", ", foundation::readLe16(head, 8), " primary channels");
+    field(line, ", ", foundation::readLe16(head, 10), " secondary channels");
+    field(line, ", ", foundation::readLe16(head, 12), " instruments");
+  }
+}
+
+void midiMusicLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView&) {
+  line.text("// MIDI music");
+  if (head.size() >= 14) {
+    field(line, ", format ", readBe16(head, 8));
+    field(line, ", ", readBe16(head, 10), " tracks");
+    field(line, ", division ", readBe16(head, 12));
+  }
+}
+
+void oggAudioLine(foundation::LineWriter& line, std::span<const std::uint8_t>, const wad::LumpView&) {
+  line.text("// Ogg audio");
+}
+
+void flacAudioLine(foundation::LineWriter& line, std::span<const std::uint8_t>, const wad::LumpView&) {
+  line.text("// FLAC audio");
+}
+
+void mp3AudioLine(foundation::LineWriter& line, std::span<const std::uint8_t>, const wad::LumpView&) {
+  line.text("// MP3 audio");
+}
+
+void waveAudioLine(foundation::LineWriter& line, std::span<const std::uint8_t>, const wad::LumpView&) {
+  line.text("// RIFF WAVE audio");
+}
+
+void dmxSoundLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView&) {
+  line.text("// DMX sound");
+  if (head.size() >= 8) {
+    field(line, ", sample rate ", foundation::readLe16(head, 2));
+    field(line, ", ", foundation::readLe32(head, 4), " samples");
+  }
+}
+
+void speakerSoundLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView&) {
+  line.text("// PC speaker sound");
+  if (head.size() >= 4) field(line, ", ", foundation::readLe16(head, 2), " tones");
+}
+
+void acsBytecodeLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView& lump) {
+  line.text("// ACS bytecode");
+  if (head.size() < 4) return;
+  std::string_view format(reinterpret_cast<const char*>(head.data()), 4);
+  // An ACS0 header whose directory is preceded by ACSE or ACSe holds the
+  // newer format behind a header the older engines can read.
+  if (format == std::string_view("ACS\0", 4) && head.size() >= 8) {
+    format = "ACS0";
+    const std::uint32_t directory = foundation::readLe32(head, 4);
+    std::array<char, 4> inner{};
+    if (directory >= 12 && lump.read(directory - 4, inner.data(), inner.size()) == inner.size()) {
+      const std::string_view innerText(inner.data(), inner.size());
+      if (innerText == "ACSE") format = "ACSE";
+      if (innerText == "ACSe") format = "ACSe";
+    }
+  }
+  // The four bytes are ACS and a NUL in a lump too short to hold the
+  // directory's offset: escaped as a name is, so that no NUL is written.
+  line.text(", ");
+  line.text(foundation::EscapedName(format).view());
+}
+
+void bmpImageLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView&) {
+  line.text("// BMP image");
+  PictureSize size;
+  if (readBmpSize(head, size)) sizeFields(line, size);
+}
+
+void pcxImageLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView& lump) {
+  line.text("// PCX image");
+  PictureSize size;
+  if (readPcxSize(head, lump.length(), size)) sizeFields(line, size);
+}
+
+void fon1FontLine(foundation::LineWriter& line, std::span<const std::uint8_t>, const wad::LumpView&) {
+  line.text("// font FON1");
+}
+
+void fon2FontLine(foundation::LineWriter& line, std::span<const std::uint8_t>, const wad::LumpView&) {
+  line.text("// font FON2");
+}
+
+void demoLine(foundation::LineWriter& line, std::span<const std::uint8_t> head, const wad::LumpView&) {
+  line.text("// demo");
+  if (!head.empty()) field(line, ", version ", head[0]);
 }
 
 }  // namespace
@@ -249,9 +252,71 @@ bool isDemoVersion(std::uint8_t firstByte) {
          (firstByte >= 210 && firstByte <= 214) || firstByte == 221;
 }
 
-void dumpSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  writeSignatureLine(wad::LumpView(file, entry), rendering.kind);
+namespace {
+
+// The comment line of a signature, then the hex dump of the whole lump.
+template <void (*writeLine)(foundation::LineWriter&, std::span<const std::uint8_t>, const wad::LumpView&)>
+void dumpSigned(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  const wad::LumpView lump(file, entry);
+  std::array<std::uint8_t, signatureHeadSize> bytes{};
+  const std::size_t got = lump.read(0, bytes.data(), bytes.size());
+  {
+    foundation::LineWriter line;
+    writeLine(line, std::span<const std::uint8_t>(bytes.data(), got), lump);
+    line.endLine();
+  }
   wad::dumpHex(file, entry, rendering);
+}
+
+}  // namespace
+
+void dumpPngImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<pngImageLine>(file, entry, rendering);
+}
+void dumpJpegImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<jpegImageLine>(file, entry, rendering);
+}
+void dumpMusMusic(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<musMusicLine>(file, entry, rendering);
+}
+void dumpMidiMusic(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<midiMusicLine>(file, entry, rendering);
+}
+void dumpOggAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<oggAudioLine>(file, entry, rendering);
+}
+void dumpFlacAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<flacAudioLine>(file, entry, rendering);
+}
+void dumpMp3Audio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<mp3AudioLine>(file, entry, rendering);
+}
+void dumpWaveAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<waveAudioLine>(file, entry, rendering);
+}
+void dumpDmxSound(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<dmxSoundLine>(file, entry, rendering);
+}
+void dumpSpeakerSound(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<speakerSoundLine>(file, entry, rendering);
+}
+void dumpAcsBytecode(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<acsBytecodeLine>(file, entry, rendering);
+}
+void dumpBmpImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<bmpImageLine>(file, entry, rendering);
+}
+void dumpPcxImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<pcxImageLine>(file, entry, rendering);
+}
+void dumpFon1Font(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<fon1FontLine>(file, entry, rendering);
+}
+void dumpFon2Font(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<fon2FontLine>(file, entry, rendering);
+}
+void dumpDemo(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+  dumpSigned<demoLine>(file, entry, rendering);
 }
 
 }  // namespace lumpwright::identify

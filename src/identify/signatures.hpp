@@ -29,8 +29,23 @@ Rendering findSignature(std::span<const std::uint8_t> head, std::uint64_t lumpLe
 // later Boom ports (210 to 214) and MBF21 (221).
 bool isDemoVersion(std::uint8_t firstByte);
 
-// Formatter for the signature renderings: one comment line naming the format,
-// with what its header says, then the hex dump of the whole lump.
-void dumpSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+// The formatters of the signature renderings: one comment line naming the
+// format, with what its header says, then the hex dump of the whole lump.
+void dumpPngImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpJpegImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpMusMusic(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpMidiMusic(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpOggAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpFlacAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpMp3Audio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpWaveAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpDmxSound(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpSpeakerSound(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpAcsBytecode(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpBmpImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpPcxImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpFon1Font(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpFon2Font(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpDemo(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
 }  // namespace lumpwright::identify

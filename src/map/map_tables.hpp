@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "wad/formatter.hpp"
 #include "wad/record_layout.hpp"
 
@@ -16,9 +14,8 @@ void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Ren
 void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
-// The layouts of the tables above and of their Hexen and GL forms, one
-// function each beside the table's renderer, and all of them for reading a
-// table's rows back into its records.
+// The layouts of the tables above and of their Hexen and GL forms, by which
+// the builder reads a table's rows back into its records.
 wad::LayoutView thingRowLayout();
 wad::LayoutView linedefRowLayout();
 wad::LayoutView sidedefRowLayout();
@@ -31,6 +28,5 @@ wad::LayoutView hexenThingRowLayout();
 wad::LayoutView hexenLinedefRowLayout();
 wad::LayoutView glVertexRowLayout();
 wad::LayoutView glSegRowLayout();
-std::vector<wad::LayoutView> recordRowLayouts();
 
 }  // namespace lumpwright::map

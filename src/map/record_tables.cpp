@@ -338,10 +338,4 @@ void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rende
 wad::LayoutView glVertexRowLayout() { return wad::viewOf(glVertexLayout); }
 wad::LayoutView glSegRowLayout() { return wad::viewOf(glSegLayout); }
 
-std::vector<wad::LayoutView> recordRowLayouts() {
-  return {thingRowLayout(),      linedefRowLayout(),      sidedefRowLayout(),  vertexRowLayout(),
-          segRowLayout(),        ssectorRowLayout(),      nodeRowLayout(),     sectorRowLayout(),
-          hexenThingRowLayout(), hexenLinedefRowLayout(), glVertexRowLayout(), glSegRowLayout()};
-}
-
 }  // namespace lumpwright::map

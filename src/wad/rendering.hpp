@@ -76,7 +76,11 @@ enum class RenderingKind : std::uint16_t {
   // Boom's tables of animations and switches.
   Animated,
   Switches,
+  // A kind added here moves renderingKindCount to after it.
 };
+
+// How many kinds there are: the last one's number and one.
+inline constexpr std::size_t renderingKindCount = static_cast<std::size_t>(RenderingKind::Switches) + 1;
 
 struct Rendering {
   using enum RenderingKind;

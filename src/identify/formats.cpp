@@ -1,0 +1,195 @@
+#include "identify/formats.hpp"
+
+#include <array>
+#include <string>
+
+#include "graphics/boom_tables.hpp"
+#include "graphics/palettes.hpp"
+#include "graphics/patch_names.hpp"
+#include "graphics/picture.hpp"
+#include "graphics/texture_table.hpp"
+#include "identify/signatures.hpp"
+#include "map/blockmap.hpp"
+#include "map/blockmap_offsets.hpp"
+#include "map/gl_pvs.hpp"
+#include "map/hexen_tables.hpp"
+#include "map/map_tables.hpp"
+#include "map/node_formats.hpp"
+#include "map/reject/reject.hpp"
+#include "wad/raw_dumps.hpp"
+#include "wad/record_layout.hpp"
+
+namespace lumpwright::identify {
+
+namespace {
+
+using wad::RenderingKind;
+
+// The listing line says all there is: map and namespace markers.
+void renderNothing(wad::WadFile&, const wad::DirEntry&, const wad::Rendering&) {}
+
+// A reader that needs no bound: its lump is no larger than its text.
+template <wad::LumpReading (*read)(std::span<const std::string_view>)>
+wad::LumpReading unbounded(std::span<const std::string_view> lines, std::uint64_t) {
+  return read(lines);
+}
+
+// The rows of a record table, under the heading its layout composes.
+template <wad::LayoutView (*layout)()>
+wad::LumpReading readRecords(std::span<const std::string_view> lines, std::uint64_t) {
+  static const std::string heading = wad::composeHeading(layout());
+  return wad::readTable(layout(), heading, lines);
+}
+
+// One row for each kind, in the order of the kinds.
+constexpr auto table = std::to_array<Format>({
+    {.kind = RenderingKind::NotKnown, .what = "of no known format", .render = wad::dumpUnrecognised},
+    {.kind = RenderingKind::Nothing, .what = "a marker", .render = renderNothing},
+    {.kind = RenderingKind::Hex, .what = "", .render = wad::dumpHex, .flatWhereFlatsStand = true},
+    {.kind = RenderingKind::Characters, .what = "text", .render = wad::dumpCharacters},
+    {.kind = RenderingKind::Palettes,
+     .what = "an image",
+     .render = graphics::dumpPalettes,
+     .read = unbounded<graphics::readPalettes>,
+     .image = ImageKind::Palettes,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Colormaps,
+     .what = "an image",
+     .render = graphics::dumpColormaps,
+     .read = unbounded<graphics::readColormaps>,
+     .image = ImageKind::Colormaps,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Things,
+     .what = "a map lump",
+     .render = map::dumpThings,
+     .read = readRecords<map::thingRowLayout>,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Linedefs,
+     .what = "a map lump",
+     .render = map::dumpLinedefs,
+     .read = readRecords<map::linedefRowLayout>,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Sidedefs,
+     .what = "a map lump",
+     .render = map::dumpSidedefs,
+     .read = readRecords<map::sidedefRowLayout>,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Vertexes,
+     .what = "a map lump",
+     .render = map::dumpVertexes,
+     .read = readRecords<map::vertexRowLayout>,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Segs,
+     .what = "a map lump",
+     .render = map::dumpSegs,
+     .read = readRecords<map::segRowLayout>,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Ssectors,
+     .what = "a map lump",
+     .render = map::dumpSsectors,
+     .read = readRecords<map::ssectorRowLayout>,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Nodes,
+     .what = "a map lump",
+     .render = map::dumpNodes,
+     .read = readRecords<map::nodeRowLayout>,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Sectors,
+     .what = "a map lump",
+     .render = map::dumpSectors,
+     .read = readRecords<map::sectorRowLayout>,
+     .identified = Identified::WithLeftover},
+    {.kind = RenderingKind::Reject, .what = "a map lump", .render = map::dumpReject, .read = map::readReject},
+    {.kind = RenderingKind::Blockmap,
+     .what = "a map lump",
+     .render = map::dumpBlockmap,
+     .identified = Identified::ByOffsets},
+    {.kind = RenderingKind::TextureTable,
+     .what = "a texture table",
+     .render = graphics::dumpTextureTable,
+     .read = unbounded<graphics::readTextureTable>},
+    {.kind = RenderingKind::PatchNames,
+     .what = "a patch-name table",
+     .render = graphics::dumpPatchNames,
+     .read = unbounded<graphics::readPatchNames>},
+    {.kind = RenderingKind::Picture,
+     .what = "an image",
+     .render = graphics::dumpPicture,
+     .read = unbounded<graphics::readPicture>,
+     .image = ImageKind::Picture},
+    {.kind = RenderingKind::Empty, .what = "an empty lump", .render = wad::dumpEmpty},
+    {.kind = RenderingKind::NotAPicture,
+     .what = "an image",
+     .render = graphics::dumpNotAPicture,
+     .image = ImageKind::NotAPicture},
+    {.kind = RenderingKind::Text, .what = "text", .render = wad::dumpCharacters},
+    {.kind = RenderingKind::PngImage, .what = "an image", .render = dumpPngImage, .image = ImageKind::Png},
+    {.kind = RenderingKind::JpegImage, .what = "a JPEG image", .render = dumpJpegImage},
+    {.kind = RenderingKind::MusMusic, .what = "MUS music", .render = dumpMusMusic},
+    {.kind = RenderingKind::MidiMusic, .what = "MIDI music", .render = dumpMidiMusic},
+    {.kind = RenderingKind::OggAudio, .what = "Ogg audio", .render = dumpOggAudio},
+    {.kind = RenderingKind::FlacAudio, .what = "FLAC audio", .render = dumpFlacAudio},
+    {.kind = RenderingKind::Mp3Audio, .what = "MP3 audio", .render = dumpMp3Audio},
+    {.kind = RenderingKind::WaveAudio, .what = "RIFF WAVE audio", .render = dumpWaveAudio},
+    {.kind = RenderingKind::DmxSound, .what = "a DMX sound", .render = dumpDmxSound, .flatWhereFlatsStand = true},
+    {.kind = RenderingKind::SpeakerSound,
+     .what = "a PC speaker sound",
+     .render = dumpSpeakerSound,
+     .flatWhereFlatsStand = true},
+    {.kind = RenderingKind::AcsBytecode, .what = "ACS bytecode", .render = dumpAcsBytecode},
+    {.kind = RenderingKind::BmpImage, .what = "a BMP image", .render = dumpBmpImage},
+    {.kind = RenderingKind::PcxImage, .what = "a PCX image", .render = dumpPcxImage},
+    {.kind = RenderingKind::Fon1Font, .what = "a font", .render = dumpFon1Font},
+    {.kind = RenderingKind::Fon2Font, .what = "a font", .render = dumpFon2Font},
+    {.kind = RenderingKind::Demo, .what = "a demo", .render = dumpDemo},
+    {.kind = RenderingKind::GlPvs, .what = "a map lump", .render = map::dumpGlPvs},
+    {.kind = RenderingKind::HexenThings,
+     .what = "a map lump",
+     .render = map::dumpHexenThings,
+     .read = readRecords<map::hexenThingRowLayout>},
+    {.kind = RenderingKind::HexenLinedefs,
+     .what = "a map lump",
+     .render = map::dumpHexenLinedefs,
+     .read = readRecords<map::hexenLinedefRowLayout>},
+    {.kind = RenderingKind::ExtendedNodes, .what = "a map lump", .render = map::dumpNodeSignature},
+    {.kind = RenderingKind::GlNodes, .what = "a map lump", .render = map::dumpNodeSignature},
+    {.kind = RenderingKind::GlVertexes,
+     .what = "a map lump",
+     .render = map::dumpGlVertexes,
+     .read = readRecords<map::glVertexRowLayout>},
+    {.kind = RenderingKind::GlSegs,
+     .what = "a map lump",
+     .render = map::dumpGlSegs,
+     .read = readRecords<map::glSegRowLayout>},
+    {.kind = RenderingKind::BlockmapByOffsets,
+     .what = "a map lump",
+     .render = map::dumpBlockmapByOffsets,
+     .read = unbounded<map::readBlockmapByOffsets>},
+    {.kind = RenderingKind::Animated,
+     .what = "a Boom table",
+     .render = graphics::dumpAnimated,
+     .read = unbounded<graphics::readAnimated>},
+    {.kind = RenderingKind::Switches,
+     .what = "a Boom table",
+     .render = graphics::dumpSwitches,
+     .read = unbounded<graphics::readSwitches>},
+});
+
+// Every kind has its row, at its own place: a kind added without one, or a
+// row out of place, fails the build.
+constexpr bool everyKindInPlace() {
+  if (table.size() != wad::renderingKindCount) return false;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (static_cast<std::size_t>(table[i].kind) != i || table[i].render == nullptr) return false;
+  }
+  return true;
+}
+static_assert(everyKindInPlace(), "every rendering kind has one row of the format table, in the order of the kinds");
+
+}  // namespace
+
+const Format& formatOf(wad::RenderingKind kind) { return table[static_cast<std::size_t>(kind)]; }
+
+std::span<const Format> formats() { return table; }
+
+}  // namespace lumpwright::identify

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "wad/formatter.hpp"
+#include "wad/lump_reading.hpp"
+#include "wad/rendering.hpp"
+
+// The one table of lump formats: for each rendering kind, what the dump, the
+// source, the builder, the images and identification need of the module that
+// handles it. Every job looks the kind up here; adding a format is a module
+// and one row.
+namespace lumpwright::identify {
+
+// What an entry can be shown as as an image, by the identification of --identify.
+enum class ImageKind : std::uint8_t {
+  Picture,
+  // Context calls it a picture, but it fails the picture check.
+  NotAPicture,
+  // A flat namespace entry or a catalogued flat; its length decides its size.
+  Flat,
+  Palettes,
+  Colormaps,
+  // A lump that is a PNG file already.
+  Png,
+  // Anything else.
+  None,
+};
+
+// How --identify renders a lump that its name alone renders as a kind.
+enum class Identified : std::uint8_t {
+  AsItIs,
+  // The bytes after the last whole record follow, counted and hex-dumped.
+  WithLeftover,
+  // A BLOCKMAP's lists each read at their own offsets.
+  ByOffsets,
+};
+
+// Reads a rendering back into the lump's bytes (--build). Matched only by the
+// lines of the format's own heading; a lump of more than `largest` bytes is
+// refused before it takes the memory.
+using Reader = wad::LumpReading (*)(std::span<const std::string_view> lines, std::uint64_t largest);
+
+struct Format {
+  wad::RenderingKind kind;
+  // What the lump is, for a message that refuses it as an image ("a map
+  // lump", "text"); empty where its resource type says it.
+  std::string_view what;
+  // The rendering after the listing line, at the full level.
+  wad::Formatter render;
+  // The rendering read back; none for a hex dump or a text, which the builder
+  // reads as such, and for a rendering that does not give the bytes back,
+  // which the source carries as hex after it.
+  Reader read = nullptr;
+  // What --png and --png-all can draw of it.
+  ImageKind image = ImageKind::None;
+  // A raw lump that is a flat where flats stand (its bytes may begin like a
+  // sound's header by chance).
+  bool flatWhereFlatsStand = false;
+  Identified identified = Identified::AsItIs;
+};
+
+// The module of a kind.
+const Format& formatOf(wad::RenderingKind kind);
+
+// Every format, in the order of their kinds: the builder tries their readers
+// in turn.
+std::span<const Format> formats();
+
+}  // namespace lumpwright::identify
