@@ -68,19 +68,6 @@ class LineReader {
 
  private:
   bool read(std::string& line) {
-    if (!readRaw(line)) return false;
-    // A text saved with CR LF line ends, as the first line's shows, is read as
-    // the LF text it was: each line loses the one CR before its LF.
-    const std::uint64_t number = number_ + 1 + count_;
-    if (number == 1) crlf_ = line.ends_with('\r');
-    if (crlf_) {
-      if (!line.ends_with('\r'))
-        throw SourceError{number, "this line ends with LF alone, where the text's lines end with CR LF"};
-      line.pop_back();
-    }
-    return true;
-  }
-  bool readRaw(std::string& line) {
     line.clear();
     while (true) {
       if (at_ == filled_) {
@@ -94,6 +81,8 @@ class LineReader {
         const auto size = static_cast<std::size_t>(static_cast<const char*>(end) - start);
         line.append(start, size);
         at_ += size + 1;
+        if (crlf_ || number_ + count_ == 0) [[unlikely]]
+          endCrLf(line);
         return true;
       }
       line.append(start, filled_ - at_);
@@ -102,6 +91,16 @@ class LineReader {
     if (std::ferror(stream_) != 0) throw SourceError{number_ + 1 + count_, "the text cannot be read"};
     if (!line.empty()) throw SourceError{number_ + 1 + count_, "the text ends inside a line: it is cut"};
     return false;
+  }
+  // A text saved with CR LF line ends, as its first line's shows, is read as
+  // the LF text it was: each line loses the one CR before its LF.
+  void endCrLf(std::string& line) {
+    const std::uint64_t number = number_ + 1 + count_;
+    if (number == 1) crlf_ = line.ends_with('\r');
+    if (!crlf_) return;
+    if (!line.ends_with('\r'))
+      throw SourceError{number, "this line ends with LF alone, where the text's lines end with CR LF"};
+    line.pop_back();
   }
 
   static constexpr std::size_t bufferSize = std::size_t{1} << 16;

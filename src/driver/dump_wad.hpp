@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "foundation/string.hpp"
+#include "identify/catalogue_rendering.hpp"
 #include "identify/classifier.hpp"
-#include "identify/rendering.hpp"
 #include "wad/directory.hpp"
 #include "wad/dump_level.hpp"
 #include "wad/wad_file.hpp"

@@ -19,7 +19,7 @@ inline constexpr wad::RecordLayout<4> pictureHeaderLayout{
         {.name = "width", .offset = 0, .before = "    ", .title = "width"},
         {.name = "height", .offset = 2, .before = "   ", .title = "height"},
         {.name = "leftOffset", .offset = 4, .before = "   ", .title = "left\noffset"},
-        {.name = "rightOffset", .offset = 6, .before = "   ", .title = "right\noffset"},
+        {.name = "topOffset", .offset = 6, .before = "   ", .title = "right\noffset"},
     }},
 };
 static_assert(pictureHeaderLayout.fillsRecord());

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "foundation/string.hpp"
+#include "identify/catalogue_rendering.hpp"
 #include "identify/context.hpp"
-#include "identify/rendering.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 

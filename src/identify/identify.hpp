@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "identify/catalogue_rendering.hpp"
 #include "identify/context.hpp"
-#include "identify/rendering.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "identify/catalogue_rendering.hpp"
 #include "identify/context.hpp"
-#include "identify/rendering.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "identify/rendering.hpp"
+#include "identify/catalogue_rendering.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "catalogue/resource_type.hpp"
 #include "driver/dump_wad.hpp"
-#include "identify/rendering.hpp"
+#include "identify/catalogue_rendering.hpp"
 #include "support/capture_output.hpp"
 #include "support/run_binary.hpp"
 #include "support/text_checks.hpp"

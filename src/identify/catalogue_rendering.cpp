@@ -1,4 +1,4 @@
-#include "identify/rendering.hpp"
+#include "identify/catalogue_rendering.hpp"
 
 namespace lumpwright::identify {
 
