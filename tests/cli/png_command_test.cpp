@@ -331,6 +331,8 @@ TEST(PngAll, NamesAreEscapedAndNothingIsWrittenThroughALink) {
                                             .lump("PLAYPAL", testPalette())
                                             .marker("S_START")
                                             .lump("A/B%\\\x01\x7f", picture)
+                                            .lump("*?:<>|\"", picture)
+                                            .lump("con", picture)
                                             .lump("LINKED", picture)
                                             .lump("HARD", picture)
                                             .marker("S_END")
@@ -345,7 +347,8 @@ TEST(PngAll, NamesAreEscapedAndNothingIsWrittenThroughALink) {
   const RunResult result = runLumpwright({"--png-all", wad, folder});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(readFile(outside), "keep");
-  for (const char* file : {"LINKED.png", "HARD.png", "A%2FB%25%5C%01%7F.png"}) {
+  for (const char* file :
+       {"LINKED.png", "HARD.png", "A%2FB%25%5C%01%7F.png", "%2A%3F%3A%3C%3E%7C%22.png", "%63on.png"}) {
     SCOPED_TRACE(file);
     const fs::path path = fs::path(folder) / "pictures" / file;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
