@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/usage.hpp"
 #include "driver/image_export.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
@@ -153,11 +152,6 @@ bool isImageOption(std::string_view argument) {
 }
 
 int runImageCommand(int argc, char** argv) {
-  // An option alone shows how to call the program, as -i alone does.
-  if (argc == 2) {
-    printUsage();
-    return 0;
-  }
   ImageCommand command;
   if (const std::string refusal = parse(argc, argv, command); !refusal.empty()) {
     sayOnStandardError(refusal);

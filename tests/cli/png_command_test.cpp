@@ -206,6 +206,11 @@ TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
       {{"--png", wad + "\xc3\xa9\t", "trooa1"}, "error opening input file " + wad + "\xc3\xa9\\x09\n"},
       {{"--png", wad, "jos\xc3\xa9\x1b"}, "jos\xc3\xa9\\x1b is not in " + wad + "\n"},
       {{"--png", wad}, "--png needs a WAD file and a name\n"},
+      // An option alone is a command line as wrong as any other.
+      {{"--png"}, "--png needs a WAD file and a name\n"},
+      {{"--png-all"}, "--png-all needs a WAD file and a folder\n"},
+      {{"--palette"}, "--palette needs the WAD file to take the colours from\n"},
+      {{"--texture"}, "--palette and --texture go with --png or --png-all\n"},
       {{"--png-all", wad}, "--png-all needs a WAD file and a folder\n"},
       {{"--png", "--palette"}, "--palette needs the WAD file to take the colours from\n"},
       {{"--texture", wad, "trooa1"}, "--palette and --texture go with --png or --png-all\n"},
