@@ -373,6 +373,57 @@ TEST(PngAll, NamesAreEscapedAndNothingIsWrittenThroughALink) {
   EXPECT_TRUE(fs::is_empty(place + "/elsewhere"));
 }
 
+// The files of a folder, but the temporary ones too.
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& file : fs::directory_iterator(folder)) files.push_back(file.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(PngAll, AFileCutByTheFileSizeLimitIsNeitherLeftNorTakenForWritten) {
+  // NOISE's PNG is some 26 kB, past the limit of 16 blocks; DOT's is far below it.
+  ByteWriter pixels;
+  std::uint32_t seed = 1;
+  for (int pixel = 0; pixel < 128 * 128; ++pixel) {
+    seed = seed * 1103515245 + 12345;
+    pixels.u8(seed >> 24);
+  }
+  std::vector<std::vector<Post>> columns(128);
+  for (int x = 0; x < 128; ++x) {
+    const auto first = pixels.bytes().begin() + 128 * x;
+    columns[static_cast<std::size_t>(x)] = {{0, Bytes(first, first + 128)}};
+  }
+  const std::string wad = writeTempFile(WadBuilder()
+                                            .lump("PLAYPAL", testPalette())
+                                            .marker("S_START")
+                                            .lump("DOT", pictureLump(1, 1, 0, 0, {{{0, {1}}}}))
+                                            .lump("NOISE", pictureLump(128, 128, 0, 0, columns))
+                                            .marker("S_END")
+                                            .build());
+  const std::string folder = newTempFolder() + "/images";
+  // Writes past the limit then fail with EFBIG, as they do once SIGXFSZ is ignored.
+  const std::string limited = "ulimit -f 16; trap '' XFSZ; ";
+  const RunResult cut = runLumpwright({"--png-all", wad, folder}, limited);
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.out, "");
+  EXPECT_EQ(cut.err, "cannot write " + folder + "/pictures/NOISE.png: File too large\n");
+  for (const std::string& file : filesIn(folder + "/pictures")) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(file, "DOT.png");
+    EXPECT_TRUE(decodePng(readFile(folder + "/pictures/" + file)).valid);
+  }
+
+  // Over a file of the name, the file stays as it was.
+  { std::ofstream(folder + "/pictures/NOISE.png") << "before"; }
+  const RunResult over = runLumpwright({"--png-all", wad, folder}, limited);
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(over.err, cut.err);
+  EXPECT_EQ(filesIn(folder + "/pictures"), (std::vector<std::string>{"DOT.png", "NOISE.png"}));
+  EXPECT_EQ(readFile(folder + "/pictures/NOISE.png"), "before");
+  EXPECT_GT(runLumpwright({"--png", wad, "noise"}).out.size(), 16384u);
+}
+
 TEST(PngAll, ShowsProgressOnlyOnATerminal) {
   const std::string wad = writeTempFile(imageWad());
   const RunResult piped = runLumpwright({"--png-all", wad, newTempFolder() + "/images"});
