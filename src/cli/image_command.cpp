@@ -74,6 +74,7 @@ int writeOne(const ImageCommand& command) {
   }
   foundation::out().text(std::string_view(reinterpret_cast<const char*>(outcome.png.data()), outcome.png.size()));
   foundation::out().flush();
+  if (!outcome.lacking.empty()) sayOnStandardError(outcome.lacking);
   return 0;
 }
 
@@ -121,6 +122,7 @@ int writeAll(const ImageCommand& command) {
     progress.clear();
     sayOnStandardError(line);
   };
+  reports.lacking = reports.skipped;
   const driver::ExportOutcome outcome = driver::exportImages(command.wad, command.target, command.options, reports);
   progress.clear();
   if (!outcome.refusal.empty()) {
@@ -140,7 +142,9 @@ int writeAll(const ImageCommand& command) {
       .decimal(static_cast<std::int64_t>(counts.shadowed))
       .text(" shadowed by a later one of the same name; ")
       .decimal(static_cast<std::int64_t>(counts.skipped))
-      .text(" not drawn")
+      .text(" not drawn; ")
+      .decimal(static_cast<std::int64_t>(counts.lacking))
+      .text(" written with a patch missing")
       .endLine();
   return 0;
 }

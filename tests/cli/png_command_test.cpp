@@ -168,28 +168,51 @@ TEST(PngCommand, PaletteTakesTheColoursFromAnotherWad) {
   EXPECT_EQ(result.image.at(0, 0), colour(10));
 }
 
+// Three of the largest patches drawn for one small texture, COSTLY, are more
+// drawing than it may take; two of them, for FIRST, before it, are not.
+Bytes costlyWad() {
+  const Bytes largest = pictureLump(4096, 4096, 0, 0, std::vector<std::vector<Post>>(4096));
+  return WadBuilder()
+      .lump("PLAYPAL", testPalette())
+      .marker("P_START")
+      .lump("BIG1", largest)
+      .lump("BIG2", largest)
+      .lump("BIG3", largest)
+      .marker("P_END")
+      .lump("TEXTURE1",
+            textureLump({{"FIRST", 1, 1, {{1, 0, 0}, {1, 0, 1}}}, {"COSTLY", 1, 1, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}}}))
+      .lump("PNAMES", patchNamesLump({"BIG1", "BIG2", "BIG3"}))
+      .build();
+}
+
 TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
   const std::string wad = writeTempFile(imageWad());
   const std::string without = writeTempFile(imageWad(false));
-  // Three of the largest patches drawn for one small texture are more drawing than it may take.
-  const Bytes largest = pictureLump(4096, 4096, 0, 0, std::vector<std::vector<Post>>(4096));
-  const std::string costly =
-      writeTempFile(WadBuilder()
-                        .lump("PLAYPAL", testPalette())
-                        .marker("P_START")
-                        .lump("BIG1", largest)
-                        .lump("BIG2", largest)
-                        .lump("BIG3", largest)
-                        .marker("P_END")
-                        .lump("TEXTURE1", textureLump({{"COSTLY", 1, 1, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}}}))
-                        .lump("PNAMES", patchNamesLump({"BIG1", "BIG2", "BIG3"}))
-                        .build());
+  const std::string costly = writeTempFile(costlyWad());
+  // A sprite whose last post runs past the end of its lump, which the picture check does not read.
+  Bytes cut = pictureLump(1, 4, 0, 0, {{{0, {1}}, {2, {2, 3}}}});
+  cut.resize(cut.size() - 2);
+  const std::string damaged = writeTempFile(
+      WadBuilder().lump("PLAYPAL", testPalette()).marker("S_START").lump("CUTPOST", cut).marker("S_END").build());
+  const Bytes picture = pictureLump(1, 1, 0, 0, {{{0, {1}}}});
+  const std::string shortPalette =
+      writeTempFile(WadBuilder().lump("PLAYPAL", Bytes(100, 7)).lump("TROOA1", picture).build());
+  const std::string cutPalette = writeTempFile(WadBuilder().rawEntry("PLAYPAL", 0, 768).build());
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const std::vector<Case> cases = {
       {{"--png", wad, "things"}, "THINGS is a map lump, not a picture\n"},
+      {{"--png", damaged, "cutpost"}, "CUTPOST is not a valid picture: its posts run past the end of the lump\n"},
+      {{"--png", shortPalette, "trooa1"},
+       shortPalette +
+           " has a PLAYPAL of 100 bytes, too short for a palette of 768 bytes; give the colours with --palette WAD\n"},
+      {{"--png", "--palette", shortPalette, wad, "trooa1"},
+       shortPalette + " has a PLAYPAL of 100 bytes, too short for a palette of 768 bytes to take the colours from\n"},
+      {{"--png", "--palette", cutPalette, wad, "trooa1"},
+       cutPalette +
+           " has a PLAYPAL that the file cuts to 28 bytes, too short for a palette to take the colours from\n"},
       {{"--png", wad, "texture1"}, "TEXTURE1 is a texture table, not a picture\n"},
       {{"--png", wad, "nosuch"}, "nosuch is not in " + wad + "\n"},
       {{"--png", wad, "huge"}, "HUGE is 9000 x 10 pixels, more than the largest image of 8192 x 8192\n"},
@@ -267,7 +290,7 @@ TEST(PngAll, WritesEveryPictureFlatAndTextureWithASummary) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, folder +
                             ": 5 pictures, 1 flats and 2 textures written; 1 shadowed by a later one of the same "
-                            "name; 3 not drawn\n");
+                            "name; 3 not drawn; 0 written with a patch missing\n");
   EXPECT_EQ(result.err,
             "BADPIC is not a valid picture; not written\n"
             "ODDFLAT is a flat of 100 bytes; flats are 4096, 8192, 16384 or 65536 bytes; not written\n"
@@ -317,7 +340,10 @@ TEST(PngAll, ImagesOfTheSamePixelsAreTheBytesThatDrawingEachGives) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, folder +
                             ": 3 pictures, 0 flats and 8 textures written; 1 shadowed by a later one of the same "
-                            "name; 1 not drawn\n");
+                            "name; 1 not drawn; 1 written with a patch missing\n");
+  EXPECT_EQ(result.err,
+            "NOTPIC is not a valid picture; not written\n"
+            "NONE lacks patch NOTPIC; written without it\n");
   for (const char* name : {"SHADOWED", "WHOLE", "WIDER", "MOVED", "TWICE", "NONE", "AGAIN", "OFCOPY"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(readFile(folder + "/textures/" + name + ".png"), runLumpwright({"--png", "--texture", wad, name}).out);
@@ -328,6 +354,99 @@ TEST(PngAll, ImagesOfTheSamePixelsAreTheBytesThatDrawingEachGives) {
   }
   EXPECT_EQ(decodePng(readFile(folder + "/textures/SHADOWED.png")).at(1, 0), colour(22));
   EXPECT_TRUE(decodePng(readFile(folder + "/textures/WHOLE.png")).chunk("grAb").empty());
+}
+
+TEST(PngAll, NamesWhatItCannotDrawAndTheTexturesWrittenWithoutAPatch) {
+  Bytes cut = pictureLump(1, 4, 0, 0, {{{0, {1}}, {2, {2, 3}}}});
+  cut.resize(cut.size() - 1);  // the end marker
+  const std::string wad =
+      writeTempFile(WadBuilder()
+                        .lump("PLAYPAL", testPalette())
+                        .marker("S_START")
+                        .lump("CUTPOST", cut)
+                        .marker("S_END")
+                        .marker("P_START")
+                        .lump("WALL1", pictureLump(2, 2, 0, 0, {{{0, {20, 21}}}, {{0, {22}}}}))
+                        .marker("P_END")
+                        .lump("TEXTURE1", textureLump({{"PARTLY", 2, 2, {{0, 0, 1}, {0, 0, 0}, {1, 1, 5}, {0, 0, 1}}},
+                                                       {"GONE", 2, 2, {{0, 0, 1}}},
+                                                       {"WHOLE", 2, 2, {{0, 0, 0}, {1, 0, 0}}}}))
+                        .lump("PNAMES", patchNamesLump({"WALL1", "NOWHERE"}))
+                        .build());
+  const std::string folder = newTempFolder() + "/images";
+  const RunResult result = runLumpwright({"--png-all", wad, folder});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, folder +
+                            ": 1 pictures, 0 flats and 3 textures written; 0 shadowed by a later one of the same "
+                            "name; 1 not drawn; 2 written with a patch missing\n");
+  EXPECT_EQ(result.err,
+            "CUTPOST is not a valid picture: its posts run past the end of the lump; not written\n"
+            "PARTLY lacks patches NOWHERE and number 5 of PNAMES; written without them\n"
+            "GONE lacks patch NOWHERE; written without it\n");
+  EXPECT_FALSE(fs::exists(folder + "/pictures/CUTPOST.png"));
+  // Drawn with the patches it has, and --png says the same.
+  const DecodedPng partly = decodePng(readFile(folder + "/textures/PARTLY.png"));
+  EXPECT_EQ(partly.at(0, 0), colour(20));
+  EXPECT_EQ(partly.at(1, 0), colour(22));
+  EXPECT_TRUE(decodePng(readFile(folder + "/textures/GONE.png")).valid);
+  const RunResult one = runLumpwright({"--png", wad, "partly"});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.out, readFile(folder + "/textures/PARTLY.png"));
+  EXPECT_EQ(one.err, "PARTLY lacks patches NOWHERE and number 5 of PNAMES; written without them\n");
+}
+
+TEST(PngAll, TexturesTakeThePatchesTheFileLacksFromThePaletteWad) {
+  const std::string iwad = writeTempFile(WadBuilder()
+                                             .lump("PLAYPAL", testPalette())
+                                             .marker("P_START")
+                                             .lump("WALL1", pictureLump(1, 1, 0, 0, {{{0, {20}}}}))
+                                             .lump("WALL2", pictureLump(1, 1, 0, 0, {{{0, {30}}}}))
+                                             .marker("P_END")
+                                             .lump("PNAMES", patchNamesLump({"WALL2", "WALL1"}))
+                                             .build(),
+                                         "iwad.wad");
+  // The file's own entry of a name wins, and its own PNAMES when it has one.
+  const Bytes textures = textureLump({{"TEXA", 1, 1, {{0, 0, 0}}}, {"TEXB", 1, 1, {{0, 0, 1}}}});
+  const std::string withNames = writeTempFile(WadBuilder()
+                                                  .lump("TEXTURE1", textures)
+                                                  .lump("PNAMES", patchNamesLump({"WALL1", "WALL2"}))
+                                                  .lump("WALL2", pictureLump(1, 1, 0, 0, {{{0, {40}}}}))
+                                                  .build(),
+                                              "names.wad");
+  const std::string withoutNames = writeTempFile(WadBuilder().lump("TEXTURE1", textures).build(), "nonames.wad");
+  struct Case {
+    std::string wad;
+    std::vector<int> texa;
+    std::vector<int> texb;
+  };
+  for (const Case& c : {Case{withNames, colour(20), colour(40)}, Case{withoutNames, colour(30), colour(20)}}) {
+    SCOPED_TRACE(c.wad);
+    const std::string folder = newTempFolder() + "/images";
+    const RunResult result = runLumpwright({"--png-all", "--palette", iwad, c.wad, folder});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("2 textures written; 0 shadowed by a later one of the same name; 0 not drawn; 0 "
+                              "written with a patch missing\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(decodePng(readFile(folder + "/textures/TEXA.png")).at(0, 0), c.texa);
+    EXPECT_EQ(decodePng(readFile(folder + "/textures/TEXB.png")).at(0, 0), c.texb);
+    EXPECT_EQ(runLumpwright({"--png", "--palette", iwad, c.wad, "texb"}).out, readFile(folder + "/textures/TEXB.png"));
+  }
+}
+
+TEST(PngAll, ATextureTakesTheDrawingThatPngWeighsForIt) {
+  // FIRST draws BIG1 and BIG2 before COSTLY needs them again: COSTLY takes the
+  // same drawing all the same, and is refused as --png refuses it.
+  const std::string wad = writeTempFile(costlyWad());
+  const std::string folder = newTempFolder() + "/images";
+  const RunResult result = runLumpwright({"--png-all", wad, folder});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, folder +
+                            ": 3 pictures, 0 flats and 1 textures written; 0 shadowed by a later one of the same "
+                            "name; 1 not drawn; 0 written with a patch missing\n");
+  EXPECT_EQ(result.err, "COSTLY takes more drawing than 33554432 patch pixels; not written\n");
+  EXPECT_EQ(runLumpwright({"--png", wad, "first"}).out, readFile(folder + "/textures/FIRST.png"));
 }
 
 TEST(PngAll, NamesAreEscapedAndNothingIsWrittenThroughALink) {
