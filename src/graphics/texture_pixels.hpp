@@ -88,8 +88,8 @@ void drawTextureRows(const TextureDrawing& texture, std::uint32_t firstRow, Inde
 // The texture coloured as encodePng colours an indexed image, without offsets,
 // drawn a band of rows at a time: the PNG holds most of the memory it takes.
 // So --png-all encodes large textures side by side: 24 empty ones of 8192 x
-// 8192 take 2.6 s and 27 MiB on 15 processors (farm-bench), where whole RGBA
-// images, one at a time for the memory they took, took 37 s and 521 MiB.
+// 8192 take 2.6 s and 26 MiB on 15 processors (farm-bench), where whole RGBA
+// images, one at a time for the memory they took, took 35 s and 521 MiB.
 std::vector<std::uint8_t> encodeTexture(const TextureDrawing& texture, const Palette& palette);
 
 }  // namespace lumpwright::graphics
