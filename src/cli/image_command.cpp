@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/usage.hpp"
 #include "driver/image_export.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
@@ -75,6 +74,7 @@ int writeOne(const ImageCommand& command) {
   }
   foundation::out().text(std::string_view(reinterpret_cast<const char*>(outcome.png.data()), outcome.png.size()));
   foundation::out().flush();
+  if (!outcome.lacking.empty()) sayOnStandardError(outcome.lacking);
   return 0;
 }
 
@@ -122,6 +122,7 @@ int writeAll(const ImageCommand& command) {
     progress.clear();
     sayOnStandardError(line);
   };
+  reports.lacking = reports.skipped;
   const driver::ExportOutcome outcome = driver::exportImages(command.wad, command.target, command.options, reports);
   progress.clear();
   if (!outcome.refusal.empty()) {
@@ -141,7 +142,9 @@ int writeAll(const ImageCommand& command) {
       .decimal(static_cast<std::int64_t>(counts.shadowed))
       .text(" shadowed by a later one of the same name; ")
       .decimal(static_cast<std::int64_t>(counts.skipped))
-      .text(" not drawn")
+      .text(" not drawn; ")
+      .decimal(static_cast<std::int64_t>(counts.lacking))
+      .text(" written with a patch missing")
       .endLine();
   return 0;
 }
@@ -153,11 +156,6 @@ bool isImageOption(std::string_view argument) {
 }
 
 int runImageCommand(int argc, char** argv) {
-  // An option alone shows how to call the program, as -i alone does.
-  if (argc == 2) {
-    printUsage();
-    return 0;
-  }
   ImageCommand command;
   if (const std::string refusal = parse(argc, argv, command); !refusal.empty()) {
     sayOnStandardError(refusal);

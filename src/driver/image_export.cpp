@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -16,6 +16,7 @@
 #include "foundation/string.hpp"
 #include "graphics/flat_pixels.hpp"
 #include "graphics/palette_sheets.hpp"
+#include "graphics/picture.hpp"
 #include "graphics/picture_pixels.hpp"
 #include "graphics/pixels.hpp"
 #include "graphics/png_encoder.hpp"
@@ -103,11 +104,20 @@ class ImageWad {
   std::uint64_t bytesInside(std::uint32_t index) { return wad::LumpView(file_, entries_[index]).bytesInside(); }
   bool heldWhole(std::uint32_t index) { return bytesInside(index) == entries_[index].diskLength; }
 
-  // Palette 0 of the last PLAYPAL; none without one that holds a whole palette.
-  std::optional<Palette> palette() {
+  // Palette 0 of the last PLAYPAL; none without one that holds a whole
+  // palette, and then `missing` says what the file has instead, after its path.
+  std::optional<Palette> palette(std::string& missing) {
     const auto index = lastNamed("PLAYPAL");
-    if (!index) return std::nullopt;
-    return Palette::fromBytes(bytes(*index));
+    if (!index) {
+      missing = " has no PLAYPAL";
+      return std::nullopt;
+    }
+    std::optional<Palette> palette = Palette::fromBytes(bytes(*index));
+    if (palette) return palette;
+    const std::string held = foundation::decimalText(bytesInside(*index));
+    missing = heldWhole(*index) ? " has a PLAYPAL of " + held + " bytes, too short for a palette of 768 bytes"
+                                : " has a PLAYPAL that the file cuts to " + held + " bytes, too short for a palette";
+    return std::nullopt;
   }
 
   // The textures of the last TEXTURE1 and the last TEXTURE2, in that order; of
@@ -129,7 +139,8 @@ class ImageWad {
   }
 
   // The entry of the texture's one patch when that patch lies at the
-  // texture's origin; none for a texture of other patches.
+  // texture's origin and is an entry of this file; none for a texture of
+  // other patches.
   std::optional<std::uint32_t> solePatchAtOrigin(const TextureDefinition& texture) {
     loadTextures();
     if (texture.patches.size() != 1) return std::nullopt;
@@ -137,15 +148,88 @@ class ImageWad {
     if (placement.originX != 0 || placement.originY != 0 || placement.patchNumber >= patchEntries_.size()) {
       return std::nullopt;
     }
-    return patchEntries_[placement.patchNumber];
+    const std::optional<PatchEntry>& patch = patchEntries_[placement.patchNumber];
+    if (!patch || patch->wad != this) return std::nullopt;
+    return patch->index;
   }
 
-  // The drawn texture; none when it would take too much drawing.
-  std::optional<IndexedImage> compose(const TextureDefinition& texture) {
-    return graphics::composeTexture(texture, [this](std::uint16_t number) { return patch(number); });
+  // Takes the patches that the file's textures name and the file lacks, and
+  // PNAMES when it has none, from `base`: the IWAD its textures were made for.
+  void takeMissingPatchesFrom(ImageWad& base) { base_ = &base; }
+
+  // The texture ready to be drawn, or the line that refuses it.
+  struct Composed {
+    std::optional<graphics::TextureDrawing> drawing;
+    std::string refusal;
+  };
+  Composed compose(const TextureDefinition& texture) {
+    loadTextures();
+    // The patches drawn for this texture, kept while it is drawn up to the
+    // budget, so that what the drawing takes depends on the texture alone,
+    // never on which patches other textures left in memory.
+    std::unordered_map<std::uint64_t, std::shared_ptr<const IndexedImage>> kept;
+    std::size_t keptBytes = 0;
+    bool withheld = false;
+    Composed composed;
+    composed.drawing = graphics::drawTexture(texture, [&](std::uint16_t number) -> graphics::FetchedPatch {
+      if (number >= patchEntries_.size() || !patchEntries_[number]) return {};
+      const PatchEntry entry = *patchEntries_[number];
+      const std::uint64_t key = (entry.wad == this ? 0 : std::uint64_t{1} << 32) | entry.index;
+      if (const auto found = kept.find(key); found != kept.end()) return {found->second, 0};
+      const std::optional<std::shared_ptr<const IndexedImage>> image = drawnPatch(entry, key);
+      if (!image) {
+        withheld = true;
+        return {nullptr, 0, true};
+      }
+      const std::size_t bytes = *image ? (*image)->indexes.size() + (*image)->covered.size() : 0;
+      if (keptBytes + bytes > drawnPatchBudget) {
+        kept.clear();
+        keptBytes = 0;
+      }
+      kept.emplace(key, *image);
+      keptBytes += bytes;
+      return {*image, *image ? std::uint64_t{(*image)->width} * (*image)->height : 0};
+    });
+    if (composed.drawing) return composed;
+    const std::string name = shown(texture.name.view());
+    composed.refusal = withheld ? name + " is not drawn: the patches drawn again for the textures before it passed " +
+                                      foundation::decimalText(redrawLimit) + " pixels"
+                                : name + " takes more drawing than " +
+                                      foundation::decimalText(graphics::textureDrawingLimit(texture)) + " patch pixels";
+    return composed;
+  }
+
+  // The line that names the patches a texture is drawn without, or nothing.
+  std::string lackedPatches(const TextureDefinition& texture, const std::vector<std::uint16_t>& missing) const {
+    if (missing.empty()) return {};
+    std::string line = shown(texture.name.view()) + (missing.size() == 1 ? " lacks patch " : " lacks patches ");
+    // A few are named; a texture may name thousands.
+    constexpr std::size_t named = 4;
+    for (std::size_t at = 0; at < missing.size() && at < named; ++at) {
+      if (at > 0) line += at + 1 == missing.size() ? " and " : ", ";
+      const std::uint16_t number = missing[at];
+      line += number < patchNames_.size() ? shown(patchNames_[number].view())
+                                          : "number " + foundation::decimalText(number) + " of PNAMES";
+    }
+    if (missing.size() > named) line += " and " + foundation::decimalText(missing.size() - named) + " more";
+    return line + (missing.size() == 1 ? "; written without it" : "; written without them");
   }
 
  private:
+  // Where a patch is: an entry of this file or of its base.
+  struct PatchEntry {
+    ImageWad* wad;
+    std::uint32_t index;
+  };
+
+  // The entry of the name, in a patch namespace first, else anywhere.
+  std::optional<std::uint32_t> patchNamed(std::uint64_t key) const {
+    auto found = lastPatchByName_.find(key);
+    if (found == lastPatchByName_.end()) found = lastByName_.find(key);
+    if (found == lastByName_.end()) return std::nullopt;
+    return found->second;
+  }
+
   void loadTextures() {
     if (texturesLoaded_) return;
     texturesLoaded_ = true;
@@ -165,41 +249,47 @@ class ImageWad {
         ++shadowedTextures_;
       }
     }
-    // Each PNAMES number to its entry: in a patch namespace first, else anywhere.
-    if (const auto index = lastNamed("PNAMES")) {
-      for (const foundation::String& name : graphics::readPatchNames(bytes(*index))) {
-        const std::uint64_t key = identify::caselessKey(name.view());
-        auto found = lastPatchByName_.find(key);
-        if (found == lastPatchByName_.end()) found = lastByName_.find(key);
-        patchEntries_.push_back(found == lastByName_.end() ? std::nullopt : std::optional(found->second));
+    // Each PNAMES number to its entry, the file's own before its base's.
+    ImageWad* namesFrom = this;
+    std::optional<std::uint32_t> names = lastNamed("PNAMES");
+    if (!names && base_ != nullptr) {
+      namesFrom = base_;
+      names = base_->lastNamed("PNAMES");
+    }
+    if (names) patchNames_ = graphics::readPatchNames(namesFrom->bytes(*names));
+    for (const foundation::String& name : patchNames_) {
+      const std::uint64_t key = identify::caselessKey(name.view());
+      std::optional<PatchEntry> entry;
+      if (const auto own = patchNamed(key)) {
+        entry = PatchEntry{this, *own};
+      } else if (base_ != nullptr) {
+        if (const auto based = base_->patchNamed(key)) entry = PatchEntry{base_, *based};
       }
+      patchEntries_.push_back(entry);
     }
   }
 
-  // The drawn patch of a PNAMES number, drawn once while the patches fit the
-  // budget; none when the number names no entry or its entry is no picture.
-  // A patch drawn again counts against redrawLimit, past which it counts as
-  // more drawing than any texture may take.
-  graphics::FetchedPatch patch(std::uint16_t number) {
-    if (number >= patchEntries_.size() || !patchEntries_[number]) return {};
-    const std::uint32_t index = *patchEntries_[number];
-    auto found = drawnPatches_.find(index);
-    if (found != drawnPatches_.end()) return {found->second ? &*found->second : nullptr, 0};
-    const bool again = !drawnOnce_.insert(index).second;
-    if (again && redrawnPixels_ >= redrawLimit) return {nullptr, std::numeric_limits<std::uint64_t>::max()};
-    std::optional<IndexedImage> drawn = graphics::drawPicture(file_, entries_[index]);
-    const std::uint64_t pixels = drawn ? std::uint64_t{drawn->width} * drawn->height : 0;
-    if (again) redrawnPixels_ += pixels;
+  // The drawn patch of an entry, null when it is no picture; drawn once while
+  // the patches fit the budget. A patch drawn again counts against
+  // redrawLimit, past which it is withheld: none.
+  std::optional<std::shared_ptr<const IndexedImage>> drawnPatch(const PatchEntry& entry, std::uint64_t key) {
+    if (const auto found = drawnPatches_.find(key); found != drawnPatches_.end()) return found->second;
+    const bool again = !drawnOnce_.insert(key).second;
+    if (again && redrawnPixels_ >= redrawLimit) return std::nullopt;
+    std::optional<IndexedImage> drawn = graphics::drawPicture(entry.wad->file_, entry.wad->entries_[entry.index]);
+    if (again && drawn) redrawnPixels_ += std::uint64_t{drawn->width} * drawn->height;
     const std::size_t bytes = drawn ? drawn->indexes.size() + drawn->covered.size() : 0;
-    // The patches drawn so far are dropped when they would hold too much; a
-    // texture uses each patch only while it draws it.
+    // The patches drawn so far are dropped when they would hold too much; the
+    // texture being drawn keeps those it uses.
     if (drawnPatchBytes_ + bytes > drawnPatchBudget) {
       drawnPatches_.clear();
       drawnPatchBytes_ = 0;
     }
     drawnPatchBytes_ += bytes;
-    found = drawnPatches_.emplace(index, std::move(drawn)).first;
-    return {found->second ? &*found->second : nullptr, pixels};
+    std::shared_ptr<const IndexedImage> image;
+    if (drawn) image = std::make_shared<const IndexedImage>(std::move(*drawn));
+    drawnPatches_.emplace(key, image);
+    return image;
   }
 
   wad::WadFile file_;
@@ -207,46 +297,60 @@ class ImageWad {
   identify::DirectoryContext context_;
   std::unordered_map<std::uint64_t, std::uint32_t> lastByName_;
   std::unordered_map<std::uint64_t, std::uint32_t> lastPatchByName_;
+  ImageWad* base_ = nullptr;
   bool texturesLoaded_ = false;
   std::vector<TextureDefinition> definitions_;
   std::vector<const TextureDefinition*> textures_;
   std::unordered_map<std::uint64_t, std::size_t> textureByName_;
   std::size_t shadowedTextures_ = 0;
-  std::vector<std::optional<std::uint32_t>> patchEntries_;
-  std::unordered_map<std::uint32_t, std::optional<IndexedImage>> drawnPatches_;
+  std::vector<foundation::String> patchNames_;
+  std::vector<std::optional<PatchEntry>> patchEntries_;
+  std::unordered_map<std::uint64_t, std::shared_ptr<const IndexedImage>> drawnPatches_;
   std::size_t drawnPatchBytes_ = 0;
   // Far more than the patches of an IWAD hold (freedoom2's take 18 MiB).
   static constexpr std::size_t drawnPatchBudget = std::size_t{256} << 20;
-  std::unordered_set<std::uint32_t> drawnOnce_;
+  std::unordered_set<std::uint64_t> drawnOnce_;
   std::uint64_t redrawnPixels_ = 0;
   // The pixels of patches drawn again after they were dropped, over all the
   // textures: none for the patches of an IWAD, and a few seconds of drawing.
+  // Only --png-all meets it: one texture draws again less than its limit.
   static constexpr std::uint64_t redrawLimit = std::uint64_t{1} << 32;
 };
 
-// The colours to draw with, or the line that says why there are none.
+// The colours to draw with, or the line that says why there are none, and the
+// WAD of --palette, open while the images are made for the patches it lends.
 struct Colours {
   std::optional<Palette> palette;
   std::string missing;
+  std::unique_ptr<ImageWad> paletteWad;
 };
 
-// What an image is made of: an image to encode, one drawn in palette indexes
-// and coloured as it is encoded (by the pool's threads under --png-all), the
-// bytes of a PNG lump, or the line that refuses it.
+// What an image is made of: an image to encode, one drawn in palette indexes or
+// a texture ready to be drawn, each coloured as it is encoded (by the pool's
+// threads under --png-all), the bytes of a PNG lump, or the line that refuses
+// it; and the line that names the patches a texture is written without.
 struct Made {
   std::optional<Image> image;
   std::optional<IndexedImage> drawn;
+  std::optional<graphics::TextureDrawing> texture;
   const Palette* palette = nullptr;
   bool withOffsets = false;
   std::vector<std::uint8_t> png;
   std::string refusal;
+  std::string lacking;
 
   std::uint32_t width() const { return drawn ? drawn->width : image ? image->width : 0; }
   std::uint32_t height() const { return drawn ? drawn->height : image ? image->height : 0; }
-  // What it holds until its PNG is written: its pixels, those coloured from
-  // them, and the PNG, which is rarely larger than the coloured ones.
+  // What it holds until its PNG is written: its pixels, or the texture's
+  // patches and the band it is drawn in, and the PNG, which takes about 4
+  // bytes for each covered pixel at most.
   std::size_t heldBytes() const {
-    if (drawn) return drawn->indexes.size() + drawn->covered.size() + std::size_t{8} * drawn->indexes.size();
+    if (drawn) return drawn->indexes.size() + drawn->covered.size() + std::size_t{4} * drawn->indexes.size();
+    if (texture) {
+      const std::uint64_t pixels = std::uint64_t{texture->width} * texture->height;
+      const std::uint64_t band = std::min<std::uint64_t>(pixels, std::uint64_t{1} << 19);
+      return texture->heldBytes + static_cast<std::size_t>(2 * band + 4 * texture->coveredAtMost + pixels / 64);
+    }
     return 2 * (image ? image->bytes.size() : png.size());
   }
 };
@@ -289,12 +393,13 @@ Made makeTexture(ImageWad& wad, const TextureDefinition& texture, const Colours&
     return refused(std::move(refusal));
   }
   if (!colours.palette) return refused(colours.missing);
-  std::optional<IndexedImage> drawn = wad.compose(texture);
-  if (!drawn) {
-    return refused(shown(texture.name.view()) + " takes more drawing than " +
-                   foundation::decimalText(graphics::textureDrawingLimit(texture)) + " patch pixels");
-  }
-  return made(std::move(*drawn), *colours.palette, false);
+  ImageWad::Composed composed = wad.compose(texture);
+  if (!composed.drawing) return refused(std::move(composed.refusal));
+  Made made;
+  made.lacking = wad.lackedPatches(texture, composed.drawing->missing);
+  made.texture = std::move(composed.drawing);
+  made.palette = &*colours.palette;
+  return made;
 }
 
 Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity, const Colours& colours) {
@@ -303,7 +408,13 @@ Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity
   const bool whole = wad.heldWhole(index);
   switch (identity.kind) {
     case ImageKind::Picture: {
-      std::optional<IndexedImage> picture = graphics::drawPicture(wad.bytes(index));
+      const std::vector<std::uint8_t> bytes = wad.bytes(index);
+      std::optional<IndexedImage> picture = graphics::drawPicture(bytes);
+      // The picture check passed; then only the posts can run out, as the dump says.
+      if (!picture && !whole) return refused(shown(name) + " runs past the end of the file");
+      if (!picture && graphics::passesPictureCheck(bytes, bytes.size())) {
+        return refused(shown(name) + " is not a valid picture: its posts run past the end of the lump");
+      }
       if (!picture) return refused(shown(name) + " is not a valid picture");
       if (!colours.palette) return refused(colours.missing);
       return made(std::move(*picture), *colours.palette, true);
@@ -346,23 +457,26 @@ Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity
 // The colours of --palette, else of the WAD itself.
 Colours coloursFor(ImageWad& wad, const ImageOptions& options, std::string& refusal) {
   Colours colours;
+  std::string missing;
   if (options.paletteWad) {
-    ImageWad source(*options.paletteWad);
-    if (!source.open()) {
+    colours.paletteWad = std::make_unique<ImageWad>(*options.paletteWad);
+    if (!colours.paletteWad->open()) {
       refusal = "error opening palette file " + shownWord(*options.paletteWad);
       return colours;
     }
-    colours.palette = source.palette();
-    if (!colours.palette) refusal = source.path() + " has no PLAYPAL to take the colours from";
+    colours.palette = colours.paletteWad->palette(missing);
+    if (!colours.palette) refusal = colours.paletteWad->path() + missing + " to take the colours from";
+    wad.takeMissingPatchesFrom(*colours.paletteWad);
     return colours;
   }
-  colours.palette = wad.palette();
-  if (!colours.palette) colours.missing = wad.path() + " has no PLAYPAL; give the colours with --palette WAD";
+  colours.palette = wad.palette(missing);
+  if (!colours.palette) colours.missing = wad.path() + missing + "; give the colours with --palette WAD";
   return colours;
 }
 
 std::vector<std::uint8_t> encoded(Made&& image) {
-  if (image.drawn) return graphics::encodePng(graphics::colourImage(*image.drawn, *image.palette, image.withOffsets));
+  if (image.texture) return graphics::encodeTexture(*image.texture, *image.palette);
+  if (image.drawn) return graphics::encodePng(*image.drawn, *image.palette, image.withOffsets);
   return image.image ? graphics::encodePng(*image.image) : std::move(image.png);
 }
 
@@ -407,6 +521,7 @@ PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const I
     outcome.refusal = std::move(image.refusal);
     return outcome;
   }
+  outcome.lacking = std::move(image.lacking);
   outcome.png = encoded(std::move(image));
   return outcome;
 }
@@ -526,6 +641,10 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
       ++outcome.counts.skipped;
       if (reports.skipped) reports.skipped(image.refusal + "; not written");
       return;
+    }
+    if (!image.lacking.empty()) {
+      ++outcome.counts.lacking;
+      if (reports.lacking) reports.lacking(image.lacking);
     }
     const std::size_t bytes = image.heldBytes();
     pool.run(

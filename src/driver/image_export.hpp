@@ -17,16 +17,19 @@ struct ImageOptions {
   std::optional<std::string> paletteWad;
 };
 
-// The PNG of one entry or texture, or the one line that refuses it.
+// The PNG of one entry or texture, or the one line that refuses it; for a
+// texture written without some of its patches, the line that names them.
 struct PngOutcome {
   std::vector<std::uint8_t> png;
   std::string refusal;
+  std::string lacking;
 };
 
 // The entry `name` of the WAD (any case; the last entry of the name wins),
 // identified as --identify does, as a PNG: a picture, a flat, PLAYPAL, COLORMAP
 // or a lump that is a PNG already. A texture of TEXTURE1 or TEXTURE2 when no
-// entry of the name is one of those, or with `texture` always.
+// entry of the name is one of those, or with `texture` always; its patches are
+// the file's entries, else those of the `paletteWad`, the IWAD it was made for.
 PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const ImageOptions& options);
 
 struct ExportCounts {
@@ -37,6 +40,8 @@ struct ExportCounts {
   std::size_t shadowed = 0;
   // Those that cannot be drawn, each told through `skipped`.
   std::size_t skipped = 0;
+  // Textures written without a patch that no entry draws, each told through `lacking`.
+  std::size_t lacking = 0;
 };
 
 struct ExportOutcome {
@@ -50,6 +55,8 @@ struct ExportReports {
       progress;
   // The line that says why an entry or a texture is not written.
   std::function<void(const std::string& line)> skipped;
+  // The line that names the patches a texture is written without.
+  std::function<void(const std::string& line)> lacking;
 };
 
 // Writes every picture, flat and texture of the WAD as a PNG into the

@@ -18,13 +18,37 @@ char* writeEscape(char* place, std::uint8_t byte) {
   return place + 4;
 }
 
+namespace {
+
+// The bytes that some file system forbids in a name: "/" and the backslash
+// separate folders, "%" begins an escape, and the rest Windows refuses.
+constexpr bool safeInFileName(std::uint8_t byte) {
+  return printable(byte) && std::string_view(R"(%/\*?:<>|")").find(static_cast<char>(byte)) == std::string_view::npos;
+}
+
+// Whether the name, up to its first dot and without the blanks before it, is a
+// device that Windows reserves in every folder (CON, PRN, AUX, NUL, COM1 to
+// COM9, LPT1 to LPT9, in any case), so that NUL.png there is no file.
+bool namesDevice(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  if (base.size() != 3 && base.size() != 4) return false;
+  std::string upper(base);
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (upper.size() == 3) return upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL";
+  return (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' && upper[3] <= '9';
+}
+
+}  // namespace
+
 std::string fileNameOf(std::string_view name) {
   std::string escaped;
   escaped.reserve(name.size());
-  for (const char c : name) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (printable(byte) && c != '%' && c != '/' && c != '\\') {
-      escaped += c;
+  const bool device = namesDevice(name);
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const auto byte = static_cast<std::uint8_t>(name[at]);
+    if (safeInFileName(byte) && !(device && at == 0)) {
+      escaped += name[at];
     } else {
       escaped += '%';
       escaped += upperHexDigits[byte >> 4];

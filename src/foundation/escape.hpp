@@ -46,9 +46,11 @@ class EscapedName {
   std::string escaped_;
 };
 
-// A name as a file name: "%", "/", the backslash and every byte outside blank..tilde
-// become "%" and two uppercase hex digits, so that any name is one safe file
-// name and two names never give the same one.
+// A name as a file name that any file system takes: "%", "/", the backslash,
+// the bytes * ? : < > | and the double quote, and every byte outside
+// blank..tilde become "%" and two uppercase hex digits, and so does the first
+// byte of a name that Windows keeps for a device (CON, NUL, COM1 and the like),
+// so that any name is one safe file name and two names never give the same one.
 std::string fileNameOf(std::string_view name);
 
 // What a UTF-8 lead byte begins: how many continuation bytes follow it, and

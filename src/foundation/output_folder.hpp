@@ -32,8 +32,10 @@ class OutputFolder {
   const std::string& path() const { return path_; }
 
   // Writes `bytes` as the file `name` of the folder, replacing what was there.
-  // Returns an empty text, or the line that says why it cannot. Safe to call
-  // from several threads at once.
+  // Returns an empty text, or the line that says why it cannot; then no cut
+  // file is left under the name (a full disk, the file size limit once SIGXFSZ
+  // is ignored): a new file is removed, and what stood there stays. Safe to
+  // call from several threads at once.
   std::string writeFile(const std::string& name, std::span<const std::uint8_t> bytes) const;
 
  private:

@@ -10,26 +10,37 @@ namespace lumpwright::graphics {
 
 namespace {
 
-// Draws the posts of column `x` that start at `offset`.
-void drawColumn(std::span<const std::uint8_t> lump, std::uint32_t offset, std::uint32_t x, IndexedImage& image) {
+// Draws the posts of column `x` that start at `offset`; false when the lump
+// ends before the column's end marker, inside a post or after one, which the
+// dump reports as data running past the end of the lump.
+bool drawColumn(std::span<const std::uint8_t> lump, std::uint32_t offset, std::uint32_t x, IndexedImage& image) {
   const std::size_t size = lump.size();
   std::size_t at = offset;
   int previousTop = -1;
-  while (at < size && lump[at] != 0xff) {
+  // Rows only grow down a column, so past the last row nothing further shows;
+  // the posts are still walked to the end marker.
+  bool shows = true;
+  for (;;) {
+    if (at >= size) return false;
+    if (lump[at] == 0xff) return true;
     // The row start, the count, a byte, the pixels and a byte after them.
-    if (size - at < 4) return;
+    if (size - at < 4) return false;
     const std::size_t count = lump[at + 1];
-    if (size - at - 4 < count) return;
-    int top = lump[at];
-    if (top <= previousTop) top += previousTop;
-    previousTop = top;
-    // Rows only grow down a column, so nothing further can show.
-    if (static_cast<std::uint32_t>(top) >= image.height) return;
-    const std::size_t rows = std::min<std::size_t>(count, image.height - static_cast<std::uint32_t>(top));
-    std::size_t pixel = static_cast<std::size_t>(top) * image.width + x;
-    for (std::size_t row = 0; row < rows; ++row, pixel += image.width) {
-      image.indexes[pixel] = lump[at + 3 + row];
-      image.covered[pixel] = 1;
+    if (size - at - 4 < count) return false;
+    if (shows) {
+      int top = lump[at];
+      if (top <= previousTop) top += previousTop;
+      previousTop = top;
+      shows = static_cast<std::uint32_t>(top) < image.height;
+    }
+    if (shows) {
+      const auto top = static_cast<std::uint32_t>(previousTop);
+      const std::size_t rows = std::min<std::size_t>(count, image.height - top);
+      std::size_t pixel = std::size_t{top} * image.width + x;
+      for (std::size_t row = 0; row < rows; ++row, pixel += image.width) {
+        image.indexes[pixel] = lump[at + 3 + row];
+        image.covered[pixel] = 1;
+      }
     }
     at += count + 4;
   }
@@ -44,7 +55,9 @@ std::optional<IndexedImage> drawPicture(std::span<const std::uint8_t> lump) {
   image.leftOffset = static_cast<std::int16_t>(field(2));
   image.topOffset = static_cast<std::int16_t>(field(3));
   for (std::uint32_t x = 0; x < image.width; ++x) {
-    drawColumn(lump, foundation::readLe32(lump, pictureHeaderLayout.size + 4 * std::size_t{x}), x, image);
+    if (!drawColumn(lump, foundation::readLe32(lump, pictureHeaderLayout.size + 4 * std::size_t{x}), x, image)) {
+      return std::nullopt;
+    }
   }
   return image;
 }

@@ -12,25 +12,20 @@ std::optional<Palette> Palette::fromBytes(std::span<const std::uint8_t> bytes) {
   return palette;
 }
 
-Image colourImage(const IndexedImage& indexed, const Palette& palette, bool withOffsets) {
-  // Each index becomes one four-byte copy; uncovered pixels are all zero.
-  std::array<std::array<std::uint8_t, 4>, 256> rgba{};
+RgbaPalette::RgbaPalette(const Palette& palette) {
   for (std::size_t colour = 0; colour < 256; ++colour) {
-    rgba[colour] = {palette.colours[3 * colour], palette.colours[3 * colour + 1], palette.colours[3 * colour + 2],
-                    0xff};
+    rgba_[colour] = {palette.colours[3 * colour], palette.colours[3 * colour + 1], palette.colours[3 * colour + 2],
+                     0xff};
   }
-  Image image;
-  image.width = indexed.width;
-  image.height = indexed.height;
-  image.alpha = true;
-  const std::size_t pixels = indexed.indexes.size();
-  image.bytes.assign(4 * pixels, 0);
-  std::uint8_t* target = image.bytes.data();
-  for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
-    if (indexed.covered[pixel] != 0) std::memcpy(target + 4 * pixel, rgba[indexed.indexes[pixel]].data(), 4);
+}
+
+void RgbaPalette::colour(const std::uint8_t* indexes, const std::uint8_t* covered, std::size_t count,
+                         std::uint8_t* target) const {
+  // Each pixel becomes one four-byte copy, of its colour or of zeros.
+  static constexpr std::array<std::uint8_t, 4> clear{};
+  for (std::size_t pixel = 0; pixel < count; ++pixel) {
+    std::memcpy(target + 4 * pixel, covered[pixel] != 0 ? rgba_[indexes[pixel]].data() : clear.data(), 4);
   }
-  if (withOffsets) image.offsets = ImageOffsets{indexed.leftOffset, indexed.topOffset};
-  return image;
 }
 
 Image colourOpaque(std::span<const std::uint8_t> indexes, std::uint32_t width, std::uint32_t height,

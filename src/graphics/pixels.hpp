@@ -57,9 +57,17 @@ struct Image {
   std::size_t channels() const { return alpha ? 4 : 3; }
 };
 
-// The indexed image in the palette's colours with alpha, 0 where nothing covers;
-// with `withOffsets` its drawing offsets go along.
-Image colourImage(const IndexedImage& indexed, const Palette& palette, bool withOffsets);
+// The colours of a palette as RGBA, for colouring indexed pixels a row at a time.
+class RgbaPalette {
+ public:
+  explicit RgbaPalette(const Palette& palette);
+  // Writes four bytes for each of `count` pixels: the colour of a covered
+  // index, opaque, and 0 where nothing covers.
+  void colour(const std::uint8_t* indexes, const std::uint8_t* covered, std::size_t count, std::uint8_t* target) const;
+
+ private:
+  std::array<std::array<std::uint8_t, 4>, 256> rgba_{};
+};
 
 // Bytes of palette indexes, all opaque, as a `width` x `height` image.
 Image colourOpaque(std::span<const std::uint8_t> indexes, std::uint32_t width, std::uint32_t height,

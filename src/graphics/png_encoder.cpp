@@ -37,8 +37,7 @@ void putBigEndian32(std::int32_t value, png_byte* place) {
 
 // Runs libpng over the rows; false when it reported an error. Only plain values
 // are made between the setjmp and the calls that may return to it.
-bool writeRows(png_structp png, png_infop info, const Image& image, png_bytep* rows,
-               std::vector<std::uint8_t>& target) {
+bool writeRows(png_structp png, png_infop info, const ImageRows& image, std::vector<std::uint8_t>& target) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &target, appendBytes, flushNothing);
   png_set_IHDR(png, info, image.width, image.height, 8, image.alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
@@ -63,7 +62,7 @@ bool writeRows(png_structp png, png_infop info, const Image& image, png_bytep* r
   // level and strategy stay libpng's defaults.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
-  png_write_image(png, rows);
+  for (std::uint32_t row = 0; row < image.height; ++row) png_write_row(png, image.row(row));
   png_write_end(png, info);
   return true;
 }
@@ -84,23 +83,46 @@ std::vector<std::uint8_t> withoutOffsets(std::span<const std::uint8_t> png) {
   return without;
 }
 
-std::vector<std::uint8_t> encodePng(const Image& image) {
-  std::vector<png_bytep> rows(image.height);
-  const std::size_t stride = image.channels() * image.width;
-  // libpng takes the rows as writable pointers but only reads them.
-  auto* pixels = const_cast<std::uint8_t*>(image.bytes.data());
-  for (std::uint32_t row = 0; row < image.height; ++row) rows[row] = pixels + stride * row;
+std::vector<std::uint8_t> encodePng(const ImageRows& image) {
   std::vector<std::uint8_t> png;
-  png.reserve(image.bytes.size() / 2 + 1024);
-
+  png.reserve(image.expectedBytes + 1024);
   png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, ignoreWarning);
   if (writer == nullptr) throw std::bad_alloc();
   png_infop info = png_create_info_struct(writer);
-  const bool written = info != nullptr && writeRows(writer, info, image, rows.data(), png);
+  const bool written = info != nullptr && writeRows(writer, info, image, png);
   png_destroy_write_struct(&writer, info != nullptr ? &info : nullptr);
   // Every call above is given valid values, so only memory can fail.
   if (!written) throw std::bad_alloc();
   return png;
+}
+
+std::vector<std::uint8_t> encodePng(const Image& image) {
+  const std::size_t stride = image.channels() * image.width;
+  const std::uint8_t* const pixels = image.bytes.data();
+  return encodePng(ImageRows{.width = image.width,
+                             .height = image.height,
+                             .alpha = image.alpha,
+                             .offsets = image.offsets,
+                             .expectedBytes = image.bytes.size() / 2,
+                             .row = [pixels, stride](std::uint32_t row) { return pixels + stride * row; }});
+}
+
+std::vector<std::uint8_t> encodePng(const IndexedImage& indexed, const Palette& palette, bool withOffsets) {
+  const RgbaPalette colours(palette);
+  std::vector<std::uint8_t> coloured(4 * std::size_t{indexed.width});
+  std::optional<ImageOffsets> offsets;
+  if (withOffsets) offsets = ImageOffsets{indexed.leftOffset, indexed.topOffset};
+  return encodePng(ImageRows{.width = indexed.width,
+                             .height = indexed.height,
+                             .alpha = true,
+                             .offsets = offsets,
+                             .expectedBytes = 2 * indexed.indexes.size(),
+                             .row = [&](std::uint32_t row) {
+                               const std::size_t first = std::size_t{row} * indexed.width;
+                               colours.colour(indexed.indexes.data() + first, indexed.covered.data() + first,
+                                              indexed.width, coloured.data());
+                               return coloured.data();
+                             }});
 }
 
 }  // namespace lumpwright::graphics

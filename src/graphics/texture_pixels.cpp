@@ -1,8 +1,11 @@
 #include "graphics/texture_pixels.hpp"
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 #include "foundation/bytes.hpp"
+#include "graphics/png_encoder.hpp"
 
 namespace lumpwright::graphics {
 
@@ -13,7 +16,7 @@ constexpr std::size_t placementSize = 10;
 constexpr std::size_t patchNameSize = 8;
 
 // The part of a patch with its top left corner at (x, y) that falls inside
-// the texture: columns and rows of the patch.
+// an image of `width` x `height`: columns and rows of the patch.
 struct Clip {
   int firstColumn;
   int lastColumn;
@@ -26,9 +29,9 @@ struct Clip {
   }
 };
 
-Clip clipOf(const IndexedImage& patch, int x, int y, const IndexedImage& texture) {
-  return {std::max(0, -x), std::min<int>(static_cast<int>(patch.width), static_cast<int>(texture.width) - x),
-          std::max(0, -y), std::min<int>(static_cast<int>(patch.height), static_cast<int>(texture.height) - y)};
+Clip clipOf(const IndexedImage& patch, int x, int y, std::uint32_t width, std::uint32_t height) {
+  return {std::max(0, -x), std::min<int>(static_cast<int>(patch.width), static_cast<int>(width) - x), std::max(0, -y),
+          std::min<int>(static_cast<int>(patch.height), static_cast<int>(height) - y)};
 }
 
 // Draws the clipped part of `patch` onto `texture` with its top left corner at (x, y).
@@ -50,6 +53,18 @@ void drawPatch(const IndexedImage& patch, int x, int y, const Clip& clip, Indexe
     }
   }
 }
+
+// Draws the patch onto `image`, which holds the texture's rows from `firstRow`.
+void drawPlaced(const PlacedPatch& placed, std::uint32_t firstRow, IndexedImage& image) {
+  const int y = placed.y - static_cast<int>(firstRow);
+  const Clip clip = clipOf(*placed.image, placed.x, y, image.width, image.height);
+  if (!clip.empty()) drawPatch(*placed.image, placed.x, y, clip, image);
+}
+
+std::size_t bytesOf(const IndexedImage& image) { return image.indexes.size() + image.covered.size(); }
+
+// The pixels of a band that encodeTexture draws at a time: a megabyte.
+constexpr std::size_t bandPixels = std::size_t{1} << 19;
 
 // The pixels of a patch of the largest width and height that pass the picture check.
 constexpr std::uint64_t largestPatchPixels = std::uint64_t{4096} * 4096;
@@ -100,23 +115,89 @@ std::uint64_t textureDrawingLimit(const TextureDefinition& texture) {
   return std::max<std::uint64_t>(16 * std::uint64_t{texture.width} * texture.height, 2 * largestPatchPixels);
 }
 
-std::optional<IndexedImage> composeTexture(const TextureDefinition& texture,
-                                           const std::function<FetchedPatch(std::uint16_t patchNumber)>& patchOf) {
+std::optional<TextureDrawing> drawTexture(const TextureDefinition& texture,
+                                          const std::function<FetchedPatch(std::uint16_t patchNumber)>& patchOf) {
   const std::uint64_t limit = textureDrawingLimit(texture);
   std::uint64_t steps = 0;
-  IndexedImage image(texture.width, texture.height);
+  TextureDrawing drawing;
+  drawing.width = texture.width;
+  drawing.height = texture.height;
+  const std::uint64_t pixels = std::uint64_t{texture.width} * texture.height;
+  const std::size_t wholeBytes = 2 * static_cast<std::size_t>(pixels);
+  std::unordered_set<const IndexedImage*> held;
+  std::unordered_set<std::uint16_t> missing;
   for (const PatchPlacement& placement : texture.patches) {
-    const FetchedPatch patch = patchOf(placement.patchNumber);
-    if (patch.steps > limit - steps) return std::nullopt;
+    FetchedPatch patch = patchOf(placement.patchNumber);
+    if (patch.withheld || patch.steps > limit - steps) return std::nullopt;
     steps += patch.steps;
-    if (patch.image == nullptr) continue;
-    const Clip clip = clipOf(*patch.image, placement.originX, placement.originY, image);
+    if (!patch.image) {
+      if (missing.insert(placement.patchNumber).second) drawing.missing.push_back(placement.patchNumber);
+      continue;
+    }
+    const Clip clip = clipOf(*patch.image, placement.originX, placement.originY, texture.width, texture.height);
     if (clip.empty()) continue;
     if (clip.pixels() > limit - steps) return std::nullopt;
     steps += clip.pixels();
-    drawPatch(*patch.image, placement.originX, placement.originY, clip, image);
+    drawing.coveredAtMost = std::min(pixels, drawing.coveredAtMost + clip.pixels());
+    PlacedPatch placed{std::move(patch.image), placement.originX, placement.originY};
+    if (drawing.whole) {
+      drawPlaced(placed, 0, *drawing.whole);
+      continue;
+    }
+    if (held.insert(placed.image.get()).second) drawing.heldBytes += bytesOf(*placed.image);
+    drawing.heldBytes += sizeof(PlacedPatch);
+    drawing.patches.push_back(std::move(placed));
+    // Patches that hold more than the texture itself are drawn onto it at
+    // once, and so is every later one, as it comes.
+    if (drawing.heldBytes > wholeBytes) {
+      drawing.whole.emplace(texture.width, texture.height);
+      for (const PlacedPatch& earlier : drawing.patches) drawPlaced(earlier, 0, *drawing.whole);
+      drawing.patches = {};
+      drawing.heldBytes = wholeBytes;
+    }
   }
-  return image;
+  return drawing;
+}
+
+void drawTextureRows(const TextureDrawing& texture, std::uint32_t firstRow, IndexedImage& band) {
+  if (texture.whole) {
+    const std::size_t first = std::size_t{firstRow} * texture.width;
+    const std::size_t count = band.indexes.size();
+    std::copy_n(texture.whole->indexes.begin() + static_cast<std::ptrdiff_t>(first), count, band.indexes.begin());
+    std::copy_n(texture.whole->covered.begin() + static_cast<std::ptrdiff_t>(first), count, band.covered.begin());
+    return;
+  }
+  std::fill(band.indexes.begin(), band.indexes.end(), 0);
+  std::fill(band.covered.begin(), band.covered.end(), 0);
+  for (const PlacedPatch& placed : texture.patches) drawPlaced(placed, firstRow, band);
+}
+
+std::vector<std::uint8_t> encodeTexture(const TextureDrawing& texture, const Palette& palette) {
+  const RgbaPalette colours(palette);
+  const std::uint32_t bandRows =
+      std::clamp<std::uint32_t>(static_cast<std::uint32_t>(bandPixels / std::max<std::uint32_t>(1, texture.width)), 1,
+                                std::max<std::uint32_t>(1, texture.height));
+  IndexedImage band;
+  std::uint32_t bandStart = 0;
+  std::vector<std::uint8_t> coloured(4 * std::size_t{texture.width});
+  const std::uint64_t pixels = std::uint64_t{texture.width} * texture.height;
+  return encodePng(ImageRows{.width = texture.width,
+                             .height = texture.height,
+                             .alpha = true,
+                             .offsets = std::nullopt,
+                             .expectedBytes = static_cast<std::size_t>(2 * texture.coveredAtMost + pixels / 128),
+                             .row = [&](std::uint32_t row) {
+                               if (row >= bandStart + band.height) {
+                                 bandStart = row;
+                                 const std::uint32_t rows = std::min(bandRows, texture.height - row);
+                                 if (band.height != rows) band = IndexedImage(texture.width, rows);
+                                 drawTextureRows(texture, row, band);
+                               }
+                               const std::size_t first = std::size_t{row - bandStart} * texture.width;
+                               colours.colour(band.indexes.data() + first, band.covered.data() + first, texture.width,
+                                              coloured.data());
+                               return coloured.data();
+                             }});
 }
 
 }  // namespace lumpwright::graphics

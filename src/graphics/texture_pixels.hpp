@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -34,11 +35,13 @@ std::vector<TextureDefinition> readTextureDefinitions(std::span<const std::uint8
 // The names of a PNAMES lump, as many as the lump holds whole.
 std::vector<foundation::String> readPatchNames(std::span<const std::uint8_t> lump);
 
-// A drawn patch for a texture, none when there is none to draw, and the pixels
-// it took to draw it now (0 when it was drawn before).
+// A drawn patch for a texture, none when there is none to draw; the pixels
+// drawing it takes for the texture (0 when it was drawn for the texture
+// before); and whether it is withheld, which stops the drawing of the texture.
 struct FetchedPatch {
-  const IndexedImage* image = nullptr;
+  std::shared_ptr<const IndexedImage> image;
   std::uint64_t steps = 0;
+  bool withheld = false;
 };
 
 // The most pixels that drawing the texture may take: those of each patch that
@@ -48,11 +51,45 @@ struct FetchedPatch {
 // 8192 x 8192 texture would take 10^12.
 std::uint64_t textureDrawingLimit(const TextureDefinition& texture);
 
-// Draws the texture: each patch at its origin, in the order of the definition,
-// later ones over earlier ones, clipped to the texture. `patchOf` gives the
-// drawn patch of a PNAMES number. Nothing when the drawing would take more
-// pixels than textureDrawingLimit.
-std::optional<IndexedImage> composeTexture(const TextureDefinition& texture,
-                                           const std::function<FetchedPatch(std::uint16_t patchNumber)>& patchOf);
+// One patch on a texture, with its top left corner at (x, y).
+struct PlacedPatch {
+  std::shared_ptr<const IndexedImage> image;
+  int x = 0;
+  int y = 0;
+};
+
+// A texture ready to be drawn a band of rows at a time: the patches that show
+// on it, in the order of the definition; or, when those would hold more memory
+// than the drawn texture, the texture drawn whole.
+struct TextureDrawing {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<PlacedPatch> patches;
+  std::optional<IndexedImage> whole;
+  // The PNAMES numbers of the placements that have no patch to draw, each once.
+  std::vector<std::uint16_t> missing;
+  // The memory that the patches or the whole texture hold.
+  std::size_t heldBytes = 0;
+  // The pixels that patches cover at most.
+  std::uint64_t coveredAtMost = 0;
+};
+
+// Prepares the texture: each patch at its origin, in the order of the
+// definition, later ones over earlier ones, clipped to the texture. `patchOf`
+// gives the drawn patch of a PNAMES number. Nothing when the drawing would take
+// more pixels than textureDrawingLimit, or a patch is withheld.
+std::optional<TextureDrawing> drawTexture(const TextureDefinition& texture,
+                                          const std::function<FetchedPatch(std::uint16_t patchNumber)>& patchOf);
+
+// Draws the rows of the texture from `firstRow` into `band`, an image of the
+// texture's width and as many rows as are wanted.
+void drawTextureRows(const TextureDrawing& texture, std::uint32_t firstRow, IndexedImage& band);
+
+// The texture coloured as encodePng colours an indexed image, without offsets,
+// drawn a band of rows at a time: the PNG holds most of the memory it takes.
+// So --png-all encodes large textures side by side: 24 empty ones of 8192 x
+// 8192 take 2.6 s and 26 MiB on 15 processors (farm-bench), where whole RGBA
+// images, one at a time for the memory they took, took 35 s and 521 MiB.
+std::vector<std::uint8_t> encodeTexture(const TextureDrawing& texture, const Palette& palette);
 
 }  // namespace lumpwright::graphics

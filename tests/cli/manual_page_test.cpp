@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -127,7 +128,9 @@ TEST(ManualPage, ListsEveryExitStatusOfTheProgram) {
 
 // The page describes the options that the program's own --help lists, no more
 // and no fewer, and the program takes each: alone, it gives status 0 and
-// begins its output with the program's title.
+// begins its output with the program's title, or, for an option of the image
+// commands, which needs a WAD file, refuses it as any wrong command line of
+// theirs: status 1 and one line on standard error that names the option.
 TEST(ManualPage, ListsTheOptionsThatTheProgramTakes) {
   const std::map<std::string, std::string> paragraphs = taggedParagraphs(linesOf(readFile(manualPage)), ".SS Options");
   std::set<std::string> pageOptions;
@@ -155,6 +158,13 @@ TEST(ManualPage, ListsTheOptionsThatTheProgramTakes) {
   for (const std::string& option : pageOptions) {
     SCOPED_TRACE(option);
     const RunResult run = runLumpwright({option});
+    if (option == "--png" || option == "--png-all" || option == "--palette" || option == "--texture") {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err.find(option + " "), std::string::npos) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      continue;
+    }
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(startsWith(run.out, std::string(driver::programTitle) + "\n"));
   }

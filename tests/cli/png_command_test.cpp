@@ -168,28 +168,51 @@ TEST(PngCommand, PaletteTakesTheColoursFromAnotherWad) {
   EXPECT_EQ(result.image.at(0, 0), colour(10));
 }
 
+// Three of the largest patches drawn for one small texture, COSTLY, are more
+// drawing than it may take; two of them, for FIRST, before it, are not.
+Bytes costlyWad() {
+  const Bytes largest = pictureLump(4096, 4096, 0, 0, std::vector<std::vector<Post>>(4096));
+  return WadBuilder()
+      .lump("PLAYPAL", testPalette())
+      .marker("P_START")
+      .lump("BIG1", largest)
+      .lump("BIG2", largest)
+      .lump("BIG3", largest)
+      .marker("P_END")
+      .lump("TEXTURE1",
+            textureLump({{"FIRST", 1, 1, {{1, 0, 0}, {1, 0, 1}}}, {"COSTLY", 1, 1, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}}}))
+      .lump("PNAMES", patchNamesLump({"BIG1", "BIG2", "BIG3"}))
+      .build();
+}
+
 TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
   const std::string wad = writeTempFile(imageWad());
   const std::string without = writeTempFile(imageWad(false));
-  // Three of the largest patches drawn for one small texture are more drawing than it may take.
-  const Bytes largest = pictureLump(4096, 4096, 0, 0, std::vector<std::vector<Post>>(4096));
-  const std::string costly =
-      writeTempFile(WadBuilder()
-                        .lump("PLAYPAL", testPalette())
-                        .marker("P_START")
-                        .lump("BIG1", largest)
-                        .lump("BIG2", largest)
-                        .lump("BIG3", largest)
-                        .marker("P_END")
-                        .lump("TEXTURE1", textureLump({{"COSTLY", 1, 1, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}}}))
-                        .lump("PNAMES", patchNamesLump({"BIG1", "BIG2", "BIG3"}))
-                        .build());
+  const std::string costly = writeTempFile(costlyWad());
+  // A sprite whose last post runs past the end of its lump, which the picture check does not read.
+  Bytes cut = pictureLump(1, 4, 0, 0, {{{0, {1}}, {2, {2, 3}}}});
+  cut.resize(cut.size() - 2);
+  const std::string damaged = writeTempFile(
+      WadBuilder().lump("PLAYPAL", testPalette()).marker("S_START").lump("CUTPOST", cut).marker("S_END").build());
+  const Bytes picture = pictureLump(1, 1, 0, 0, {{{0, {1}}}});
+  const std::string shortPalette =
+      writeTempFile(WadBuilder().lump("PLAYPAL", Bytes(100, 7)).lump("TROOA1", picture).build());
+  const std::string cutPalette = writeTempFile(WadBuilder().rawEntry("PLAYPAL", 0, 768).build());
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const std::vector<Case> cases = {
       {{"--png", wad, "things"}, "THINGS is a map lump, not a picture\n"},
+      {{"--png", damaged, "cutpost"}, "CUTPOST is not a valid picture: its posts run past the end of the lump\n"},
+      {{"--png", shortPalette, "trooa1"},
+       shortPalette +
+           " has a PLAYPAL of 100 bytes, too short for a palette of 768 bytes; give the colours with --palette WAD\n"},
+      {{"--png", "--palette", shortPalette, wad, "trooa1"},
+       shortPalette + " has a PLAYPAL of 100 bytes, too short for a palette of 768 bytes to take the colours from\n"},
+      {{"--png", "--palette", cutPalette, wad, "trooa1"},
+       cutPalette +
+           " has a PLAYPAL that the file cuts to 28 bytes, too short for a palette to take the colours from\n"},
       {{"--png", wad, "texture1"}, "TEXTURE1 is a texture table, not a picture\n"},
       {{"--png", wad, "nosuch"}, "nosuch is not in " + wad + "\n"},
       {{"--png", wad, "huge"}, "HUGE is 9000 x 10 pixels, more than the largest image of 8192 x 8192\n"},
@@ -206,6 +229,11 @@ TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
       {{"--png", wad + "\xc3\xa9\t", "trooa1"}, "error opening input file " + wad + "\xc3\xa9\\x09\n"},
       {{"--png", wad, "jos\xc3\xa9\x1b"}, "jos\xc3\xa9\\x1b is not in " + wad + "\n"},
       {{"--png", wad}, "--png needs a WAD file and a name\n"},
+      // An option alone is a command line as wrong as any other.
+      {{"--png"}, "--png needs a WAD file and a name\n"},
+      {{"--png-all"}, "--png-all needs a WAD file and a folder\n"},
+      {{"--palette"}, "--palette needs the WAD file to take the colours from\n"},
+      {{"--texture"}, "--palette and --texture go with --png or --png-all\n"},
       {{"--png-all", wad}, "--png-all needs a WAD file and a folder\n"},
       {{"--png", "--palette"}, "--palette needs the WAD file to take the colours from\n"},
       {{"--texture", wad, "trooa1"}, "--palette and --texture go with --png or --png-all\n"},
@@ -262,7 +290,7 @@ TEST(PngAll, WritesEveryPictureFlatAndTextureWithASummary) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, folder +
                             ": 5 pictures, 1 flats and 2 textures written; 1 shadowed by a later one of the same "
-                            "name; 3 not drawn\n");
+                            "name; 3 not drawn; 0 written with a patch missing\n");
   EXPECT_EQ(result.err,
             "BADPIC is not a valid picture; not written\n"
             "ODDFLAT is a flat of 100 bytes; flats are 4096, 8192, 16384 or 65536 bytes; not written\n"
@@ -312,7 +340,10 @@ TEST(PngAll, ImagesOfTheSamePixelsAreTheBytesThatDrawingEachGives) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, folder +
                             ": 3 pictures, 0 flats and 8 textures written; 1 shadowed by a later one of the same "
-                            "name; 1 not drawn\n");
+                            "name; 1 not drawn; 1 written with a patch missing\n");
+  EXPECT_EQ(result.err,
+            "NOTPIC is not a valid picture; not written\n"
+            "NONE lacks patch NOTPIC; written without it\n");
   for (const char* name : {"SHADOWED", "WHOLE", "WIDER", "MOVED", "TWICE", "NONE", "AGAIN", "OFCOPY"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(readFile(folder + "/textures/" + name + ".png"), runLumpwright({"--png", "--texture", wad, name}).out);
@@ -325,12 +356,107 @@ TEST(PngAll, ImagesOfTheSamePixelsAreTheBytesThatDrawingEachGives) {
   EXPECT_TRUE(decodePng(readFile(folder + "/textures/WHOLE.png")).chunk("grAb").empty());
 }
 
+TEST(PngAll, NamesWhatItCannotDrawAndTheTexturesWrittenWithoutAPatch) {
+  Bytes cut = pictureLump(1, 4, 0, 0, {{{0, {1}}, {2, {2, 3}}}});
+  cut.resize(cut.size() - 1);  // the end marker
+  const std::string wad =
+      writeTempFile(WadBuilder()
+                        .lump("PLAYPAL", testPalette())
+                        .marker("S_START")
+                        .lump("CUTPOST", cut)
+                        .marker("S_END")
+                        .marker("P_START")
+                        .lump("WALL1", pictureLump(2, 2, 0, 0, {{{0, {20, 21}}}, {{0, {22}}}}))
+                        .marker("P_END")
+                        .lump("TEXTURE1", textureLump({{"PARTLY", 2, 2, {{0, 0, 1}, {0, 0, 0}, {1, 1, 5}, {0, 0, 1}}},
+                                                       {"GONE", 2, 2, {{0, 0, 1}}},
+                                                       {"WHOLE", 2, 2, {{0, 0, 0}, {1, 0, 0}}}}))
+                        .lump("PNAMES", patchNamesLump({"WALL1", "NOWHERE"}))
+                        .build());
+  const std::string folder = newTempFolder() + "/images";
+  const RunResult result = runLumpwright({"--png-all", wad, folder});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, folder +
+                            ": 1 pictures, 0 flats and 3 textures written; 0 shadowed by a later one of the same "
+                            "name; 1 not drawn; 2 written with a patch missing\n");
+  EXPECT_EQ(result.err,
+            "CUTPOST is not a valid picture: its posts run past the end of the lump; not written\n"
+            "PARTLY lacks patches NOWHERE and number 5 of PNAMES; written without them\n"
+            "GONE lacks patch NOWHERE; written without it\n");
+  EXPECT_FALSE(fs::exists(folder + "/pictures/CUTPOST.png"));
+  // Drawn with the patches it has, and --png says the same.
+  const DecodedPng partly = decodePng(readFile(folder + "/textures/PARTLY.png"));
+  EXPECT_EQ(partly.at(0, 0), colour(20));
+  EXPECT_EQ(partly.at(1, 0), colour(22));
+  EXPECT_TRUE(decodePng(readFile(folder + "/textures/GONE.png")).valid);
+  const RunResult one = runLumpwright({"--png", wad, "partly"});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.out, readFile(folder + "/textures/PARTLY.png"));
+  EXPECT_EQ(one.err, "PARTLY lacks patches NOWHERE and number 5 of PNAMES; written without them\n");
+}
+
+TEST(PngAll, TexturesTakeThePatchesTheFileLacksFromThePaletteWad) {
+  const std::string iwad = writeTempFile(WadBuilder()
+                                             .lump("PLAYPAL", testPalette())
+                                             .marker("P_START")
+                                             .lump("WALL1", pictureLump(1, 1, 0, 0, {{{0, {20}}}}))
+                                             .lump("WALL2", pictureLump(1, 1, 0, 0, {{{0, {30}}}}))
+                                             .marker("P_END")
+                                             .lump("PNAMES", patchNamesLump({"WALL2", "WALL1"}))
+                                             .build(),
+                                         "iwad.wad");
+  // The file's own entry of a name wins, and its own PNAMES when it has one.
+  const Bytes textures = textureLump({{"TEXA", 1, 1, {{0, 0, 0}}}, {"TEXB", 1, 1, {{0, 0, 1}}}});
+  const std::string withNames = writeTempFile(WadBuilder()
+                                                  .lump("TEXTURE1", textures)
+                                                  .lump("PNAMES", patchNamesLump({"WALL1", "WALL2"}))
+                                                  .lump("WALL2", pictureLump(1, 1, 0, 0, {{{0, {40}}}}))
+                                                  .build(),
+                                              "names.wad");
+  const std::string withoutNames = writeTempFile(WadBuilder().lump("TEXTURE1", textures).build(), "nonames.wad");
+  struct Case {
+    std::string wad;
+    std::vector<int> texa;
+    std::vector<int> texb;
+  };
+  for (const Case& c : {Case{withNames, colour(20), colour(40)}, Case{withoutNames, colour(30), colour(20)}}) {
+    SCOPED_TRACE(c.wad);
+    const std::string folder = newTempFolder() + "/images";
+    const RunResult result = runLumpwright({"--png-all", "--palette", iwad, c.wad, folder});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("2 textures written; 0 shadowed by a later one of the same name; 0 not drawn; 0 "
+                              "written with a patch missing\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(decodePng(readFile(folder + "/textures/TEXA.png")).at(0, 0), c.texa);
+    EXPECT_EQ(decodePng(readFile(folder + "/textures/TEXB.png")).at(0, 0), c.texb);
+    EXPECT_EQ(runLumpwright({"--png", "--palette", iwad, c.wad, "texb"}).out, readFile(folder + "/textures/TEXB.png"));
+  }
+}
+
+TEST(PngAll, ATextureTakesTheDrawingThatPngWeighsForIt) {
+  // FIRST draws BIG1 and BIG2 before COSTLY needs them again: COSTLY takes the
+  // same drawing all the same, and is refused as --png refuses it.
+  const std::string wad = writeTempFile(costlyWad());
+  const std::string folder = newTempFolder() + "/images";
+  const RunResult result = runLumpwright({"--png-all", wad, folder});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, folder +
+                            ": 3 pictures, 0 flats and 1 textures written; 0 shadowed by a later one of the same "
+                            "name; 1 not drawn; 0 written with a patch missing\n");
+  EXPECT_EQ(result.err, "COSTLY takes more drawing than 33554432 patch pixels; not written\n");
+  EXPECT_EQ(runLumpwright({"--png", wad, "first"}).out, readFile(folder + "/textures/FIRST.png"));
+}
+
 TEST(PngAll, NamesAreEscapedAndNothingIsWrittenThroughALink) {
   const Bytes picture = pictureLump(1, 1, 0, 0, {{{0, {1}}}});
   const std::string wad = writeTempFile(WadBuilder()
                                             .lump("PLAYPAL", testPalette())
                                             .marker("S_START")
                                             .lump("A/B%\\\x01\x7f", picture)
+                                            .lump("*?:<>|\"", picture)
+                                            .lump("con", picture)
                                             .lump("LINKED", picture)
                                             .lump("HARD", picture)
                                             .marker("S_END")
@@ -345,7 +471,8 @@ TEST(PngAll, NamesAreEscapedAndNothingIsWrittenThroughALink) {
   const RunResult result = runLumpwright({"--png-all", wad, folder});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(readFile(outside), "keep");
-  for (const char* file : {"LINKED.png", "HARD.png", "A%2FB%25%5C%01%7F.png"}) {
+  for (const char* file :
+       {"LINKED.png", "HARD.png", "A%2FB%25%5C%01%7F.png", "%2A%3F%3A%3C%3E%7C%22.png", "%63on.png"}) {
     SCOPED_TRACE(file);
     const fs::path path = fs::path(folder) / "pictures" / file;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
@@ -363,6 +490,57 @@ TEST(PngAll, NamesAreEscapedAndNothingIsWrittenThroughALink) {
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, linked + "/pictures is not a folder\n");
   EXPECT_TRUE(fs::is_empty(place + "/elsewhere"));
+}
+
+// The files of a folder, but the temporary ones too.
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& file : fs::directory_iterator(folder)) files.push_back(file.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(PngAll, AFileCutByTheFileSizeLimitIsNeitherLeftNorTakenForWritten) {
+  // NOISE's PNG is some 26 kB, past the limit of 16 blocks; DOT's is far below it.
+  ByteWriter pixels;
+  std::uint32_t seed = 1;
+  for (int pixel = 0; pixel < 128 * 128; ++pixel) {
+    seed = seed * 1103515245 + 12345;
+    pixels.u8(seed >> 24);
+  }
+  std::vector<std::vector<Post>> columns(128);
+  for (int x = 0; x < 128; ++x) {
+    const auto first = pixels.bytes().begin() + 128 * x;
+    columns[static_cast<std::size_t>(x)] = {{0, Bytes(first, first + 128)}};
+  }
+  const std::string wad = writeTempFile(WadBuilder()
+                                            .lump("PLAYPAL", testPalette())
+                                            .marker("S_START")
+                                            .lump("DOT", pictureLump(1, 1, 0, 0, {{{0, {1}}}}))
+                                            .lump("NOISE", pictureLump(128, 128, 0, 0, columns))
+                                            .marker("S_END")
+                                            .build());
+  const std::string folder = newTempFolder() + "/images";
+  // Writes past the limit then fail with EFBIG, as they do once SIGXFSZ is ignored.
+  const std::string limited = "ulimit -f 16; trap '' XFSZ; ";
+  const RunResult cut = runLumpwright({"--png-all", wad, folder}, limited);
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.out, "");
+  EXPECT_EQ(cut.err, "cannot write " + folder + "/pictures/NOISE.png: File too large\n");
+  for (const std::string& file : filesIn(folder + "/pictures")) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(file, "DOT.png");
+    EXPECT_TRUE(decodePng(readFile(folder + "/pictures/" + file)).valid);
+  }
+
+  // Over a file of the name, the file stays as it was.
+  { std::ofstream(folder + "/pictures/NOISE.png") << "before"; }
+  const RunResult over = runLumpwright({"--png-all", wad, folder}, limited);
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(over.err, cut.err);
+  EXPECT_EQ(filesIn(folder + "/pictures"), (std::vector<std::string>{"DOT.png", "NOISE.png"}));
+  EXPECT_EQ(readFile(folder + "/pictures/NOISE.png"), "before");
+  EXPECT_GT(runLumpwright({"--png", wad, "noise"}).out.size(), 16384u);
 }
 
 TEST(PngAll, ShowsProgressOnlyOnATerminal) {

@@ -24,7 +24,7 @@ TEST(PngFreedoom, PicturesFlatsAndTexturesMatchAnIndependentDecoding) {
   EXPECT_EQ(written.err, "");
   EXPECT_EQ(written.out, folder +
                              ": 2783 pictures, 233 flats and 903 textures written; 0 shadowed by a later one of the "
-                             "same name; 0 not drawn\n");
+                             "same name; 0 not drawn; 0 written with a patch missing\n");
   const RunResult compared =
       runShell("/usr/bin/python3 " + shellQuote(std::string(LUMPWRIGHT_SOURCE_DIR) + "/tests/cli/compare_png_omg.py") +
                " " + shellQuote(wad) + " " + shellQuote(folder) + " 10");

@@ -30,6 +30,30 @@ TEST(EscapedName, EscapesEveryByteOutsideBlankToTilde) {
   for (const Case& c : cases) EXPECT_EQ(EscapedName(c.name).view(), c.shown) << c.shown;
 }
 
+TEST(FileNameOf, EscapesWhatSomeFileSystemRefuses) {
+  struct Case {
+    std::string_view name;
+    std::string_view file;
+  };
+  const Case cases[] = {
+      {"STARTAN3", "STARTAN3"},
+      {"VILE\\1", "VILE%5C1"},
+      {"A/B%", "A%2FB%25"},
+      {"*?:<>|\"", "%2A%3F%3A%3C%3E%7C%22"},
+      {"\x01\x7f\xe9 ", "%01%7F%E9 "},
+      // Devices that Windows keeps in every folder, in any case and before any dot.
+      {"CON", "%43ON"},
+      {"nul", "%6Eul"},
+      {"Aux.1", "%41ux.1"},
+      {"COM1", "%43OM1"},
+      {"lpt9 ", "%6Cpt9 "},
+      {"CONSOLE", "CONSOLE"},
+      {"COM0", "COM0"},
+      {"ACON", "ACON"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fileNameOf(c.name), c.file) << c.name;
+}
+
 // What the writer makes of `pieces`, written one after another.
 std::string written(const std::vector<std::string_view>& pieces, LineEnds lineEnds = LineEnds::Kept) {
   return lumpwright::testing::captureOutput([&] {

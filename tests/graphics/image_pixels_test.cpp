@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "graphics/flat_pixels.hpp"
 #include "graphics/palette_sheets.hpp"
+#include "graphics/picture.hpp"
 #include "graphics/picture_pixels.hpp"
+#include "graphics/png_encoder.hpp"
 #include "graphics/texture_pixels.hpp"
 #include "support/image_lumps.hpp"
 #include "support/run_guarded.hpp"
@@ -40,8 +45,6 @@ TEST(PicturePixels, PostsDrawAtTheirRowsAndLeaveTheRestUncovered) {
     Bytes lump;
     std::string expected;
   };
-  Bytes cutPost = pictureLump(1, 4, 0, 0, {{{0, {1}}, {2, {2, 3}}}});
-  cutPost.resize(cutPost.size() - 2);  // the byte after the pixels and the end marker
   const std::vector<Case> cases = {
       {"posts with gaps, a column without posts", pictureLump(3, 4, 0, 0, {{{0, {1, 2}}}, {{1, {3}}, {3, {4}}}, {}}),
        "1..\n23.\n...\n.4.\n"},
@@ -49,7 +52,6 @@ TEST(PicturePixels, PostsDrawAtTheirRowsAndLeaveTheRestUncovered) {
        ".\n.\n5\n6\n7\n.\n"},
       {"a post longer than the picture is clipped", pictureLump(1, 2, 0, 0, {{{1, {7, 8, 9}}}}), ".\n7\n"},
       {"posts below the picture draw nothing", pictureLump(1, 2, 0, 0, {{{0, {1}}, {5, {2}}}}), "1\n.\n"},
-      {"a post that the lump cuts short ends its column", cutPost, "1\n.\n.\n.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,21 +72,91 @@ TEST(PicturePixels, OffsetsAreSignedAndFailedChecksDrawNothing) {
   EXPECT_FALSE(graphics::drawPicture(offsetOutside).has_value());
   EXPECT_FALSE(graphics::drawPicture(pictureLump(0, 1, 0, 0, {})).has_value());
   EXPECT_FALSE(graphics::drawPicture(Bytes{1, 0, 1, 0}).has_value());
+
+  // Posts that run past the end of the lump, where the dump says the data runs
+  // out, in the last column: the check reads the posts of all the others.
+  const Bytes whole = pictureLump(2, 4, 0, 0, {{{0, {1}}}, {{0, {1}}, {2, {2, 3}}}});
+  ASSERT_TRUE(graphics::drawPicture(whole).has_value());
+  const Bytes below = pictureLump(1, 2, 0, 0, {{{0, {1}}, {5, {2}}}});
+  for (const auto& [name, lump, cut] : {std::tuple{"a post cut short", whole, 2}, std::tuple{"no end marker", whole, 1},
+                                        std::tuple{"a post below the picture cut short", below, 3}}) {
+    SCOPED_TRACE(name);
+    const Bytes shortened(lump.begin(), lump.end() - cut);
+    ASSERT_TRUE(graphics::passesPictureCheck(shortened, shortened.size()));
+    EXPECT_FALSE(graphics::drawPicture(shortened).has_value());
+  }
 }
 
-TEST(TexturePixels, PatchesDrawInOrderClippedToTheTexture) {
-  const IndexedImage square = *graphics::drawPicture(pictureLump(2, 2, 9, 9, {{{0, {1, 1}}}, {{0, {1, 1}}}}));
-  const IndexedImage holed = *graphics::drawPicture(pictureLump(2, 3, 0, 0, {{{0, {2, 2, 2}}}, {{0, {2}}, {2, {2}}}}));
-  graphics::TextureDefinition texture;
-  texture.width = 4;
-  texture.height = 3;
+// The texture drawn, as one band of all its rows; none past its limit.
+std::optional<IndexedImage> drawWhole(const graphics::TextureDefinition& texture,
+                                      const std::function<graphics::FetchedPatch(std::uint16_t)>& patchOf) {
+  const auto drawing = graphics::drawTexture(texture, patchOf);
+  if (!drawing) return std::nullopt;
+  IndexedImage image(drawing->width, drawing->height);
+  graphics::drawTextureRows(*drawing, 0, image);
+  return image;
+}
+
+std::shared_ptr<const IndexedImage> shared(const IndexedImage& image) {
+  return std::make_shared<const IndexedImage>(image);
+}
+
+TEST(TexturePixels, PatchesDrawInOrderClippedToTheTextureInAnyBand) {
+  const auto square = shared(*graphics::drawPicture(pictureLump(2, 2, 9, 9, {{{0, {1, 1}}}, {{0, {1, 1}}}})));
+  const auto holed = shared(*graphics::drawPicture(pictureLump(2, 3, 0, 0, {{{0, {2, 2, 2}}}, {{0, {2}}, {2, {2}}}})));
+  // Far larger than the texture and covering none of it: once it is placed,
+  // the texture is drawn whole.
+  const auto large = shared(IndexedImage(128, 128));
   // Patch 2 names no picture; the square's own offsets play no part.
-  texture.patches = {{-1, -1, 0}, {2, 0, 2}, {1, 0, 1}, {2, 1, 0}};
-  const auto drawn = graphics::composeTexture(texture, [&](std::uint16_t number) -> graphics::FetchedPatch {
-    return {number == 0 ? &square : number == 1 ? &holed : nullptr, 0};
-  });
-  ASSERT_TRUE(drawn.has_value());
-  EXPECT_EQ(rows(*drawn), "122.\n.211\n.211\n");
+  const std::vector<graphics::PatchPlacement> placements = {{-1, -1, 0}, {2, 0, 2}, {1, 0, 1}, {2, 1, 0}};
+  std::vector<graphics::PatchPlacement> withLarge = placements;
+  withLarge.insert(withLarge.begin() + 1, {0, 0, 3});
+  const auto patchOf = [&](std::uint16_t number) -> graphics::FetchedPatch {
+    return {number == 0 ? square : number == 1 ? holed : number == 3 ? large : nullptr, 0};
+  };
+  const std::string dots(60, '.');
+  const std::string expected = "122." + dots + "\n.211" + dots + "\n.211" + dots + "\n";
+  for (const auto& [name, patches, whole] :
+       {std::tuple{"patches kept", placements, false}, std::tuple{"drawn whole", withLarge, true}}) {
+    SCOPED_TRACE(name);
+    graphics::TextureDefinition texture;
+    texture.width = 64;
+    texture.height = 3;
+    texture.patches = patches;
+    const auto drawing = graphics::drawTexture(texture, patchOf);
+    ASSERT_TRUE(drawing.has_value());
+    EXPECT_EQ(drawing->whole.has_value(), whole);
+    EXPECT_EQ(drawing->missing, std::vector<std::uint16_t>{2});
+    const auto drawn = drawWhole(texture, patchOf);
+    EXPECT_EQ(rows(*drawn), expected);
+    // Each row alone, as a band of one row, is that row of the whole.
+    std::string byRows;
+    for (std::uint32_t row = 0; row < 3; ++row) {
+      IndexedImage band(64, 1);
+      graphics::drawTextureRows(*drawing, row, band);
+      byRows += rows(band);
+    }
+    EXPECT_EQ(byRows, expected);
+  }
+}
+
+TEST(TexturePixels, ATextureEncodedBandByBandIsTheWholeTexture) {
+  // Bands of 512 rows of this width: patches across the first boundary, on
+  // the last band and clipped at the texture's edges.
+  const auto patch = shared(
+      *graphics::drawPicture(pictureLump(3, 4, 0, 0, {{{0, {1, 2, 3, 4}}}, {{1, {5, 6}}}, {{0, {7}}, {3, {8}}}})));
+  graphics::TextureDefinition texture;
+  texture.width = 1024;
+  texture.height = 1100;
+  texture.patches = {{10, 510, 0}, {11, 511, 0}, {1022, 1097, 0}, {-1, 1023, 0}, {500, -2, 0}};
+  const auto patchOf = [&](std::uint16_t) { return graphics::FetchedPatch{patch, 0}; };
+  graphics::Palette palette;
+  for (std::size_t at = 0; at < palette.colours.size(); ++at) palette.colours[at] = static_cast<std::uint8_t>(at * 7);
+  const auto drawing = graphics::drawTexture(texture, patchOf);
+  ASSERT_TRUE(drawing.has_value());
+  ASSERT_FALSE(drawing->whole.has_value());
+  EXPECT_EQ(graphics::encodeTexture(*drawing, palette),
+            graphics::encodePng(*drawWhole(texture, patchOf), palette, false));
 }
 
 TEST(TexturePixels, DrawingStopsPastItsLimit) {
@@ -99,21 +171,22 @@ TEST(TexturePixels, DrawingStopsPastItsLimit) {
 
   // The patches drawn for the texture and the pixels of each that fall inside
   // it count, up to the limit; placements outside it take nothing.
-  const IndexedImage small(4, 4);
-  const IndexedImage large(4096, 4096);
+  const auto small = shared(IndexedImage(4, 4));
+  const auto large = shared(IndexedImage(4096, 4096));
   const std::uint64_t limit = std::uint64_t{1} << 25;
   struct Case {
     const char* name;
     std::vector<graphics::PatchPlacement> patches;
     std::uint64_t firstDrawing;
+    bool withheld;
     bool drawn;
   };
   const std::vector<Case> cases = {
-      {"up to the limit", {{0, 0, 0}, {1020, 1020, 1}}, limit - 16, true},
-      {"a pixel past it", {{0, 0, 0}, {1020, 1020, 1}, {1023, 1023, 1}}, limit - 16, false},
-      {"a drawing past it", {{0, 0, 0}}, limit + 1, false},
-      {"never drawn again", {{0, 0, 0}}, std::numeric_limits<std::uint64_t>::max(), false},
-      {"outside", std::vector<graphics::PatchPlacement>(1 << 16, {1024, 0, 2}), limit, true},
+      {"up to the limit", {{0, 0, 0}, {1020, 1020, 1}}, limit - 16, false, true},
+      {"a pixel past it", {{0, 0, 0}, {1020, 1020, 1}, {1023, 1023, 1}}, limit - 16, false, false},
+      {"a drawing past it", {{0, 0, 0}}, limit + 1, false, false},
+      {"a patch withheld", {{0, 0, 0}}, 0, true, false},
+      {"outside", std::vector<graphics::PatchPlacement>(1 << 16, {1024, 0, 2}), limit, false, true},
   };
   texture.width = 1024;
   texture.height = 1024;
@@ -121,11 +194,11 @@ TEST(TexturePixels, DrawingStopsPastItsLimit) {
     SCOPED_TRACE(c.name);
     texture.patches = c.patches;
     bool first = true;
-    const auto drawn = graphics::composeTexture(texture, [&](std::uint16_t number) {
+    const auto drawn = graphics::drawTexture(texture, [&](std::uint16_t number) {
       const graphics::FetchedPatch patch{number == 0   ? nullptr
-                                         : number == 1 ? &small
-                                                       : &large,
-                                         first ? c.firstDrawing : 0};
+                                         : number == 1 ? small
+                                                       : large,
+                                         first ? c.firstDrawing : 0, c.withheld};
       first = false;
       return patch;
     });
@@ -170,15 +243,13 @@ TEST(TexturePixels, DamagedLumpsAreReadOnlyInsideTheirBytes) {
   const Bytes picture = pictureLump(3, 4, 1, 2, {{{0, {1, 2}}}, {{1, {3}}, {0, {4, 5}}}, {}});
   const Bytes table = textureLump({{"A", 4, 4, {{-1, -1, 0}, {2, 2, 1}}}, {"B", 2, 2, {{0, 0, 0}}}});
   const Bytes names = patchNamesLump({"P1", "P2"});
-  const IndexedImage patch = *graphics::drawPicture(picture);
+  const auto patch = shared(*graphics::drawPicture(picture));
   const auto compose = [&](const Bytes& bytes, const std::string&) {
     for (const graphics::TextureDefinition& texture : graphics::readTextureDefinitions(bytes)) {
       // Sizes as large as a changed byte makes them are fine; the full range
       // is the export's to refuse.
       if (texture.width > 1024 || texture.height > 1024) continue;
-      const auto drawn = graphics::composeTexture(texture, [&](std::uint16_t) {
-        return graphics::FetchedPatch{&patch, 0};
-      });
+      const auto drawn = drawWhole(texture, [&](std::uint16_t) { return graphics::FetchedPatch{patch, 0}; });
       ASSERT_TRUE(drawn.has_value());
       EXPECT_EQ(drawn->indexes.size(), std::size_t{texture.width} * texture.height);
     }

@@ -44,6 +44,28 @@ TEST(PngEncoder, OffsetsGoInAGrabChunkBeforeThePixels) {
   EXPECT_EQ(graphics::withoutOffsets(graphics::encodePng(image)), graphics::encodePng(image));
 }
 
+TEST(PngEncoder, IndexedImagesAreColouredRowByRowIntoTheSameBytes) {
+  graphics::Palette palette;
+  for (std::size_t colour = 0; colour < 256; ++colour) {
+    palette.colours[3 * colour] = static_cast<std::uint8_t>(colour);
+    palette.colours[3 * colour + 1] = 7;
+    palette.colours[3 * colour + 2] = static_cast<std::uint8_t>(255 - colour);
+  }
+  graphics::IndexedImage indexed(2, 2);
+  indexed.indexes = {5, 9, 200, 1};
+  indexed.covered = {1, 0, 1, 1};
+  indexed.leftOffset = -2;
+  indexed.topOffset = 3;
+  graphics::Image image;
+  image.width = 2;
+  image.height = 2;
+  image.alpha = true;
+  image.bytes = {5, 7, 250, 255, 0, 0, 0, 0, 200, 7, 55, 255, 1, 7, 254, 255};
+  EXPECT_EQ(graphics::encodePng(indexed, palette, false), graphics::encodePng(image));
+  image.offsets = graphics::ImageOffsets{-2, 3};
+  EXPECT_EQ(graphics::encodePng(indexed, palette, true), graphics::encodePng(image));
+}
+
 TEST(PngEncoder, OpaqueImagesAreRgbWithoutOffsets) {
   graphics::Image image;
   image.width = 1;
