@@ -16,6 +16,7 @@
 #include "foundation/string.hpp"
 #include "graphics/flat_pixels.hpp"
 #include "graphics/palette_sheets.hpp"
+#include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
 #include "graphics/picture_pixels.hpp"
 #include "graphics/pixels.hpp"
@@ -256,7 +257,7 @@ class ImageWad {
       namesFrom = base_;
       names = base_->lastNamed("PNAMES");
     }
-    if (names) patchNames_ = graphics::readPatchNames(namesFrom->bytes(*names));
+    if (names) patchNames_ = graphics::decodePatchNames(namesFrom->bytes(*names));
     for (const foundation::String& name : patchNames_) {
       const std::uint64_t key = identify::caselessKey(name.view());
       std::optional<PatchEntry> entry;

@@ -147,7 +147,7 @@ identify::Rendering sourceRendering(const identify::Rendering& rendering, wad::W
   if (rendering.kind == identify::Rendering::PatchNames && lump.length() >= 4) {
     std::array<std::uint8_t, 4> count{};
     if (lump.read(0, count.data(), count.size()) == count.size() &&
-        foundation::readLe32(count, 0) != (lump.length() - 4) / 8)
+        foundation::readLe32(count, 0) != graphics::patchNameRoom(lump.length()))
       return identify::Rendering::Nothing;
   }
   return rendering;

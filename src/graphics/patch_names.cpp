@@ -14,18 +14,16 @@ namespace lumpwright::graphics {
 
 namespace {
 
-constexpr std::uint32_t nameSize = 8;
-
 // One patch name, left-aligned in its column.
 constexpr wad::RecordLayout<1> patchNameLayout{
-    .size = nameSize,
+    .size = patchNameSize,
     .index = {.before = "  (", .title = "// pname\n//   num"},
     .fields = {{
         {.name = "name",
          .offset = 0,
-         .size = nameSize,
+         .size = patchNameSize,
          .shown = wad::Shown::Name,
-         .width = nameSize,
+         .width = patchNameSize,
          .align = wad::Align::Left,
          .title = "name"},
     }},
@@ -34,9 +32,6 @@ static_assert(patchNameLayout.fillsRecord());
 
 // What follows the count on the rendering's first line.
 constexpr std::string_view countWords = " // pname entries follow:";
-
-// The count the lump's length allows, for a lump that holds a count field.
-std::uint32_t expectedCount(const wad::DirEntry& entry) { return (entry.diskLength - 4) / nameSize; }
 
 }  // namespace
 
@@ -48,7 +43,8 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
     return wad::noteLumpPastEnd(lump);
   }
 
-  const std::uint32_t expected = expectedCount(entry);
+  // The count the lump's length allows.
+  const auto expected = static_cast<std::uint32_t>(patchNameRoom(entry.diskLength));
   // Only a count that the file holds whole is checked.
   std::array<std::uint8_t, 4> countBytes{};
   const bool countRead = lump.read(0, countBytes.data(), countBytes.size()) == countBytes.size();
@@ -59,13 +55,13 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
 
   // Only the names that lie whole inside both the lump and the file are shown.
   const std::uint64_t inside = lump.bytesInside();
-  const std::uint64_t namesInside = inside >= 4 ? (inside - 4) / nameSize : 0;
+  const std::uint64_t namesInside = inside >= 4 ? (inside - 4) / patchNameSize : 0;
   const auto shown = static_cast<std::uint32_t>(namesInside < expected ? namesInside : expected);
-  std::array<std::uint8_t, nameSize> field{};
+  std::array<std::uint8_t, patchNameSize> field{};
   {
     foundation::LineWriter line;
     for (std::uint32_t index = 0; index < shown; ++index) {
-      if (lump.read(4 + std::uint64_t{nameSize} * index, field.data(), field.size()) != field.size()) break;
+      if (lump.read(4 + std::uint64_t{patchNameSize} * index, field.data(), field.size()) != field.size()) break;
       wad::writeRow<patchNameLayout>(line, index, field);
     }
   }
@@ -79,11 +75,21 @@ wad::LumpReading readPatchNames(std::span<const std::string_view> lines) {
   if (!names.matched) return names;
   if (!names.error.empty()) return names.failed(names.errorLine + 1, names.error);
   // The count is the names': a name added or taken out changes it.
-  const std::uint64_t count = names.bytes.size() / nameSize;
+  const std::uint64_t count = names.bytes.size() / patchNameSize;
   if (count > 0xffffffffu) return names.failed(0, "too many names");
   std::string bytes;
   foundation::appendLe(bytes, static_cast<std::uint32_t>(count), 4);
   names.bytes.insert(0, bytes);
+  return names;
+}
+
+std::vector<foundation::String> decodePatchNames(std::span<const std::uint8_t> lump) {
+  std::vector<foundation::String> names;
+  if (lump.size() < 4) return names;
+  const std::uint64_t count = patchNamesHeld(foundation::readLe32(lump, 0), lump.size());
+  names.reserve(static_cast<std::size_t>(count));
+  for (std::size_t index = 0; index < count; ++index)
+    names.emplace_back(reinterpret_cast<const char*>(lump.data() + 4 + patchNameSize * index), patchNameSize);
   return names;
 }
 

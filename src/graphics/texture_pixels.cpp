@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t textureHeaderSize = 22;
 constexpr std::size_t placementSize = 10;
-constexpr std::size_t patchNameSize = 8;
 
 // The part of a patch with its top left corner at (x, y) that falls inside
 // an image of `width` x `height`: columns and rows of the patch.
@@ -98,17 +97,6 @@ std::vector<TextureDefinition> readTextureDefinitions(std::span<const std::uint8
     textures.push_back(std::move(texture));
   }
   return textures;
-}
-
-std::vector<foundation::String> readPatchNames(std::span<const std::uint8_t> lump) {
-  std::vector<foundation::String> names;
-  if (lump.size() < 4) return names;
-  const std::size_t count = std::min<std::size_t>(foundation::readLe32(lump, 0), (lump.size() - 4) / patchNameSize);
-  names.reserve(count);
-  for (std::size_t index = 0; index < count; ++index) {
-    names.emplace_back(reinterpret_cast<const char*>(lump.data() + 4 + patchNameSize * index), 8);
-  }
-  return names;
 }
 
 std::uint64_t textureDrawingLimit(const TextureDefinition& texture) {

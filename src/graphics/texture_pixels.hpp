@@ -32,9 +32,6 @@ struct TextureDefinition {
 // an entry's patches are those that the lump holds whole.
 std::vector<TextureDefinition> readTextureDefinitions(std::span<const std::uint8_t> lump);
 
-// The names of a PNAMES lump, as many as the lump holds whole.
-std::vector<foundation::String> readPatchNames(std::span<const std::uint8_t> lump);
-
 // A drawn patch for a texture, none when there is none to draw; the pixels
 // drawing it takes for the texture (0 when it was drawn for the texture
 // before); and whether it is withheld, which stops the drawing of the texture.

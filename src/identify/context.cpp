@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/bytes.hpp"
+#include "graphics/patch_names.hpp"
 #include "wad/directory.hpp"
 
 namespace lumpwright::identify {
@@ -176,8 +177,8 @@ void DirectoryContext::gatherPatchNames() {
     const std::uint64_t inside = file_->bytesInside(lump.start, lump.length);
     std::array<std::uint8_t, 4> countBytes{};
     if (file_->readAt(lump.start, countBytes.data(), countBytes.size()) != countBytes.size()) continue;
-    const std::uint64_t count = std::min<std::uint64_t>(foundation::readLe32(countBytes, 0), (inside - 4) / 8);
-    if (count != 0) fields.push_back({lump.start + std::uint64_t{4}, lump.start + 4 + 8 * count});
+    const std::uint64_t count = graphics::patchNamesHeld(foundation::readLe32(countBytes, 0), inside);
+    if (count != 0) fields.push_back({lump.start + std::uint64_t{4}, lump.start + 4 + graphics::patchNameSize * count});
   }
   std::sort(fields.begin(), fields.end(), [](const Fields& a, const Fields& b) {
     return a.first % 8 != b.first % 8 ? a.first % 8 < b.first % 8 : a.first < b.first;

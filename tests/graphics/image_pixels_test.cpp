@@ -13,6 +13,7 @@
 
 #include "graphics/flat_pixels.hpp"
 #include "graphics/palette_sheets.hpp"
+#include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
 #include "graphics/picture_pixels.hpp"
 #include "graphics/png_encoder.hpp"
@@ -231,7 +232,7 @@ TEST(TexturePixels, DefinitionsAreFoundThroughTheirOffsetsInsideTheLump) {
 
   Bytes names = patchNamesLump({"WALL00_1", "w94_1", "LOST"});
   names.resize(names.size() - 1);
-  const auto read = graphics::readPatchNames(names);
+  const auto read = graphics::decodePatchNames(names);
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[1], "w94_1");
 }
@@ -255,7 +256,9 @@ TEST(TexturePixels, DamagedLumpsAreReadOnlyInsideTheirBytes) {
     }
   };
   const auto draw = [](const Bytes& bytes, const std::string&) { static_cast<void>(graphics::drawPicture(bytes)); };
-  const auto name = [](const Bytes& bytes, const std::string&) { static_cast<void>(graphics::readPatchNames(bytes)); };
+  const auto name = [](const Bytes& bytes, const std::string&) {
+    static_cast<void>(graphics::decodePatchNames(bytes));
+  };
   const std::uint8_t values[] = {0x00, 0x01, 0x7f, 0x80, 0xfe, 0xff};
   for (const auto& [lump, check] :
        {std::pair<const Bytes&, std::function<void(const Bytes&, const std::string&)>>{picture, draw},
