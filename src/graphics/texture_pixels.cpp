@@ -6,13 +6,28 @@
 
 #include "foundation/bytes.hpp"
 #include "graphics/png_encoder.hpp"
+#include "graphics/texture_table.hpp"
 
 namespace lumpwright::graphics {
 
 namespace {
 
-constexpr std::size_t textureHeaderSize = 22;
-constexpr std::size_t placementSize = 10;
+constexpr std::size_t textureHeaderSize = textureEntryLayout.size;
+constexpr std::size_t placementSize = patchDescriptorLayout.size;
+
+// The fields that drawing takes of a texture's header and its patch descriptors.
+constexpr const wad::Field& nameField = wad::fieldNamed(textureEntryLayout, "name");
+constexpr const wad::Field& widthField = wad::fieldNamed(textureEntryLayout, "width");
+constexpr const wad::Field& heightField = wad::fieldNamed(textureEntryLayout, "height");
+constexpr const wad::Field& countField = wad::fieldNamed(textureEntryLayout, "descriptorCount");
+constexpr const wad::Field& xField = wad::fieldNamed(patchDescriptorLayout, "xOffset");
+constexpr const wad::Field& yField = wad::fieldNamed(patchDescriptorLayout, "yOffset");
+constexpr const wad::Field& patchField = wad::fieldNamed(patchDescriptorLayout, "patchNumber");
+
+// A number of the record at `at`, by its field.
+std::int64_t fieldOf(const wad::Field& field, std::span<const std::uint8_t> lump, std::size_t at) {
+  return wad::decodeNumber(field, lump.subspan(at, field.offset + field.size));
+}
 
 // The part of a patch with its top left corner at (x, y) that falls inside
 // an image of `width` x `height`: columns and rows of the patch.
@@ -82,17 +97,18 @@ std::vector<TextureDefinition> readTextureDefinitions(std::span<const std::uint8
     const std::size_t offset = foundation::readLe32(lump, 4 + 4 * index);
     if (offset > lump.size() || lump.size() - offset < textureHeaderSize) continue;
     TextureDefinition texture;
-    texture.name = foundation::String(reinterpret_cast<const char*>(lump.data() + offset), 8);
-    texture.width = foundation::readLe16(lump, offset + 12);
-    texture.height = foundation::readLe16(lump, offset + 14);
-    const std::size_t placements = std::min<std::size_t>(foundation::readLe16(lump, offset + 20),
+    texture.name =
+        foundation::String(reinterpret_cast<const char*>(lump.data() + offset + nameField.offset), nameField.size);
+    texture.width = static_cast<std::uint16_t>(fieldOf(widthField, lump, offset));
+    texture.height = static_cast<std::uint16_t>(fieldOf(heightField, lump, offset));
+    const std::size_t placements = std::min<std::size_t>(static_cast<std::size_t>(fieldOf(countField, lump, offset)),
                                                          (lump.size() - offset - textureHeaderSize) / placementSize);
     texture.patches.reserve(placements);
     for (std::size_t placement = 0; placement < placements; ++placement) {
       const std::size_t at = offset + textureHeaderSize + placementSize * placement;
-      texture.patches.push_back({static_cast<std::int16_t>(foundation::readLe16(lump, at)),
-                                 static_cast<std::int16_t>(foundation::readLe16(lump, at + 2)),
-                                 foundation::readLe16(lump, at + 4)});
+      texture.patches.push_back({static_cast<std::int16_t>(fieldOf(xField, lump, at)),
+                                 static_cast<std::int16_t>(fieldOf(yField, lump, at)),
+                                 static_cast<std::uint16_t>(fieldOf(patchField, lump, at))});
     }
     textures.push_back(std::move(texture));
   }

@@ -22,41 +22,6 @@ namespace {
 
 using wad::Shown;
 
-constexpr char blanks[] = "                                                                ";
-
-// One texture's header: its name and seven values, the last the count of the
-// patch descriptors that follow it.
-constexpr wad::RecordLayout<8> textureEntryLayout{
-    .size = 22,
-    .index = {.width = 0},
-    .fields = {{
-        {.name = "name", .offset = 0, .size = 8, .shown = Shown::Name, .width = 8, .before = "", .title = "name"},
-        {.name = "firstUnnamed", .offset = 8, .width = 3, .title = "foo"},
-        {.name = "secondUnnamed", .offset = 10, .width = 3, .title = "foo"},
-        {.name = "width", .offset = 12, .before = "  ", .title = "width"},
-        {.name = "height", .offset = 14, .before = "   ", .title = "height"},
-        {.name = "thirdUnnamed", .offset = 16, .width = 3, .title = "foo"},
-        {.name = "fourthUnnamed", .offset = 18, .width = 3, .title = "foo"},
-        {.name = "descriptorCount", .offset = 20, .title = "num\nDesc"},
-    }},
-};
-
-// One patch placed on a texture: where, which PNAMES entry, two unnamed values.
-// Its rows lie right of the texture's, under the titles right of the bar.
-constexpr wad::RecordLayout<5> patchDescriptorLayout{
-    .size = 10,
-    .index = {.width = 0},
-    .fields = {{
-        {.name = "xOffset", .offset = 0, .before = std::string_view(blanks, 47), .title = "|      x\n| offset"},
-        {.name = "yOffset", .offset = 2, .before = "   ", .title = "y\noffset"},
-        {.name = "patchNumber", .offset = 4, .before = "   ", .title = "PNAME\nnumber"},
-        {.name = "firstUnnamed", .offset = 6, .width = 3, .title = "foo"},
-        {.name = "secondUnnamed", .offset = 8, .width = 3, .title = "foo"},
-    }},
-};
-
-static_assert(textureEntryLayout.fillsRecord() && patchDescriptorLayout.fillsRecord());
-
 // The one heading above each texture, which titles both kinds of row.
 const std::string& entryHeading() {
   static const std::string heading = [] {

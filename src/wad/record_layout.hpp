@@ -104,6 +104,16 @@ struct RecordLayout {
   }
 };
 
+// The field of `layout` named `name`, for a reader that takes single fields;
+// a name the layout lacks fails the build where it is looked up as a constant.
+template <std::size_t fieldCount>
+constexpr const Field& fieldNamed(const RecordLayout<fieldCount>& layout, std::string_view name) {
+  for (const Field& field : layout.fields) {
+    if (field.name == name) return field;
+  }
+  throw "no field of that name";
+}
+
 // The value of a number field of a record whose bytes the caller holds.
 constexpr std::int64_t decodeNumber(const Field& field, std::span<const std::uint8_t> record) {
   std::uint32_t value = 0;
