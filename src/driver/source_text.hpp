@@ -19,7 +19,7 @@ namespace lumpwright::driver {
 inline constexpr std::string_view sourceMarkLine =
     "// This text is a source: lumpwright --build TEXT OUT writes the WAD back from it.";
 // Every added line below the header begins so.
-inline constexpr std::string_view addedLinePrefix = "// source: ";
+inline constexpr std::string_view addedLinePrefix = wad::sourceLinePrefix;
 // The last line; a text without it is cut and refused.
 inline constexpr std::string_view closingLinePrefix = "// end of source: a file of ";
 inline constexpr std::string_view closingLineSuffix = " bytes";

@@ -1,7 +1,6 @@
 #include "driver/write_source.hpp"
 
 #include <algorithm>
-#include <array>
 #include <new>
 #include <string>
 #include <utility>
@@ -9,14 +8,11 @@
 
 #include "driver/dump_wad.hpp"
 #include "driver/source_text.hpp"
-#include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/output.hpp"
-#include "graphics/patch_names.hpp"
-#include "graphics/picture.hpp"
 #include "identify/classifier.hpp"
-#include "map/reject/reject.hpp"
+#include "identify/formats.hpp"
 #include "wad/directory.hpp"
 #include "wad/hex_line.hpp"
 #include "wad/lump_view.hpp"
@@ -92,7 +88,7 @@ std::string renderedText(const identify::Rendering& rendering, wad::WadFile& fil
     out().flush();
   } catch (const std::bad_alloc&) {
   } catch (const wad::ReadFailed&) {
-  } catch (const graphics::PatchCountMismatch&) {
+  } catch (const foundation::PatchCountMismatch&) {
   }
   out().restore(std::move(destination));
   if (!text.empty() && text.back() != '\n') text += '\n';
@@ -137,22 +133,6 @@ void carryNameField(std::string_view shownName, std::string_view field, std::str
   line.endLine();
 }
 
-// The dump ends the program at a PNAMES count that disagrees with its length
-// and at a REJECT that runs past the end of the file; the source renders such a
-// lump as nothing and carries its bytes.
-identify::Rendering sourceRendering(const identify::Rendering& rendering, wad::WadFile& file,
-                                    const wad::DirEntry& entry) {
-  const wad::LumpView lump(file, entry);
-  if (rendering.kind == identify::Rendering::Reject && lump.runsPastFileEnd()) return identify::Rendering::Nothing;
-  if (rendering.kind == identify::Rendering::PatchNames && lump.length() >= 4) {
-    std::array<std::uint8_t, 4> count{};
-    if (lump.read(0, count.data(), count.size()) == count.size() &&
-        foundation::readLe32(count, 0) != graphics::patchNameRoom(lump.length()))
-      return identify::Rendering::Nothing;
-  }
-  return rendering;
-}
-
 // The lines of a view as the dump has them, but for a line that the builder
 // would take for the start of an entry or of the tail (a text lump may hold
 // any line): it is marked so that the view ends where its count says.
@@ -170,27 +150,16 @@ void writeView(std::string_view text) {
 }
 
 void writeRendering(const identify::Rendering& identified, wad::WadFile& file, const wad::DirEntry& entry) {
-  const identify::Rendering rendering = sourceRendering(identified, file, entry);
+  const identify::Format& format = identify::formatOf(identified.kind);
+  const bool stops = format.stopsTheDump != nullptr && format.stopsTheDump(wad::LumpView(file, entry));
+  const identify::Rendering rendering = stops ? identify::Rendering::Nothing : identified;
   std::string text = renderedText(rendering, file, entry);
   const std::string bytes = lumpBytes(file, entry);
   if (readsBack(text, bytes)) return foundation::writeLines(text);
-  if (rendering.kind == identify::Rendering::Reject) {
-    // Bytes past the square's bits end the analysis on a line of their own.
-    const std::string tail =
-        map::rejectTailLine(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (!tail.empty()) {
-      std::string withTail = text + tail + "\n";
-      if (readsBack(withTail, bytes)) return foundation::writeLines(withTail);
-    }
-  }
-  if (rendering.kind == identify::Rendering::Picture) {
-    // Posts padded with zeros say so once, before the columns.
-    std::string zeroPadded = text;
-    const std::size_t columns = zeroPadded.find("\n// Column Row Count Pixels\n");
-    if (columns != std::string::npos) {
-      zeroPadded.insert(columns + 1, std::string(graphics::zeroPaddingLine) + "\n");
-      if (readsBack(zeroPadded, bytes)) return foundation::writeLines(zeroPadded);
-    }
+  if (!stops && format.sourceText != nullptr) {
+    const std::string amended =
+        format.sourceText(text, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!amended.empty() && readsBack(amended, bytes)) return foundation::writeLines(amended);
   }
   // The rendering stays as a view, and the bytes follow it.
   {

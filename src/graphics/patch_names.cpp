@@ -93,4 +93,11 @@ std::vector<foundation::String> decodePatchNames(std::span<const std::uint8_t> l
   return names;
 }
 
+bool patchNamesStopTheDump(const wad::LumpView& lump) {
+  if (lump.length() < 4) return false;
+  std::array<std::uint8_t, 4> count{};
+  return lump.read(0, count.data(), count.size()) == count.size() &&
+         foundation::readLe32(count, 0) != patchNameRoom(lump.length());
+}
+
 }  // namespace lumpwright::graphics

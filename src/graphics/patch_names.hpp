@@ -9,6 +9,7 @@
 #include "foundation/string.hpp"
 #include "wad/formatter.hpp"
 #include "wad/lump_reading.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::graphics {
 
@@ -25,6 +26,11 @@ constexpr std::uint64_t patchNameRoom(std::uint64_t length) { return length < 4 
 constexpr std::uint64_t patchNamesHeld(std::uint32_t count, std::uint64_t length) {
   return count < patchNameRoom(length) ? count : patchNameRoom(length);
 }
+
+// Whether the lump's count disagrees with the names it has room for, where the
+// dump ends the program (PatchCountMismatch): a source renders it as nothing
+// and carries its bytes.
+bool patchNamesStopTheDump(const wad::LumpView& lump);
 
 // The names of a PNAMES lump's bytes, as many as patchNamesHeld gives.
 std::vector<foundation::String> decodePatchNames(std::span<const std::uint8_t> lump);

@@ -39,6 +39,14 @@ constexpr std::string_view sharedPostsWords = "// the same posts as column ";
 // The heading of a picture's columns, which its reading back matches.
 constexpr std::string_view columnsHeading = "// Column Row Count Pixels\n";
 
+// After the source's prefix, the line before the columns of a picture whose
+// posts are padded with zeros.
+constexpr std::string_view zeroPaddingWords = "each post is padded with zeros";
+
+bool isZeroPaddingLine(std::string_view line) {
+  return line.starts_with(wad::sourceLinePrefix) && line.substr(wad::sourceLinePrefix.size()) == zeroPaddingWords;
+}
+
 // One run of pixels of a column, starting at `rowStart`.
 struct PicturePost {
   std::uint8_t rowStart = 0xff;
@@ -351,7 +359,7 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
     }
   }
   bool zeroPads = false;
-  if (at < lines.size() && lines[at] == zeroPaddingLine) {
+  if (at < lines.size() && isZeroPaddingLine(lines[at])) {
     zeroPads = true;
     ++at;
   }
@@ -445,6 +453,15 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
   for (const std::uint32_t offset : placed) foundation::appendLe(bytes, offset, 4);
   reading.bytes = bytes + data;
   return reading;
+}
+
+std::string sourceTextOfPicture(std::string_view rendering, std::span<const std::uint8_t>) {
+  const std::size_t columns = rendering.find("\n" + std::string(columnsHeading));
+  if (columns == std::string_view::npos) return {};
+  std::string text(rendering.substr(0, columns + 1));
+  text.append(wad::sourceLinePrefix).append(zeroPaddingWords).push_back('\n');
+  text.append(rendering.substr(columns + 1));
+  return text;
 }
 
 }  // namespace lumpwright::graphics

@@ -29,14 +29,16 @@ static_assert(pictureHeaderLayout.fillsRecord());
 // posts as column N" instead of the posts.
 void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
 
-// The line that a source text adds to a picture whose posts are padded with
-// zeros rather than with copies of their end pixels, before its columns.
-inline constexpr std::string_view zeroPaddingLine = "// source: each post is padded with zeros";
+// The rendering as a source text has it for a picture whose posts are padded
+// with zeros rather than with copies of their end pixels: one line says so
+// before the columns. Empty for a rendering without columns.
+std::string sourceTextOfPicture(std::string_view rendering, std::span<const std::uint8_t> bytes);
 
 // Reads a picture's rendering back into its bytes: the header, the offsets,
 // then the columns laid out one after the other, a column that shares an offset
 // and its posts with an earlier one sharing its bytes. Each post is padded with
-// copies of its first and last pixels, or with zeros after zeroPaddingLine.
+// copies of its first and last pixels, or with zeros after the line that
+// sourceTextOfPicture adds.
 wad::LumpReading readPicture(std::span<const std::string_view> lines);
 
 // Whether the lump is a picture: width and height from 1 to 4096, the

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "wad/formatter.hpp"
 #include "wad/lump_reading.hpp"
+#include "wad/lump_view.hpp"
 #include "wad/rendering.hpp"
 
 // The one table of lump formats: for each rendering kind, what the dump, the
@@ -60,6 +62,12 @@ struct Format {
   // sound's header by chance).
   bool flatWhereFlatsStand = false;
   Identified identified = Identified::AsItIs;
+  // The rendering with the lines a source adds to it for a lump whose plain
+  // rendering does not read back; empty when that does not help.
+  std::string (*sourceText)(std::string_view rendering, std::span<const std::uint8_t> bytes) = nullptr;
+  // Whether the dump ends the program at this lump; a source then renders it
+  // as nothing and carries its bytes.
+  bool (*stopsTheDump)(const wad::LumpView& lump) = nullptr;
 };
 
 // The module of a kind.

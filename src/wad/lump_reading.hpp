@@ -12,6 +12,10 @@
 
 namespace lumpwright::wad {
 
+// Every line that a source text adds to the dump below its header begins so:
+// the builder's own lines and those a format's rendering takes in a source.
+inline constexpr std::string_view sourceLinePrefix = "// source: ";
+
 // What the lines of one lump's rendering stand for, as a format module reads
 // them back: whether they are of its form at all (their heading is its own),
 // and then the lump's bytes, or the first line (from 0) that is wrong and why.

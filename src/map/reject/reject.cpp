@@ -29,7 +29,8 @@ constexpr std::string_view analysisHeading =
     "// The following numbers are in decimal.\n"
     "//\n";
 constexpr std::string_view countWords = "numberOfSectors = ";
-constexpr std::string_view tailWords = "// source: REJECT bytes past the square: ";
+// After the source's prefix, the words before the bytes past the square.
+constexpr std::string_view tailWords = "REJECT bytes past the square: ";
 
 // "{0..2,4,5,7}", each run written in place after one check of the room.
 void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) {
@@ -135,7 +136,8 @@ std::string rejectTailLine(std::span<const std::uint8_t> bytes) {
   const std::uint64_t square = std::uint64_t{sectorCountForLength(bytes.size())} * sectorCountForLength(bytes.size());
   const std::uint64_t from = square / 8;
   if (square % 8 == 0 && from == bytes.size()) return "";
-  std::string line(tailWords);
+  std::string line(wad::sourceLinePrefix);
+  line += tailWords;
   for (std::uint64_t at = from; at < bytes.size(); ++at) {
     std::uint8_t byte = bytes[at];
     if (at == from) byte &= static_cast<std::uint8_t>(0xff << (square % 8));
@@ -225,8 +227,8 @@ wad::LumpReading readReject(std::span<const std::string_view> lines, std::uint64
   bool hasTail = false;
   for (; at < lines.size(); ++at) {
     std::string_view line = lines[at];
-    if (line.substr(0, tailWords.size()) == tailWords) {
-      const std::string_view hex = line.substr(tailWords.size());
+    if (line.starts_with(wad::sourceLinePrefix) && line.substr(wad::sourceLinePrefix.size()).starts_with(tailWords)) {
+      const std::string_view hex = line.substr(wad::sourceLinePrefix.size() + tailWords.size());
       for (std::size_t i = 0; i < hex.size(); i += 3) {
         std::uint32_t byte = 0;
         for (std::size_t k = i; k < i + 2; ++k) {
@@ -268,5 +270,15 @@ wad::LumpReading readReject(std::span<const std::string_view> lines, std::uint64
   reading.bytes = std::move(bits);
   return reading;
 }
+
+std::string sourceTextOfReject(std::string_view rendering, std::span<const std::uint8_t> bytes) {
+  const std::string tail = rejectTailLine(bytes);
+  if (tail.empty()) return {};
+  std::string text(rendering);
+  text.append(tail).push_back('\n');
+  return text;
+}
+
+bool rejectStopsTheDump(const wad::LumpView& lump) { return lump.runsPastFileEnd(); }
 
 }  // namespace lumpwright::map

@@ -8,6 +8,7 @@
 #include "foundation/sized_array.hpp"
 #include "wad/formatter.hpp"
 #include "wad/lump_reading.hpp"
+#include "wad/lump_view.hpp"
 
 namespace lumpwright::map {
 
@@ -48,6 +49,14 @@ void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rende
 // the one that holds bit n * n on, with the square's bits in it cleared. Empty
 // when the lump is the square's bytes alone.
 std::string rejectTailLine(std::span<const std::uint8_t> bytes);
+
+// The analysis as a source text has it: with that line at its end. Empty when
+// the lump needs none.
+std::string sourceTextOfReject(std::string_view rendering, std::span<const std::uint8_t> bytes);
+
+// Whether the lump runs past the end of the file, where the dump ends the
+// program: a source renders it as nothing and carries its bytes.
+bool rejectStopsTheDump(const wad::LumpView& lump);
 
 // Reads a REJECT analysis back into the lump's bytes: every pair of every area
 // set in a square of numberOfSectors, and the bytes of the tail line after it.
