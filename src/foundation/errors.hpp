@@ -12,28 +12,30 @@
 // this one list says everything that can reach it.
 namespace lumpwright::foundation {
 
-// The WAD file opens neither under its name nor with ".wad" appended (or is a
-// directory or a device).
-class OpenFailed : public std::exception {
+// An error of the WAD file at a path, which its message names.
+class FileError : public std::exception {
  public:
-  explicit OpenFailed(String path) : path_(std::move(path)) {}
+  explicit FileError(String path) : path_(std::move(path)) {}
   const String& path() const { return path_; }
-  const char* what() const noexcept override { return "cannot open the WAD file"; }
 
  private:
   String path_;
 };
 
+// The WAD file opens neither under its name nor with ".wad" appended (or is a
+// directory or a device).
+class OpenFailed : public FileError {
+ public:
+  using FileError::FileError;
+  const char* what() const noexcept override { return "cannot open the WAD file"; }
+};
+
 // A reading that needs a whole lump, REJECT's, finds fewer bytes than the
 // lump's length.
-class ReadFailed : public std::exception {
+class ReadFailed : public FileError {
  public:
-  explicit ReadFailed(String path) : path_(std::move(path)) {}
-  const String& path() const { return path_; }
+  using FileError::FileError;
   const char* what() const noexcept override { return "cannot read the WAD file"; }
-
- private:
-  String path_;
 };
 
 // Standard output cannot be written.
