@@ -552,8 +552,8 @@ class Layout {
     return changed;
   }
 
-  // The bytes a stretch of the text's layout holds: an entry's are its own
-  // where its length is unchanged.
+  // How many of an entry's bytes lie inside the file as the text lays it out:
+  // its length, cut at the file's end.
   std::uint64_t inFile(const Entry& entry) const {
     if (entry.start >= wad_.fileSize) return 0;
     return std::min<std::uint64_t>(entry.length, wad_.fileSize - entry.start);
