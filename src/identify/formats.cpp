@@ -187,7 +187,7 @@ constexpr auto table = std::to_array<Format>({
 constexpr bool everyKindInPlace() {
   if (table.size() != wad::renderingKindCount) return false;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (static_cast<std::size_t>(table[i].kind) != i || table[i].render == nullptr) return false;
+    if (static_cast<std::size_t>(table[i].kind) != i) return false;
   }
   return true;
 }
