@@ -130,7 +130,7 @@ int writeAll(const ImageCommand& command) {
     return 1;
   }
   const driver::ExportCounts& counts = outcome.counts;
-  foundation::LineWriter()
+  foundation::LineWriter(foundation::out())
       .text(foundation::escapedWord(command.target))
       .text(": ")
       .decimal(static_cast<std::int64_t>(counts.pictures))

@@ -31,7 +31,7 @@ using lumpwright::wad::DumpLevel;
 
 void refuseWord(const String& word) {
   lumpwright::cli::printUsage();
-  LineWriter line;
+  LineWriter line(lumpwright::foundation::out());
   line.endLine().text("unknown command '");
   lumpwright::foundation::writeEscapedWord(line, word.view());
   line.text("'").endLine();
@@ -39,7 +39,7 @@ void refuseWord(const String& word) {
 
 // A message about the file named `path`, on a line of its own.
 void sayAboutFile(std::string_view message, const String& path) {
-  LineWriter line;
+  LineWriter line(lumpwright::foundation::out());
   line.text(message);
   lumpwright::foundation::writeEscapedWord(line, path.view());
   line.endLine();
@@ -115,7 +115,7 @@ int run(int argc, char** argv) {
       return 0;
     }
     if (first == "--version") {
-      LineWriter().text(lumpwright::driver::programTitle).endLine();
+      LineWriter(lumpwright::foundation::out()).text(lumpwright::driver::programTitle).endLine();
       return 0;
     }
   }
@@ -138,7 +138,7 @@ int run(int argc, char** argv) {
     return 255;
   }
   // With a word, an empty line ends the output.
-  if (hasWord) LineWriter().endLine();
+  if (hasWord) LineWriter(lumpwright::foundation::out()).endLine();
   return 0;
 }
 

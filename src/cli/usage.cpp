@@ -8,7 +8,7 @@ namespace lumpwright::cli {
 using foundation::LineWriter;
 
 void printUsage() {
-  LineWriter()
+  LineWriter(foundation::out())
       .text(driver::programTitle)
       .endLine()
       .text(driver::authorLine)
@@ -32,29 +32,29 @@ void printUsage() {
 }
 
 void printOptions() {
-  foundation::writeLines(
-      "options\n"
-      "-------\n"
-      "lumpwright -i WadFilename [word] identify every entry by context and content;\n"
-      "                                 the word may also be any name in the file\n"
-      "                                 (also --identify)\n"
-      "lumpwright --png WadFilename name > name.png\n"
-      "                                 write the picture, flat, texture, PLAYPAL or\n"
-      "                                 COLORMAP of that name as a PNG image\n"
-      "lumpwright --png-all WadFilename folder\n"
-      "                                 write every picture, flat and texture as\n"
-      "                                 PNG files into folder\n"
-      "  --palette WadFilename          before the file name: the colours of that\n"
-      "                                 WAD's PLAYPAL\n"
-      "  --texture                      before the file name: the texture of that\n"
-      "                                 name, whatever entries bear it\n"
-      "lumpwright --source WadFilename  write the source text of the wad file, which\n"
-      "                                 --build turns back into the same bytes\n"
-      "lumpwright --build Text Out      write the wad file that a source text describes\n"
-      "                                 (Text may be - for standard input)\n"
-      "lumpwright -h                    this text (also --help)\n"
-      "lumpwright --version             the program name and version\n"
-      "\n");
+  foundation::writeLines(foundation::out(),
+                         "options\n"
+                         "-------\n"
+                         "lumpwright -i WadFilename [word] identify every entry by context and content;\n"
+                         "                                 the word may also be any name in the file\n"
+                         "                                 (also --identify)\n"
+                         "lumpwright --png WadFilename name > name.png\n"
+                         "                                 write the picture, flat, texture, PLAYPAL or\n"
+                         "                                 COLORMAP of that name as a PNG image\n"
+                         "lumpwright --png-all WadFilename folder\n"
+                         "                                 write every picture, flat and texture as\n"
+                         "                                 PNG files into folder\n"
+                         "  --palette WadFilename          before the file name: the colours of that\n"
+                         "                                 WAD's PLAYPAL\n"
+                         "  --texture                      before the file name: the texture of that\n"
+                         "                                 name, whatever entries bear it\n"
+                         "lumpwright --source WadFilename  write the source text of the wad file, which\n"
+                         "                                 --build turns back into the same bytes\n"
+                         "lumpwright --build Text Out      write the wad file that a source text describes\n"
+                         "                                 (Text may be - for standard input)\n"
+                         "lumpwright -h                    this text (also --help)\n"
+                         "lumpwright --version             the program name and version\n"
+                         "\n");
 }
 
 }  // namespace lumpwright::cli

@@ -17,17 +17,17 @@ using identify::Rendering;
 
 }  // namespace
 
-void noteHeaderCut(wad::WadFile& file) {
+void noteHeaderCut(foundation::Output& output, wad::WadFile& file) {
   // After a short read the file's size is where the reads found its end.
-  foundation::LineWriter()
+  foundation::LineWriter(output)
       .text(headerCutPrefix)
       .hex(static_cast<std::uint32_t>(file.bytesInside(0, wad::WadHeader::diskSize)), 0)
       .text(" of c bytes read")
       .endLine();
 }
 
-void noteDirectoryCut(std::uint32_t entriesRead, std::uint32_t entryCount) {
-  foundation::LineWriter()
+void noteDirectoryCut(foundation::Output& output, std::uint32_t entriesRead, std::uint32_t entryCount) {
+  foundation::LineWriter(output)
       .text(directoryCutPrefix)
       .hex(entriesRead, 0)
       .text(" of ")
@@ -36,8 +36,8 @@ void noteDirectoryCut(std::uint32_t entriesRead, std::uint32_t entryCount) {
       .endLine();
 }
 
-void printDumpHeader(const String& path) {
-  foundation::LineWriter line;
+void printDumpHeader(foundation::Output& output, const String& path) {
+  foundation::LineWriter line(output);
   line.text("//").endLine();
   line.text("// ").text(programTitle).endLine();
   line.text("// ").text(authorLine).endLine();
@@ -54,8 +54,8 @@ void printDumpHeader(const String& path) {
       "//\n");
 }
 
-void render(const Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
-  identify::formatOf(rendering.kind).render(file, entry, rendering);
+void render(foundation::Output& output, const Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
+  identify::formatOf(rendering.kind).render(output, file, entry, rendering);
 }
 
 DumpResult dumpWad(const String& path, const DumpOptions& options) {
@@ -75,21 +75,22 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
   if (!selection.isEverything() && !classifier->knows(selection.name())) return DumpResult::UnknownName;
 
   file.open();
-  printDumpHeader(file.path());
+  foundation::Output& output = foundation::out();
+  printDumpHeader(output, file.path());
 
   wad::WadHeader header;
   if (!header.read(file)) {
-    noteHeaderCut(file);
+    noteHeaderCut(output, file);
     file.close();
     return DumpResult::Written;
   }
 
-  if (selection.isEverything()) header.print(options.level);
+  if (selection.isEverything()) header.print(foundation::out(), options.level);
 
-  walkDirectory(file, header, [&](std::uint32_t index, std::uint64_t, const wad::DirEntry& entry) {
+  walkDirectory(output, file, header, [&](std::uint32_t index, std::uint64_t, const wad::DirEntry& entry) {
     if (!classifier->selects(selection, index, entry)) return;
-    entry.print(options.level);
-    if (options.level == DumpLevel::Full) render(classifier->classify(file, entry, index), file, entry);
+    entry.print(foundation::out(), options.level);
+    if (options.level == DumpLevel::Full) render(output, classifier->classify(file, entry, index), file, entry);
   });
   file.close();
   return DumpResult::Written;

@@ -31,26 +31,27 @@ enum class DumpResult {
 };
 
 // The twelve comment lines that begin every dump, naming the file.
-void printDumpHeader(const foundation::String& path);
+void printDumpHeader(foundation::Output& output, const foundation::String& path);
 
 // The lines of a dump whose file ends inside the WAD header or the directory;
 // the builder reads them as boundaries.
 inline constexpr std::string_view headerCutPrefix = "// the file ends inside the WAD header: ";
 inline constexpr std::string_view directoryCutPrefix = "// the directory runs past the end of the file after ";
-void noteHeaderCut(wad::WadFile& file);
-void noteDirectoryCut(std::uint32_t entriesRead, std::uint32_t entryCount);
+void noteHeaderCut(foundation::Output& output, wad::WadFile& file);
+void noteDirectoryCut(foundation::Output& output, std::uint32_t entriesRead, std::uint32_t entryCount);
 
 // Calls `visit(index, position, entry)` for each entry of the directory that
 // the file holds whole; a cut directory ends the walk and says so.
 template <typename Visit>
-void walkDirectory(wad::WadFile& file, const wad::WadHeader& header, Visit visit) {
+void walkDirectory(foundation::Output& output, wad::WadFile& file, const wad::WadHeader& header, Visit visit) {
   const std::uint32_t visited = wad::forEachEntry(file, header, visit);
-  if (visited < header.entryCount) noteDirectoryCut(visited, header.entryCount);
+  if (visited < header.entryCount) noteDirectoryCut(output, visited, header.entryCount);
 }
 
 // Renders one selected entry at the full level with the format module its
 // rendering's kind names, as its facts ask.
-void render(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry);
+void render(foundation::Output& output, const identify::Rendering& rendering, wad::WadFile& file,
+            const wad::DirEntry& entry);
 
 // Opens the file, writes the dump header and walks the directory: the entries
 // the selection takes, at the options' level; full level renders what it

@@ -81,16 +81,14 @@ std::string lumpBytes(wad::WadFile& file, const wad::DirEntry& entry) {
 // stopped; its bytes are carried.
 std::string renderedText(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
   std::string text;
-  auto destination = out().destination();
-  out().redirect([&text](std::string_view block) { text.append(block); });
+  foundation::Output memory([&text](std::string_view block) { text.append(block); });
   try {
-    render(rendering, file, entry);
-    out().flush();
+    render(memory, rendering, file, entry);
   } catch (const std::bad_alloc&) {
   } catch (const wad::ReadFailed&) {
   } catch (const foundation::PatchCountMismatch&) {
   }
-  out().restore(std::move(destination));
+  memory.flush();
   if (!text.empty() && text.back() != '\n') text += '\n';
   return text;
 }
@@ -127,7 +125,7 @@ bool nameReadsBack(std::string_view shownName, std::string_view field) {
 // field's bytes on an added line that begins with `words`.
 void carryNameField(std::string_view shownName, std::string_view field, std::string_view words) {
   if (nameReadsBack(shownName, field)) return;
-  foundation::LineWriter line;
+  foundation::LineWriter line(out());
   line.text(addedLinePrefix).text(words);
   writeHexBytes(line, field);
   line.endLine();
@@ -138,9 +136,9 @@ void carryNameField(std::string_view shownName, std::string_view field, std::str
 // any line): it is marked so that the view ends where its count says.
 void writeView(std::string_view text) {
   const auto lines = linesOf(text);
-  if (std::none_of(lines.begin(), lines.end(), endsRendering)) return foundation::writeLines(text);
+  if (std::none_of(lines.begin(), lines.end(), endsRendering)) return foundation::writeLines(out(), text);
   for (const std::string_view line : lines) {
-    foundation::LineWriter writer;
+    foundation::LineWriter writer(out());
     if (endsRendering(line))
       writer.text(addedLinePrefix).text(viewLineWords).text(line).text(viewLineEnd);
     else
@@ -155,21 +153,21 @@ void writeRendering(const identify::Rendering& identified, wad::WadFile& file, c
   const identify::Rendering rendering = stops ? identify::Rendering::Nothing : identified;
   std::string text = renderedText(rendering, file, entry);
   const std::string bytes = lumpBytes(file, entry);
-  if (readsBack(text, bytes)) return foundation::writeLines(text);
+  if (readsBack(text, bytes)) return foundation::writeLines(out(), text);
   if (!stops && format.sourceText != nullptr) {
     const std::string amended =
         format.sourceText(text, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (!amended.empty() && readsBack(amended, bytes)) return foundation::writeLines(amended);
+    if (!amended.empty() && readsBack(amended, bytes)) return foundation::writeLines(out(), amended);
   }
   // The rendering stays as a view, and the bytes follow it.
   {
-    foundation::LineWriter line;
+    foundation::LineWriter line(out());
     line.text(addedLinePrefix).text(carriedWords);
     line.hex(static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n')), 0);
     line.text(carriedWordsEnd).endLine();
   }
   writeView(text);
-  foundation::LineWriter writer;
+  foundation::LineWriter writer(out());
   wad::writeHexLines(writer, 0, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
@@ -179,7 +177,7 @@ void writeFiller(wad::WadFile& file, std::uint64_t start, std::uint64_t end) {
     bytes.assign(static_cast<std::size_t>(std::min<std::uint64_t>(end - at, wad::hexLineBytes)), '\0');
     bytes.resize(file.readAt(at, bytes.data(), bytes.size()));
     if (bytes.empty()) return;
-    foundation::LineWriter line;
+    foundation::LineWriter line(out());
     line.text(addedLinePrefix).text(fillerWords);
     writeHex64(line, at);
     line.text(": ");
@@ -193,29 +191,29 @@ void writeFiller(wad::WadFile& file, std::uint64_t start, std::uint64_t end) {
 void writeSource(wad::WadFile& file) {
   file.open();
   identify::ContextClassifier classifier(identify::DirectoryContext::read(file));
-  printDumpHeader(file.path());
-  foundation::LineWriter().text(sourceMarkLine).endLine();
+  printDumpHeader(out(), file.path());
+  foundation::LineWriter(out()).text(sourceMarkLine).endLine();
 
   Reached reached;
   wad::WadHeader header;
   if (!header.read(file)) {
-    noteHeaderCut(file);
+    noteHeaderCut(out(), file);
   } else {
     reached.add(0, wad::WadHeader::diskSize);
-    header.print(DumpLevel::Full);
+    header.print(out(), DumpLevel::Full);
     carryNameField(header.name.view(), {header.identification.data(), header.identification.size()},
                    identificationWords);
-    walkDirectory(file, header, [&](std::uint32_t index, std::uint64_t position, const wad::DirEntry& entry) {
+    walkDirectory(out(), file, header, [&](std::uint32_t index, std::uint64_t position, const wad::DirEntry& entry) {
       reached.add(position, wad::DirEntry::diskSize);
-      entry.print(DumpLevel::Full);
+      entry.print(out(), DumpLevel::Full);
       carryNameField(entry.name.view(), {entry.nameField.data(), entry.nameField.size()}, nameFieldWords);
       reached.add(entry.diskStart, file.bytesInside(entry.diskStart, entry.diskLength));
       writeRendering(classifier.classify(file, entry, index), file, entry);
     });
   }
-  foundation::writeLines("\n");
+  foundation::writeLines(out(), "\n");
   for (const auto& [start, end] : reached.gaps(file.size())) writeFiller(file, start, end);
-  foundation::LineWriter line;
+  foundation::LineWriter line(out());
   line.text(closingLinePrefix);
   writeHex64(line, file.size());
   line.text(closingLineSuffix).endLine();

@@ -26,7 +26,7 @@ namespace lumpwright::foundation {
 // its ending may throw WriteFailed.
 class LineWriter {
  public:
-  explicit LineWriter(Output& output = out()) : output_(output), lineByLine_(output.lineByLine()) { open(0); }
+  explicit LineWriter(Output& output) : output_(output), lineByLine_(output.lineByLine()) { open(0); }
   ~LineWriter() noexcept(false) {
     if (cursor_ != start_) output_.commit(written());
   }
@@ -143,6 +143,6 @@ class LineWriter {
 
 // Writes whole lines of text, the last ended by its own "\n", through a line
 // writer of its own: for the comment lines of a rendering.
-inline void writeLines(std::string_view text) { LineWriter().lines(text); }
+inline void writeLines(Output& output, std::string_view text) { LineWriter(output).lines(text); }
 
 }  // namespace lumpwright::foundation

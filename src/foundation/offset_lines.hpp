@@ -13,8 +13,8 @@ namespace lumpwright::foundation {
 // six blanks and each value written in `width` columns followed by a blank.
 // Each line is one field of the writer: pictures have an offset per column.
 template <typename T>
-void printOffsets(const SizedArray<T>& offsets, std::size_t width) {
-  LineWriter line;
+void printOffsets(Output& output, const SizedArray<T>& offsets, std::size_t width) {
+  LineWriter line(output);
   line.text("// offsets").endLine();
   const std::size_t lineRoom = 6 + 8 * ((width > 8 ? width : 8) + 1) + 1;
   std::uint32_t index = 0;

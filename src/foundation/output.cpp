@@ -28,6 +28,8 @@ bool standardOutputIsTerminal() {
 
 Output* const Output::instance = new Output();
 
+Output::Output(Sink sink) : capacity_(blockSize), buffer_(new char[blockSize]), sink_(std::move(sink)) {}
+
 Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLine_(standardOutputIsTerminal()) {
   // This writer does all the buffering; the C stream passes blocks straight on.
   std::setvbuf(stdout, nullptr, _IONBF, 0);

@@ -23,6 +23,11 @@ namespace lumpwright::foundation {
 class Output {
  public:
   static Output& standard() { return *instance; }
+  // An output of its own whose flushed blocks go to `sink`: a text made in
+  // memory, as the source writer makes each lump's rendering.
+  using Sink = std::function<void(std::string_view block)>;
+  explicit Output(Sink sink);
+  ~Output() = default;
 
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -68,21 +73,8 @@ class Output {
   void captureInto(std::string* target);
   // Sends every flushed block to `sink` instead (test and fuzz harnesses); an
   // empty function sends it to standard output again.
-  using Sink = std::function<void(std::string_view block)>;
   // `lineByLine` makes the sink get each line as it ends, as a terminal does.
   void redirect(Sink sink, bool lineByLine = false);
-  // Where flushed blocks go, to be put back after a redirection nested in
-  // another (the source text renders each lump into memory first).
-  struct Destination {
-    Sink sink;
-    bool lineByLine;
-  };
-  Destination destination() const { return {sink_, lineByLine_}; }
-  void restore(Destination destination) {
-    flush();
-    sink_ = std::move(destination.sink);
-    lineByLine_ = destination.lineByLine;
-  }
 
  private:
   Output();

@@ -64,16 +64,16 @@ struct TableShown {
 // Writes the heading, then a row for each whole record inside the lump, up to
 // and including the one that `ends(record)` says ends the table.
 template <const auto& layout, typename Ends>
-TableShown printRecords(const wad::LumpView& lump, Ends ends) {
+TableShown printRecords(foundation::Output& output, const wad::LumpView& lump, Ends ends) {
   static_assert(layout.fillsRecord(), "the fields of a record lie back to back and fill it");
   static const std::string heading = wad::composeHeading(layout);
-  foundation::writeLines(heading);
+  foundation::writeLines(output, heading);
   const std::uint64_t inside = lump.bytesInside();
   std::array<std::uint8_t, layout.size> record{};
   TableShown shown;
   while (!shown.ended && shown.bytes + layout.size <= inside &&
          lump.read(shown.bytes, record.data(), record.size()) == record.size()) {
-    foundation::LineWriter line;
+    foundation::LineWriter line(output);
     wad::writeRow<layout>(line, shown.records++, record);
     shown.ended = ends(std::span<const std::uint8_t>(record));
     shown.bytes += layout.size;
@@ -83,10 +83,10 @@ TableShown printRecords(const wad::LumpView& lump, Ends ends) {
 
 // The notices after such a table: a missing terminator, the bytes after the
 // last whole record, a lump that runs past the end of the file.
-void finishTable(const wad::LumpView& lump, const TableShown& shown) {
-  if (!shown.ended) foundation::writeLines("// the table ends without its terminating record\n");
-  wad::noteBytesAfterRecords(lump, shown.bytes);
-  wad::noteLumpPastEnd(lump);
+void finishTable(foundation::Output& output, const wad::LumpView& lump, const TableShown& shown) {
+  if (!shown.ended) foundation::writeLines(output, "// the table ends without its terminating record\n");
+  wad::noteBytesAfterRecords(output, lump, shown.bytes);
+  wad::noteLumpPastEnd(output, lump);
 }
 
 }  // namespace
@@ -94,26 +94,26 @@ void finishTable(const wad::LumpView& lump, const TableShown& shown) {
 // Boom reads only the type of the terminating record, so an ff after the last
 // whole record ends the table too, however few bytes follow it: its row shows
 // the type alone, and the bytes after it are left over.
-void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+void dumpAnimated(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   TableShown shown = printRecords<animatedLayout>(
-      lump, [](std::span<const std::uint8_t> record) { return record[0] == animatedEndType; });
+      output, lump, [](std::span<const std::uint8_t> record) { return record[0] == animatedEndType; });
   std::uint8_t type = 0;
   if (!shown.ended && lump.read(shown.bytes, &type, 1) == 1 && type == animatedEndType) {
-    foundation::LineWriter line;
+    foundation::LineWriter line(output);
     wad::writeRow<animatedEndLayout>(line, shown.records, std::span<const std::uint8_t>(&type, 1));
     shown.bytes += 1;
     shown.ended = true;
   }
-  finishTable(lump, shown);
+  finishTable(output, lump, shown);
 }
 
-void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+void dumpSwitches(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
-  const TableShown shown = printRecords<switchesLayout>(lump, [](std::span<const std::uint8_t> record) {
+  const TableShown shown = printRecords<switchesLayout>(output, lump, [](std::span<const std::uint8_t> record) {
     return wad::decodeNumber(switchesLayout.fields[2], record) == 0;
   });
-  finishTable(lump, shown);
+  finishTable(output, lump, shown);
 }
 
 wad::LumpReading readSwitches(std::span<const std::string_view> lines) {

@@ -12,8 +12,10 @@ namespace lumpwright::graphics {
 // records ending with the one whose type is ff) and of switch textures
 // (SWITCHES, 20-byte records ending with the one whose episode is 0). Each is a
 // table up to and including its terminating record, then the bytes after it.
-void dumpAnimated(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpSwitches(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpAnimated(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpSwitches(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
 
 // Read those renderings back into the lumps' bytes: the rows, then the bytes
 // after them from their hex lines. Matched when the heading is the table's.

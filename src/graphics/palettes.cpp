@@ -35,9 +35,9 @@ constexpr wad::ValueGrid colormapGrid{
 
 // One table: its title line, its lines of values, an empty line.
 template <const wad::ValueGrid& grid>
-void printGrid(std::string_view title, std::string_view titleEnd, std::uint32_t number,
+void printGrid(foundation::Output& output, std::string_view title, std::string_view titleEnd, std::uint32_t number,
                const foundation::ByteBuffer& table) {
-  foundation::LineWriter line;
+  foundation::LineWriter line(output);
   line.text(title).hex(number, 0).lines(titleEnd);
   const std::span<const std::uint8_t> bytes(table.begin(), table.count());
   for (std::uint32_t first = 0; first < grid.valueCount(); first += grid.perLine) {
@@ -49,20 +49,20 @@ void printGrid(std::string_view title, std::string_view titleEnd, std::uint32_t 
 constexpr std::string_view paletteTitle = "palette ";
 constexpr std::string_view colormapTitle = "color map ";
 
-void printPalette(std::uint32_t number, const foundation::ByteBuffer& palette) {
-  printGrid<paletteGrid>(paletteTitle, " (each three bytes = RGB, low byte = R)\n", number, palette);
+void printPalette(foundation::Output& output, std::uint32_t number, const foundation::ByteBuffer& palette) {
+  printGrid<paletteGrid>(output, paletteTitle, " (each three bytes = RGB, low byte = R)\n", number, palette);
 }
 
-void printColormap(std::uint32_t number, const foundation::ByteBuffer& colormap) {
-  printGrid<colormapGrid>(colormapTitle, "\n", number, colormap);
+void printColormap(foundation::Output& output, std::uint32_t number, const foundation::ByteBuffer& colormap) {
+  printGrid<colormapGrid>(output, colormapTitle, "\n", number, colormap);
 }
 
 // Prints every whole table of `tableSize` bytes that the file holds of the lump,
 // one at a time, then (when `showLeftover`) the bytes after the last whole table,
 // then says so when the lump runs past the end of the file.
 template <typename Print>
-void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t tableSize, Print print,
-                bool showLeftover) {
+void dumpTables(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t tableSize,
+                Print print, bool showLeftover) {
   const wad::LumpView lump(file, entry);
   const auto tables = static_cast<std::uint32_t>(lump.bytesInside() / tableSize);
   foundation::ByteBuffer table(tableSize);
@@ -70,20 +70,22 @@ void dumpTables(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t ta
     // A short read means the file was cut after it was opened; the notice below
     // then counts what is left.
     if (lump.read(std::uint64_t{number} * tableSize, table.data(), table.byteSize()) != table.byteSize()) break;
-    print(number, table);
+    print(output, number, table);
   }
-  if (showLeftover) wad::noteBytesAfterRecords(lump, std::uint64_t{tables} * tableSize);
-  wad::noteLumpPastEnd(lump);
+  if (showLeftover) wad::noteBytesAfterRecords(output, lump, std::uint64_t{tables} * tableSize);
+  wad::noteLumpPastEnd(output, lump);
 }
 
 }  // namespace
 
-void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpTables(file, entry, paletteGrid.size, printPalette, rendering.leftoverShown);
+void dumpPalettes(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpTables(output, file, entry, paletteGrid.size, printPalette, rendering.leftoverShown);
 }
 
-void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpTables(file, entry, colormapGrid.size, printColormap, rendering.leftoverShown);
+void dumpColormaps(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering) {
+  dumpTables(output, file, entry, colormapGrid.size, printColormap, rendering.leftoverShown);
 }
 
 wad::LumpReading readPalettes(std::span<const std::string_view> lines) {

@@ -11,8 +11,10 @@ namespace lumpwright::graphics {
 // Each whole palette or colour map, then, when the rendering shows them, the
 // bytes after the last whole one as "// %lx bytes after the last whole record"
 // and hex dump lines.
-void dumpPalettes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpColormaps(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpPalettes(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpColormaps(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering);
 
 // Read the renderings above back into their bytes.
 wad::LumpReading readPalettes(std::span<const std::string_view> lines);

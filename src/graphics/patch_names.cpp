@@ -35,12 +35,12 @@ constexpr std::string_view countWords = " // pname entries follow:";
 
 }  // namespace
 
-void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+void dumpPatchNames(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   if (lump.length() < 4) {
     // No count to read: the bytes after the lump are not its own.
-    wad::noteDataPastLumpEnd();
-    return wad::noteLumpPastEnd(lump);
+    wad::noteDataPastLumpEnd(output);
+    return wad::noteLumpPastEnd(output, lump);
   }
 
   // The count the lump's length allows.
@@ -51,7 +51,7 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
   if (countRead && foundation::readLe32(countBytes, 0) != expected) throw PatchCountMismatch();
 
   static const std::string heading = wad::composeHeading(patchNameLayout);
-  foundation::LineWriter().hex(expected, 4).text(countWords).endLine().lines(heading);
+  foundation::LineWriter(output).hex(expected, 4).text(countWords).endLine().lines(heading);
 
   // Only the names that lie whole inside both the lump and the file are shown.
   const std::uint64_t inside = lump.bytesInside();
@@ -59,13 +59,13 @@ void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::R
   const auto shown = static_cast<std::uint32_t>(namesInside < expected ? namesInside : expected);
   std::array<std::uint8_t, patchNameSize> field{};
   {
-    foundation::LineWriter line;
+    foundation::LineWriter line(output);
     for (std::uint32_t index = 0; index < shown; ++index) {
       if (lump.read(4 + std::uint64_t{patchNameSize} * index, field.data(), field.size()) != field.size()) break;
       wad::writeRow<patchNameLayout>(line, index, field);
     }
   }
-  wad::noteLumpPastEnd(lump);
+  wad::noteLumpPastEnd(output, lump);
 }
 
 wad::LumpReading readPatchNames(std::span<const std::string_view> lines) {

@@ -37,7 +37,8 @@ std::vector<foundation::String> decodePatchNames(std::span<const std::uint8_t> l
 
 // The count, then the numbered names; throws PatchCountMismatch when the count
 // the file holds does not fit the lump's length.
-void dumpPatchNames(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpPatchNames(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                    const wad::Rendering& rendering);
 
 // Reads that rendering back into the lump's bytes: the count of the names
 // that follow, then each name NUL-padded to its field. Matched when the first

@@ -91,11 +91,11 @@ class Picture {
   // Prints the header, the offsets and then every column, each read from its
   // offset; a read that meets the end of the lump or the file ends what it
   // reads, and the notice follows the last column.
-  void print();
+  void print(foundation::Output& output);
 
  private:
   // Prints column `index`, whose posts start at `offset`.
-  void printColumn(std::uint32_t index, std::uint32_t offset);
+  void printColumn(foundation::Output& output, std::uint32_t index, std::uint32_t offset);
 
   const wad::LumpView& lump_;
   wad::LumpBytes bytes_;
@@ -155,8 +155,8 @@ void printPost(foundation::LineWriter& line, const PicturePost& post, bool first
   line.endLine();
 }
 
-void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
-  foundation::LineWriter line;
+void Picture::printColumn(foundation::Output& output, std::uint32_t index, std::uint32_t offset) {
+  foundation::LineWriter line(output);
   line.text("   (").hex(index, 4).character(')');
   if (nameSharedPosts_) {
     if (firstColumns_.empty() || offset > firstColumns_.back().first) {
@@ -184,34 +184,35 @@ void Picture::printColumn(std::uint32_t index, std::uint32_t offset) {
 
 // The header's heading and row; kept out of the column loop's function, whose
 // registers it would otherwise cost (callgrind of freedoom2 -i full: 2% more).
-[[gnu::noinline]] void printHeader(std::span<const std::uint8_t> header) {
+[[gnu::noinline]] void printHeader(foundation::Output& output, std::span<const std::uint8_t> header) {
   static const std::string heading = wad::composeHeading(pictureHeaderLayout);
-  foundation::LineWriter line;
+  foundation::LineWriter line(output);
   line.lines(heading);
   wad::writeRow<pictureHeaderLayout>(line, 0, header);
 }
 
-void Picture::print() {
+void Picture::print(foundation::Output& output) {
   if (headerRead_) {
-    printHeader(header_);
-    printOffsets(offsets_, 6);
-    foundation::writeLines(columnsHeading);
+    printHeader(output, header_);
+    printOffsets(output, offsets_, 6);
+    foundation::writeLines(output, columnsHeading);
     // Columns are shown only when every offset was read.
     if (nameSharedPosts_) firstColumns_.reserve(offsets_.count());
     if (!ends_.any()) {
-      for (std::uint32_t index = 0; index < offsets_.count(); ++index) printColumn(index, offsets_.at(index));
+      for (std::uint32_t index = 0; index < offsets_.count(); ++index) printColumn(output, index, offsets_.at(index));
     }
   }
-  ends_.note();
+  ends_.note(output);
 }
 
 }  // namespace
 
-void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+void dumpPicture(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                 const wad::Rendering& rendering) {
   const wad::LumpView lump(file, entry);
   Picture picture(lump, rendering.sharedPostsNamed);
   picture.readHeader();
-  picture.print();
+  picture.print(output);
 }
 
 namespace {
@@ -284,9 +285,10 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   return true;
 }
 
-void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  foundation::writeLines("// not a valid picture\n");
-  wad::dumpHex(file, entry, rendering);
+void dumpNotAPicture(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                     const wad::Rendering& rendering) {
+  foundation::writeLines(output, "// not a valid picture\n");
+  wad::dumpHex(output, file, entry, rendering);
 }
 
 namespace {

@@ -27,7 +27,8 @@ static_assert(pictureHeaderLayout.fillsRecord());
 // With the fact sharedPostsNamed (--identify, for a lump that passed the
 // picture check), a column at the offset of an earlier one shows "// the same
 // posts as column N" instead of the posts.
-void dumpPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpPicture(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                 const wad::Rendering& rendering);
 
 // The rendering as a source text has it for a picture whose posts are padded
 // with zeros rather than with copies of their end pixels: one line says so
@@ -53,6 +54,7 @@ bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length
 
 // For a lump that should be a picture and is none: "// not a valid picture",
 // then the hex dump.
-void dumpNotAPicture(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpNotAPicture(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                     const wad::Rendering& rendering);
 
 }  // namespace lumpwright::graphics

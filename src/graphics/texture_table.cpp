@@ -37,11 +37,11 @@ constexpr std::string_view countWords = " texture entries";
 // moves `offset` past it; false when the lump or the file ends inside it. An
 // entry whose header is cut prints nothing; one cut inside its descriptors keeps
 // its stored count and shows the descriptors read whole.
-bool printNextEntry(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t& offset) {
+bool printNextEntry(foundation::Output& output, const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t& offset) {
   std::array<std::uint8_t, textureEntryLayout.size> header{};
   if (!ends.readWhole(lump, offset, header.data(), header.size())) return false;
   offset += header.size();
-  foundation::LineWriter line;
+  foundation::LineWriter line(output);
   line.lines(entryHeading());
   wad::writeRow<textureEntryLayout>(line, 0, header);
 
@@ -61,23 +61,24 @@ bool printNextEntry(const wad::LumpView& lump, wad::EndsMet& ends, std::uint64_t
 // end of the offsets (which are shown, never followed), each printed as it is
 // read, so that memory holds one entry whatever the count says. Nothing is read
 // outside the lump.
-void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+void dumpTextureTable(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                      const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   wad::EndsMet ends;
   std::array<std::uint8_t, 4> countBytes{};
-  if (!ends.readWhole(lump, 0, countBytes.data(), countBytes.size())) return ends.note();
+  if (!ends.readWhole(lump, 0, countBytes.data(), countBytes.size())) return ends.note(output);
   // Signed: a negative count shows no offsets and no entries.
   const auto count = static_cast<std::int32_t>(foundation::readLe32(countBytes, 0));
-  foundation::LineWriter().text("// ").decimal(count).text(countWords).endLine();
+  foundation::LineWriter(output).text("// ").decimal(count).text(countWords).endLine();
   const foundation::SizedArray<std::uint32_t> offsets =
       count > 0 ? readOffsets(lump, countBytes.size(), static_cast<std::uint32_t>(count), ends)
                 : foundation::SizedArray<std::uint32_t>();
-  printOffsets(offsets, 4);
+  printOffsets(output, offsets, 4);
   if (count <= 0) return;
-  if (offsets.count() < static_cast<std::uint32_t>(count)) return ends.note();
+  if (offsets.count() < static_cast<std::uint32_t>(count)) return ends.note(output);
   std::uint64_t offset = countBytes.size() + 4 * std::uint64_t{offsets.count()};
   for (std::int32_t index = 0; index < count; ++index) {
-    if (!printNextEntry(lump, ends, offset)) return ends.note();
+    if (!printNextEntry(output, lump, ends, offset)) return ends.note(output);
   }
 }
 

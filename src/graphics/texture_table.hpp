@@ -50,7 +50,8 @@ inline constexpr wad::RecordLayout<5> patchDescriptorLayout{
 
 static_assert(textureEntryLayout.fillsRecord() && patchDescriptorLayout.fillsRecord());
 
-void dumpTextureTable(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpTextureTable(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                      const wad::Rendering& rendering);
 
 // Reads that rendering back into the lump's bytes: the count, the offsets and
 // the entries one after another. The count, each entry's count of patch

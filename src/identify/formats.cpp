@@ -26,7 +26,7 @@ namespace {
 using wad::RenderingKind;
 
 // The listing line says all there is: map and namespace markers.
-void renderNothing(wad::WadFile&, const wad::DirEntry&, const wad::Rendering&) {}
+void renderNothing(foundation::Output&, wad::WadFile&, const wad::DirEntry&, const wad::Rendering&) {}
 
 // A reader that needs no bound: its lump is no larger than its text.
 template <wad::LumpReading (*read)(std::span<const std::string_view>)>

@@ -256,67 +256,84 @@ namespace {
 
 // The comment line of a signature, then the hex dump of the whole lump.
 template <void (*writeLine)(foundation::LineWriter&, std::span<const std::uint8_t>, const wad::LumpView&)>
-void dumpSigned(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
+void dumpSigned(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                const wad::Rendering& rendering) {
   const wad::LumpView lump(file, entry);
   std::array<std::uint8_t, signatureHeadSize> bytes{};
   const std::size_t got = lump.read(0, bytes.data(), bytes.size());
   {
-    foundation::LineWriter line;
+    foundation::LineWriter line(output);
     writeLine(line, std::span<const std::uint8_t>(bytes.data(), got), lump);
     line.endLine();
   }
-  wad::dumpHex(file, entry, rendering);
+  wad::dumpHex(output, file, entry, rendering);
 }
 
 }  // namespace
 
-void dumpPngImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<pngImageLine>(file, entry, rendering);
+void dumpPngImage(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<pngImageLine>(output, file, entry, rendering);
 }
-void dumpJpegImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<jpegImageLine>(file, entry, rendering);
+void dumpJpegImage(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering) {
+  dumpSigned<jpegImageLine>(output, file, entry, rendering);
 }
-void dumpMusMusic(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<musMusicLine>(file, entry, rendering);
+void dumpMusMusic(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<musMusicLine>(output, file, entry, rendering);
 }
-void dumpMidiMusic(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<midiMusicLine>(file, entry, rendering);
+void dumpMidiMusic(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering) {
+  dumpSigned<midiMusicLine>(output, file, entry, rendering);
 }
-void dumpOggAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<oggAudioLine>(file, entry, rendering);
+void dumpOggAudio(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<oggAudioLine>(output, file, entry, rendering);
 }
-void dumpFlacAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<flacAudioLine>(file, entry, rendering);
+void dumpFlacAudio(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering) {
+  dumpSigned<flacAudioLine>(output, file, entry, rendering);
 }
-void dumpMp3Audio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<mp3AudioLine>(file, entry, rendering);
+void dumpMp3Audio(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<mp3AudioLine>(output, file, entry, rendering);
 }
-void dumpWaveAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<waveAudioLine>(file, entry, rendering);
+void dumpWaveAudio(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering) {
+  dumpSigned<waveAudioLine>(output, file, entry, rendering);
 }
-void dumpDmxSound(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<dmxSoundLine>(file, entry, rendering);
+void dumpDmxSound(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<dmxSoundLine>(output, file, entry, rendering);
 }
-void dumpSpeakerSound(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<speakerSoundLine>(file, entry, rendering);
+void dumpSpeakerSound(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                      const wad::Rendering& rendering) {
+  dumpSigned<speakerSoundLine>(output, file, entry, rendering);
 }
-void dumpAcsBytecode(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<acsBytecodeLine>(file, entry, rendering);
+void dumpAcsBytecode(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                     const wad::Rendering& rendering) {
+  dumpSigned<acsBytecodeLine>(output, file, entry, rendering);
 }
-void dumpBmpImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<bmpImageLine>(file, entry, rendering);
+void dumpBmpImage(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<bmpImageLine>(output, file, entry, rendering);
 }
-void dumpPcxImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<pcxImageLine>(file, entry, rendering);
+void dumpPcxImage(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<pcxImageLine>(output, file, entry, rendering);
 }
-void dumpFon1Font(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<fon1FontLine>(file, entry, rendering);
+void dumpFon1Font(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<fon1FontLine>(output, file, entry, rendering);
 }
-void dumpFon2Font(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<fon2FontLine>(file, entry, rendering);
+void dumpFon2Font(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpSigned<fon2FontLine>(output, file, entry, rendering);
 }
-void dumpDemo(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpSigned<demoLine>(file, entry, rendering);
+void dumpDemo(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+              const wad::Rendering& rendering) {
+  dumpSigned<demoLine>(output, file, entry, rendering);
 }
 
 }  // namespace lumpwright::identify

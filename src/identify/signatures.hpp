@@ -31,21 +31,37 @@ bool isDemoVersion(std::uint8_t firstByte);
 
 // The formatters of the signature renderings: one comment line naming the
 // format, with what its header says, then the hex dump of the whole lump.
-void dumpPngImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpJpegImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpMusMusic(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpMidiMusic(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpOggAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpFlacAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpMp3Audio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpWaveAudio(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpDmxSound(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpSpeakerSound(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpAcsBytecode(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpBmpImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpPcxImage(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpFon1Font(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpFon2Font(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpDemo(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpPngImage(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpJpegImage(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering);
+void dumpMusMusic(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpMidiMusic(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering);
+void dumpOggAudio(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpFlacAudio(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering);
+void dumpMp3Audio(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpWaveAudio(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                   const wad::Rendering& rendering);
+void dumpDmxSound(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpSpeakerSound(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                      const wad::Rendering& rendering);
+void dumpAcsBytecode(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                     const wad::Rendering& rendering);
+void dumpBmpImage(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpPcxImage(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpFon1Font(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpFon2Font(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpDemo(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+              const wad::Rendering& rendering);
 
 }  // namespace lumpwright::identify

@@ -120,7 +120,7 @@ class BlockmapGrid {
   // Prints what was read; then reads the lists one after the other from the end
   // of the offset table and prints each with its block. The offsets are shown,
   // never followed.
-  void print(const wad::LumpView& lump) const;
+  void print(foundation::Output& output, const wad::LumpView& lump) const;
 
  private:
   // The block's prefix, unless `first` is false for a later piece of its list,
@@ -210,13 +210,13 @@ void BlockmapGrid::printLongBlock(const wad::LumpView& lump, foundation::LineWri
   }
 }
 
-void BlockmapGrid::print(const wad::LumpView& lump) const {
-  if (!headerRead_) return wad::noteFileEndsInsideLump();
-  printBlockmapHeader(header_);
+void BlockmapGrid::print(foundation::Output& output, const wad::LumpView& lump) const {
+  if (!headerRead_) return wad::noteFileEndsInsideLump(output);
+  printBlockmapHeader(output, header_);
 
-  foundation::printOffsets(offsets_, 4);
-  foundation::writeLines("// Row Column Offset List\n");
-  if (offsets_.count() < blockCount_) return wad::noteFileEndsInsideLump();
+  foundation::printOffsets(output, offsets_, 4);
+  foundation::writeLines(output, "// Row Column Offset List\n");
+  if (offsets_.count() < blockCount_) return wad::noteFileEndsInsideLump(output);
 
   // Only blocks whose list the file holds whole are shown, and a row's
   // separating empty line only after the whole row.
@@ -224,7 +224,7 @@ void BlockmapGrid::print(const wad::LumpView& lump) const {
   std::uint32_t block = 0;
   bool fileEnded = false;
   {
-    foundation::LineWriter line;
+    foundation::LineWriter line(output);
     for (std::uint32_t row = 0; row < numRows_ && !fileEnded; ++row) {
       for (std::uint32_t column = 0; column < numColumns_; ++column) {
         ListPlace list;
@@ -242,23 +242,23 @@ void BlockmapGrid::print(const wad::LumpView& lump) const {
       if (!fileEnded) line.endLine();
     }
   }
-  if (fileEnded) wad::noteFileEndsInsideLump();
+  if (fileEnded) wad::noteFileEndsInsideLump(output);
 }
 
 }  // namespace
 
-void printBlockmapHeader(std::span<const std::uint8_t> header) {
+void printBlockmapHeader(foundation::Output& output, std::span<const std::uint8_t> header) {
   static const std::string heading = wad::composeHeading(blockmapHeaderLayout);
-  foundation::LineWriter line;
+  foundation::LineWriter line(output);
   line.lines(heading);
   wad::writeRow<blockmapHeaderLayout>(line, 0, header);
 }
 
-void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+void dumpBlockmap(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   const wad::LumpView lump(file, entry);
   BlockmapGrid grid;
   grid.readHeaderAndOffsets(lump);
-  grid.print(lump);
+  grid.print(output, lump);
 }
 
 }  // namespace lumpwright::map

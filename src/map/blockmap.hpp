@@ -22,10 +22,11 @@ inline constexpr wad::RecordLayout<4> blockmapHeaderLayout{
 static_assert(blockmapHeaderLayout.fillsRecord());
 
 // Writes the grid header's heading and its row.
-void printBlockmapHeader(std::span<const std::uint8_t> header);
+void printBlockmapHeader(foundation::Output& output, std::span<const std::uint8_t> header);
 
 // Formatter for BLOCKMAP lumps: the grid header, the block offsets, and block by
 // block in row order the block's list of values up to its closing ffff.
-void dumpBlockmap(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpBlockmap(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
 
 }  // namespace lumpwright::map

@@ -122,7 +122,7 @@ class BlockLists {
   // Prints the line of the block at (`row`, `column`), whose list starts at
   // value `start`; returns whether the lump's end cuts the list and this is
   // the first block to show that end, after which the notice follows.
-  bool print(std::uint32_t row, std::uint32_t column, std::uint16_t start);
+  bool print(foundation::Output& output, std::uint32_t row, std::uint32_t column, std::uint16_t start);
 
  private:
   // As many as a 16-bit offset can name.
@@ -180,7 +180,7 @@ ListEnd BlockLists::endOf(std::uint16_t start) {
   return found;
 }
 
-bool BlockLists::print(std::uint32_t row, std::uint32_t column, std::uint16_t start) {
+bool BlockLists::print(foundation::Output& output, std::uint32_t row, std::uint32_t column, std::uint16_t start) {
   const ListEnd end = endOf(start);
   // The values shown, from `start` on, and the block named after them: the
   // same list; a list inside one shown before; one that runs into one shown
@@ -207,7 +207,7 @@ bool BlockLists::print(std::uint32_t row, std::uint32_t column, std::uint16_t st
       }
     }
   }
-  foundation::LineWriter line;
+  foundation::LineWriter line(output);
   line.text(" (").hex(row, 4).blanks(3).hex(column, 4).blanks(2).hex(start, 4).text(") ");
   for (std::uint64_t at = start; at < shownEnd; ++at) {
     if (at > start && (at - start) % 8 == 0) line.nextLine().blanks(21);
@@ -232,25 +232,26 @@ bool BlockLists::print(std::uint32_t row, std::uint32_t column, std::uint16_t st
 
 }  // namespace
 
-void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+void dumpBlockmapByOffsets(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                           const wad::Rendering&) {
   const wad::LumpView view(file, entry);
   LumpWords lump(view);
   std::array<std::uint8_t, headerSize> header{};
   if (view.read(0, header.data(), header.size()) != header.size()) {
     // Too short for a grid: what there is, as hex.
-    wad::noteDataPastLumpEnd();
-    wad::printLumpHexFrom(view, 0);
-    return wad::noteLumpPastEnd(view);
+    wad::noteDataPastLumpEnd(output);
+    wad::printLumpHexFrom(output, view, 0);
+    return wad::noteLumpPastEnd(output, view);
   }
   const auto numColumns = static_cast<std::uint16_t>(wad::decodeNumber(blockmapHeaderLayout.fields[2], header));
   const auto numRows = static_cast<std::uint16_t>(wad::decodeNumber(blockmapHeaderLayout.fields[3], header));
-  printBlockmapHeader(header);
+  printBlockmapHeader(output, header);
 
   const std::uint64_t blocks = std::uint64_t{numColumns} * numRows;
   const foundation::SizedArray<std::uint16_t> offsets = lump.words(headerSize, blocks);
-  foundation::printOffsets(offsets, 4);
-  if (offsets.count() < blocks) wad::noteDataPastLumpEnd();
-  foundation::LineWriter().text(listsHeading).endLine();
+  foundation::printOffsets(output, offsets, 4);
+  if (offsets.count() < blocks) wad::noteDataPastLumpEnd(output);
+  foundation::LineWriter(output).text(listsHeading).endLine();
 
   // Blocks go on after a cut list; only blocks whose offset the lump holds are
   // shown, and a row's separating empty line only after the whole row.
@@ -258,13 +259,13 @@ void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const
   std::uint32_t block = 0;
   for (std::uint32_t row = 0; row < numRows; ++row) {
     for (std::uint32_t column = 0; column < numColumns; ++column, ++block) {
-      if (block >= offsets.count()) return wad::noteLumpPastEnd(view);
+      if (block >= offsets.count()) return wad::noteLumpPastEnd(output, view);
       const std::uint16_t offset = offsets.at(block);
-      if (lists.print(row, column, offset)) wad::noteDataPastLumpEnd();
+      if (lists.print(output, row, column, offset)) wad::noteDataPastLumpEnd(output);
     }
-    foundation::writeLines("\n");
+    foundation::writeLines(output, "\n");
   }
-  wad::noteLumpPastEnd(view);
+  wad::noteLumpPastEnd(output, view);
 }
 
 namespace {

@@ -15,7 +15,8 @@ namespace lumpwright::map {
 // a list that leaves the lump is cut there and followed, at the first block
 // that shows its end, by "// the data runs past the end of the lump": once for
 // each list, all the offsets past the lump's last value starting one empty list.
-void dumpBlockmapByOffsets(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpBlockmapByOffsets(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                           const wad::Rendering& rendering);
 
 // Reads that rendering back into the lump's bytes: the header, the offsets of
 // the blocks and each list at its block's offset. When the lists so placed

@@ -5,9 +5,10 @@
 
 namespace lumpwright::map {
 
-void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  foundation::writeLines("// GL_PVS: the potentially visible set, one bit for each pair of GL subsectors\n");
-  wad::dumpHex(file, entry, rendering);
+void dumpGlPvs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+               const wad::Rendering& rendering) {
+  foundation::writeLines(output, "// GL_PVS: the potentially visible set, one bit for each pair of GL subsectors\n");
+  wad::dumpHex(output, file, entry, rendering);
 }
 
 }  // namespace lumpwright::map

@@ -5,6 +5,7 @@
 namespace lumpwright::map {
 
 // A map's GL_PVS: a comment line naming it, then the hex dump.
-void dumpGlPvs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpGlPvs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+               const wad::Rendering& rendering);
 
 }  // namespace lumpwright::map

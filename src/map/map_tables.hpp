@@ -5,14 +5,22 @@
 
 namespace lumpwright::map {
 
-void dumpThings(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpLinedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpThings(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                const wad::Rendering& rendering);
+void dumpLinedefs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpSidedefs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpVertexes(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpSegs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+              const wad::Rendering& rendering);
+void dumpSsectors(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering);
+void dumpNodes(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+               const wad::Rendering& rendering);
+void dumpSectors(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                 const wad::Rendering& rendering);
 
 // The layouts of the tables above and of their Hexen and GL forms, by which
 // the builder reads a table's rows back into its records.

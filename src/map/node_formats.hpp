@@ -32,13 +32,16 @@ NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry);
 // For a node lump in a later node builder's format (the kinds ExtendedNodes and
 // GlNodes): "// extended nodes " or "// GL nodes " and the signature the
 // rendering names, then the hex dump of the whole lump. Never fake records.
-void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpNodeSignature(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                       const wad::Rendering& rendering);
 
 // GL nodes of the first version, whose GL_VERT has no signature: tables in the
 // style of the DOOM tables, each followed by the bytes after its last whole
 // record, if any. GL_SSECT and GL_NODES have the layout of SSECTORS and NODES
 // and take their tables (dumpSsectors, dumpNodes, with the leftover shown).
-void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpGlVertexes(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                    const wad::Rendering& rendering);
+void dumpGlSegs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                const wad::Rendering& rendering);
 
 }  // namespace lumpwright::map

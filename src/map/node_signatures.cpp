@@ -49,12 +49,13 @@ NodeSignature readNodeSignature(wad::WadFile& file, const wad::DirEntry& entry) 
   return nodeSignatureOf(lump.name(), std::span<const std::uint8_t>(first, got));
 }
 
-void dumpNodeSignature(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  foundation::LineWriter()
+void dumpNodeSignature(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                       const wad::Rendering& rendering) {
+  foundation::LineWriter(output)
       .text(rendering.kind == wad::RenderingKind::ExtendedNodes ? "// extended nodes " : "// GL nodes ")
       .text(rendering.signatureText())
       .endLine();
-  wad::dumpHex(file, entry, rendering);
+  wad::dumpHex(output, file, entry, rendering);
 }
 
 }  // namespace lumpwright::map

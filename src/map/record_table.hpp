@@ -33,14 +33,15 @@ inline Leftover leftoverOf(const wad::Rendering& rendering) {
 // the end of the file. Records are read a chunk at a time; the memory used does
 // not grow with the lump.
 template <const auto& layout>
-void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry, Leftover leftover = Leftover::Ignored) {
+void dumpRecordTable(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                     Leftover leftover = Leftover::Ignored) {
   static_assert(layout.fillsRecord(), "the fields of a record lie back to back and fill it");
   constexpr std::size_t size = layout.size;
   constexpr std::uint64_t recordsPerChunk = 0x8000 / size;
   static const std::string heading = wad::composeHeading(layout);
 
   const wad::LumpView lump(file, entry);
-  foundation::writeLines(heading);
+  foundation::writeLines(output, heading);
 
   std::uint64_t remaining = lump.bytesInside() / size;
   foundation::ByteBuffer chunk(static_cast<std::uint32_t>(std::min(remaining, recordsPerChunk) * size));
@@ -49,7 +50,7 @@ void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry, Leftover le
     const std::size_t wanted = static_cast<std::size_t>(std::min(remaining, recordsPerChunk));
     const std::size_t whole = lump.read(std::uint64_t{index} * size, chunk.data(), wanted * size) / size;
     {
-      foundation::LineWriter line;
+      foundation::LineWriter line(output);
       for (std::size_t i = 0; i < whole; ++i) {
         wad::writeRow<layout>(line, index++, std::span<const std::uint8_t>(chunk.data() + i * size, size));
       }
@@ -57,8 +58,8 @@ void dumpRecordTable(wad::WadFile& file, const wad::DirEntry& entry, Leftover le
     if (whole != wanted) break;
     remaining -= wanted;
   }
-  if (leftover == Leftover::Shown) wad::noteBytesAfterRecords(lump, std::uint64_t{index} * size);
-  wad::noteLumpPastEnd(lump);
+  if (leftover == Leftover::Shown) wad::noteBytesAfterRecords(output, lump, std::uint64_t{index} * size);
+  wad::noteLumpPastEnd(output, lump);
 }
 
 }  // namespace lumpwright::map

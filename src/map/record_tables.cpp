@@ -38,8 +38,9 @@ constexpr wad::RecordLayout<5> thingLayout{
 
 }  // namespace
 
-void dumpThings(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpRecordTable<thingLayout>(file, entry, leftoverOf(rendering));
+void dumpThings(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                const wad::Rendering& rendering) {
+  dumpRecordTable<thingLayout>(output, file, entry, leftoverOf(rendering));
 }
 
 wad::LayoutView thingRowLayout() { return wad::viewOf(thingLayout); }
@@ -63,8 +64,9 @@ constexpr wad::RecordLayout<7> linedefLayout{
 
 }  // namespace
 
-void dumpLinedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpRecordTable<linedefLayout>(file, entry, leftoverOf(rendering));
+void dumpLinedefs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpRecordTable<linedefLayout>(output, file, entry, leftoverOf(rendering));
 }
 
 wad::LayoutView linedefRowLayout() { return wad::viewOf(linedefLayout); }
@@ -87,8 +89,9 @@ constexpr wad::RecordLayout<6> sidedefLayout{
 
 }  // namespace
 
-void dumpSidedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpRecordTable<sidedefLayout>(file, entry, leftoverOf(rendering));
+void dumpSidedefs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpRecordTable<sidedefLayout>(output, file, entry, leftoverOf(rendering));
 }
 
 wad::LayoutView sidedefRowLayout() { return wad::viewOf(sidedefLayout); }
@@ -107,8 +110,9 @@ constexpr wad::RecordLayout<2> vertexLayout{
 
 }  // namespace
 
-void dumpVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpRecordTable<vertexLayout>(file, entry, leftoverOf(rendering));
+void dumpVertexes(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpRecordTable<vertexLayout>(output, file, entry, leftoverOf(rendering));
 }
 
 wad::LayoutView vertexRowLayout() { return wad::viewOf(vertexLayout); }
@@ -131,8 +135,9 @@ constexpr wad::RecordLayout<6> segLayout{
 
 }  // namespace
 
-void dumpSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpRecordTable<segLayout>(file, entry, leftoverOf(rendering));
+void dumpSegs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+              const wad::Rendering& rendering) {
+  dumpRecordTable<segLayout>(output, file, entry, leftoverOf(rendering));
 }
 
 wad::LayoutView segRowLayout() { return wad::viewOf(segLayout); }
@@ -151,8 +156,9 @@ constexpr wad::RecordLayout<2> ssectorLayout{
 
 }  // namespace
 
-void dumpSsectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpRecordTable<ssectorLayout>(file, entry, leftoverOf(rendering));
+void dumpSsectors(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                  const wad::Rendering& rendering) {
+  dumpRecordTable<ssectorLayout>(output, file, entry, leftoverOf(rendering));
 }
 
 wad::LayoutView ssectorRowLayout() { return wad::viewOf(ssectorLayout); }
@@ -184,8 +190,9 @@ constexpr wad::RecordLayout<14> nodeLayout{
 
 }  // namespace
 
-void dumpNodes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpRecordTable<nodeLayout>(file, entry, leftoverOf(rendering));
+void dumpNodes(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+               const wad::Rendering& rendering) {
+  dumpRecordTable<nodeLayout>(output, file, entry, leftoverOf(rendering));
 }
 
 wad::LayoutView nodeRowLayout() { return wad::viewOf(nodeLayout); }
@@ -219,8 +226,9 @@ constexpr wad::RecordLayout<7> sectorLayout{
 
 }  // namespace
 
-void dumpSectors(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering) {
-  dumpRecordTable<sectorLayout>(file, entry, leftoverOf(rendering));
+void dumpSectors(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                 const wad::Rendering& rendering) {
+  dumpRecordTable<sectorLayout>(output, file, entry, leftoverOf(rendering));
 }
 
 wad::LayoutView sectorRowLayout() { return wad::viewOf(sectorLayout); }
@@ -260,8 +268,9 @@ constexpr wad::RecordLayout<13> hexenThingLayout{
 
 }  // namespace
 
-void dumpHexenThings(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
-  dumpRecordTable<hexenThingLayout>(file, entry, Leftover::Shown);
+void dumpHexenThings(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                     const wad::Rendering&) {
+  dumpRecordTable<hexenThingLayout>(output, file, entry, Leftover::Shown);
 }
 
 wad::LayoutView hexenThingRowLayout() { return wad::viewOf(hexenThingLayout); }
@@ -291,8 +300,9 @@ constexpr wad::RecordLayout<11> hexenLinedefLayout{
 
 }  // namespace
 
-void dumpHexenLinedefs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
-  dumpRecordTable<hexenLinedefLayout>(file, entry, Leftover::Shown);
+void dumpHexenLinedefs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                       const wad::Rendering&) {
+  dumpRecordTable<hexenLinedefLayout>(output, file, entry, Leftover::Shown);
 }
 
 wad::LayoutView hexenLinedefRowLayout() { return wad::viewOf(hexenLinedefLayout); }
@@ -327,12 +337,12 @@ constexpr wad::RecordLayout<5> glSegLayout{
 
 }  // namespace
 
-void dumpGlVertexes(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
-  dumpRecordTable<glVertexLayout>(file, entry, Leftover::Shown);
+void dumpGlVertexes(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+  dumpRecordTable<glVertexLayout>(output, file, entry, Leftover::Shown);
 }
 
-void dumpGlSegs(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
-  dumpRecordTable<glSegLayout>(file, entry, Leftover::Shown);
+void dumpGlSegs(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+  dumpRecordTable<glSegLayout>(output, file, entry, Leftover::Shown);
 }
 
 wad::LayoutView glVertexRowLayout() { return wad::viewOf(glVertexLayout); }

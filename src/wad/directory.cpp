@@ -44,8 +44,8 @@ bool WadHeader::read(WadFile& file) {
   return whole;
 }
 
-void WadHeader::print(DumpLevel level) const {
-  foundation::LineWriter line;
+void WadHeader::print(foundation::Output& output, DumpLevel level) const {
+  foundation::LineWriter line(output);
   line.leftAligned(foundation::EscapedName(name.view()).view(), 12);
   if (level != DumpLevel::Brief) {
     line.text(headerCount).hex(entryCount, 0).text(headerStart).hex(directoryStart, 0);
@@ -74,11 +74,11 @@ bool DirEntry::read(WadFile& file, std::uint64_t position) {
   return whole;
 }
 
-void DirEntry::print(DumpLevel level) const {
+void DirEntry::print(foundation::Output& output, DumpLevel level) const {
   // One line of at most 12 + 16 + 8 + 17 + 8 + 2 characters, or 32 for the
   // name when each of its bytes is escaped.
   const foundation::EscapedName shown(name.view());
-  foundation::LineWriter line;
+  foundation::LineWriter line(output);
   line.leftAligned(shown.view(), 12);
   if (level != DumpLevel::Brief) {
     line.text(entryStart).hex(diskStart, 0).text(entryLength).hex(diskLength, 0).character(')');

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/output.hpp"
 #include "foundation/string.hpp"
 #include "wad/dump_level.hpp"
 #include "wad/wad_file.hpp"
@@ -30,7 +31,7 @@ struct WadHeader {
   // whether all 12 bytes were there.
   bool read(WadFile& file);
   // The listing line: the name alone (brief), or with count and position.
-  void print(wad::DumpLevel level) const;
+  void print(foundation::Output& output, wad::DumpLevel level) const;
 };
 
 // One 16-byte directory entry: lump position, length and name.
@@ -47,7 +48,7 @@ struct DirEntry {
   void encode(std::string& directory) const;
   // Reads the entry at `position`; returns whether all 16 bytes were there.
   bool read(WadFile& file, std::uint64_t position);
-  void print(wad::DumpLevel level) const;
+  void print(foundation::Output& output, wad::DumpLevel level) const;
 };
 
 // Calls `visit(index, position, entry)` for the header's entries in directory

@@ -10,7 +10,7 @@
 
 namespace lumpwright::wad {
 
-void printLumpHexFrom(const LumpView& lump, std::uint64_t from) {
+void printLumpHexFrom(foundation::Output& output, const LumpView& lump, std::uint64_t from) {
   const std::uint64_t inside = lump.bytesInside();
   if (from >= inside) return;
   // A multiple of 16, so that lines run on across reads.
@@ -20,7 +20,7 @@ void printLumpHexFrom(const LumpView& lump, std::uint64_t from) {
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), inside - offset));
     const std::size_t got = lump.read(offset, chunk.data(), wanted);
     {
-      foundation::LineWriter writer;
+      foundation::LineWriter writer(output);
       writeHexLines(writer, static_cast<std::uint32_t>(offset), std::span<const std::uint8_t>(chunk.data(), got));
     }
     if (got != wanted) break;
@@ -28,15 +28,15 @@ void printLumpHexFrom(const LumpView& lump, std::uint64_t from) {
   }
 }
 
-void noteBytesAfterRecords(const LumpView& lump, std::uint64_t shownBytes) {
+void noteBytesAfterRecords(foundation::Output& output, const LumpView& lump, std::uint64_t shownBytes) {
   const std::uint64_t inside = lump.bytesInside();
   if (inside <= shownBytes) return;
-  foundation::LineWriter()
+  foundation::LineWriter(output)
       .text("// ")
       .hex(static_cast<std::uint32_t>(inside - shownBytes), 0)
       .text(" bytes after the last whole record")
       .endLine();
-  printLumpHexFrom(lump, shownBytes);
+  printLumpHexFrom(output, lump, shownBytes);
 }
 
 }  // namespace lumpwright::wad

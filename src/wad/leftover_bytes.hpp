@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/output.hpp"
 #include "wad/lump_view.hpp"
 
 namespace lumpwright::wad {
@@ -11,10 +12,10 @@ namespace lumpwright::wad {
 // table showed), writes "// %lx bytes after the last whole record" and those
 // bytes as hex dump lines whose offsets count from the lump's start. Writes
 // nothing otherwise.
-void noteBytesAfterRecords(const LumpView& lump, std::uint64_t shownBytes);
+void noteBytesAfterRecords(foundation::Output& output, const LumpView& lump, std::uint64_t shownBytes);
 
 // Hex dump lines of the bytes the file holds of the lump from `from` on, their
 // offsets counted from the lump's start.
-void printLumpHexFrom(const LumpView& lump, std::uint64_t from);
+void printLumpHexFrom(foundation::Output& output, const LumpView& lump, std::uint64_t from);
 
 }  // namespace lumpwright::wad

@@ -6,10 +6,10 @@ namespace lumpwright::wad {
 
 using foundation::LineWriter;
 
-void noteLumpPastEnd(const LumpView& lump) {
+void noteLumpPastEnd(foundation::Output& output, const LumpView& lump) {
   const std::uint64_t inside = lump.bytesInside();
   if (inside == lump.length()) return;
-  LineWriter()
+  LineWriter(output)
       .text(lumpPastEndPrefix)
       .hex(static_cast<std::uint32_t>(inside), 0)
       .text(" of ")
@@ -18,8 +18,12 @@ void noteLumpPastEnd(const LumpView& lump) {
       .endLine();
 }
 
-void noteFileEndsInsideLump() { foundation::writeLines("// the file ends inside this lump\n"); }
+void noteFileEndsInsideLump(foundation::Output& output) {
+  foundation::writeLines(output, "// the file ends inside this lump\n");
+}
 
-void noteDataPastLumpEnd() { foundation::writeLines("// the data runs past the end of the lump\n"); }
+void noteDataPastLumpEnd(foundation::Output& output) {
+  foundation::writeLines(output, "// the data runs past the end of the lump\n");
+}
 
 }  // namespace lumpwright::wad

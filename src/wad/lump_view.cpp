@@ -20,9 +20,9 @@ LumpBytes::LumpBytes(const LumpView& lump, std::uint64_t largestWhole) : lump_(l
   size_ = lump.read(0, room_.bytes.get(), static_cast<std::size_t>(inside));
 }
 
-void EndsMet::note() const {
-  if (leftLump_) noteDataPastLumpEnd();
-  if (fileEnded_) noteFileEndsInsideLump();
+void EndsMet::note(foundation::Output& output) const {
+  if (leftLump_) noteDataPastLumpEnd(output);
+  if (fileEnded_) noteFileEndsInsideLump(output);
 }
 
 }  // namespace lumpwright::wad

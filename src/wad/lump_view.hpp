@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/output.hpp"
 #include "wad/directory.hpp"
 #include "wad/wad_file.hpp"
 
@@ -129,7 +130,7 @@ class EndsMet {
   bool any() const { return fileEnded_ || leftLump_; }
   // The notice of each end met: "// the data runs past the end of the lump",
   // "// the file ends inside this lump".
-  void note() const;
+  void note(foundation::Output& output) const;
 
  private:
   bool fileEnded_ = false;

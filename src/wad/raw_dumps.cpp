@@ -30,24 +30,25 @@ constexpr std::string_view noFinalLineEnd = "// the text does not end with a lin
 
 // Hex-dumps the bytes of the lump that lie inside the file, a chunk at a time,
 // then says so when the lump runs past the end of the file.
-void dumpHex(WadFile& file, const DirEntry& entry, const wad::Rendering&) {
+void dumpHex(foundation::Output& output, WadFile& file, const DirEntry& entry, const wad::Rendering&) {
   const LumpView lump(file, entry);
   auto remaining = static_cast<std::uint32_t>(lump.bytesInside());
   std::uint32_t offset = 0;
   while (remaining != 0) {
     foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
     const std::size_t got = lump.read(offset, buffer.data(), buffer.byteSize());
-    foundation::LineWriter writer;
+    foundation::LineWriter writer(output);
     writeHexLines(writer, offset, std::span(buffer.data(), got));
     if (got != buffer.byteSize()) break;
     remaining -= buffer.count();
     offset += buffer.count();
   }
-  noteLumpPastEnd(lump);
+  noteLumpPastEnd(output, lump);
 }
 
-void dumpUnrecognised(WadFile& file, const DirEntry& entry, const wad::Rendering& rendering) {
-  foundation::LineWriter()
+void dumpUnrecognised(foundation::Output& output, WadFile& file, const DirEntry& entry,
+                      const wad::Rendering& rendering) {
+  foundation::LineWriter(output)
       .endLine()
       .text(notKnownStart)
       .text(foundation::EscapedName(entry.name.view()).view())
@@ -55,7 +56,7 @@ void dumpUnrecognised(WadFile& file, const DirEntry& entry, const wad::Rendering
       .endLine()
       .lines(notKnownLines)
       .endLine();
-  dumpHex(file, entry, rendering);
+  dumpHex(output, file, entry, rendering);
 }
 
 // Writes the bytes of a text lump as far as the file holds them, valid UTF-8 as
@@ -63,13 +64,13 @@ void dumpUnrecognised(WadFile& file, const DirEntry& entry, const wad::Rendering
 // when the lump runs past the end of the file, the notice starts on a line of
 // its own; a whole text without a final line end gets one and a notice, so
 // that the next listing line stays on its own line.
-void dumpCharacters(WadFile& file, const DirEntry& entry, const wad::Rendering&) {
+void dumpCharacters(foundation::Output& output, WadFile& file, const DirEntry& entry, const wad::Rendering&) {
   const LumpView lump(file, entry);
   auto remaining = static_cast<std::uint32_t>(lump.bytesInside());
   std::uint32_t offset = 0;
   char last = '\0';
   {
-    foundation::LineWriter line;
+    foundation::LineWriter line(output);
     foundation::EscapedTextWriter writer(line);
     while (remaining != 0) {
       foundation::ByteBuffer buffer(std::min(remaining, chunkSize));
@@ -84,14 +85,16 @@ void dumpCharacters(WadFile& file, const DirEntry& entry, const wad::Rendering&)
     writer.finish();
   }
   if (lump.runsPastFileEnd()) {
-    if (last != '\n') foundation::writeLines("\n");
-    noteLumpPastEnd(lump);
+    if (last != '\n') foundation::writeLines(output, "\n");
+    noteLumpPastEnd(output, lump);
   } else if (lump.length() != 0 && last != '\n') {
-    foundation::LineWriter().endLine().text(noFinalLineEnd).endLine();
+    foundation::LineWriter(output).endLine().text(noFinalLineEnd).endLine();
   }
 }
 
-void dumpEmpty(WadFile&, const DirEntry&, const wad::Rendering&) { foundation::writeLines("// the lump is empty\n"); }
+void dumpEmpty(foundation::Output& output, WadFile&, const DirEntry&, const wad::Rendering&) {
+  foundation::writeLines(output, "// the lump is empty\n");
+}
 
 bool isHexDumpRemark(std::string_view line) {
   if (line.empty() || line.starts_with("//")) return true;

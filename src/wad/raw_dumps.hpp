@@ -9,11 +9,15 @@
 
 namespace lumpwright::wad {
 
-void dumpHex(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpUnrecognised(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
-void dumpCharacters(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpHex(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+             const wad::Rendering& rendering);
+void dumpUnrecognised(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                      const wad::Rendering& rendering);
+void dumpCharacters(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                    const wad::Rendering& rendering);
 // For a lump of length 0 that is no marker: "// the lump is empty".
-void dumpEmpty(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpEmpty(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+               const wad::Rendering& rendering);
 
 // Reading the renderings back into bytes (--build).
 

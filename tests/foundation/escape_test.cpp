@@ -57,7 +57,7 @@ TEST(FileNameOf, EscapesWhatSomeFileSystemRefuses) {
 // What the writer makes of `pieces`, written one after another.
 std::string written(const std::vector<std::string_view>& pieces, LineEnds lineEnds = LineEnds::Kept) {
   return lumpwright::testing::captureOutput([&] {
-    LineWriter line;
+    LineWriter line(foundation::out());
     EscapedTextWriter writer(line, lineEnds);
     for (const std::string_view piece : pieces) {
       writer.write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
@@ -114,7 +114,7 @@ TEST(EscapedText, WordsKeepNoLineEnd) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lumpwright::testing::captureOutput([&] {
-                LineWriter line;
+                LineWriter line(foundation::out());
                 writeEscapedWord(line, c.word);
               }),
               c.shown)
@@ -138,7 +138,7 @@ TEST(EscapedText, OnATerminalALineGoesOutAsSoonAsItEnds) {
   out().redirect([&](std::string_view block) { blocks.emplace_back(block); }, true);
   std::vector<std::size_t> outBeforeTheWriterEnds;
   {
-    LineWriter line;
+    LineWriter line(foundation::out());
     EscapedTextWriter writer(line);
     // A line end as plain text, after a character of two bytes, and in CR LF.
     for (const std::string_view piece : {"one\n", "\xc3\xa9\n", "three\r", "\n"}) {

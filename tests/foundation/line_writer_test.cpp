@@ -22,7 +22,7 @@ std::string printed(const char* format, auto value) {
 
 std::string written(auto write) {
   return captureOutput([&] {
-    LineWriter line;
+    LineWriter line(foundation::out());
     write(line);
   });
 }
@@ -58,7 +58,7 @@ TEST(LineWriter, TextsArePaddedOnTheRequestedSide) {
 
 TEST(LineWriter, FieldsGiveTheirPrintfText) {
   const std::string text = captureOutput([] {
-    LineWriter line;
+    LineWriter line(foundation::out());
     line.text("   (").hex(0x1f, 4).text(") ").hex(7, 2).character(' ').hex(0xab, 2).blanks(2);
     line.decimal(-90, 3).character('.').rightAligned("WALL1", 8).hex(0x12345, 0).endLine();
     line.field(3, [](char* place) {
@@ -82,7 +82,7 @@ TEST(LineWriter, LinesOfAnyLengthKeepTheirOrder) {
     const std::string filler((1 << 18) - 3, '-');
     out().text(filler);
     expected += filler;
-    LineWriter line;
+    LineWriter line(foundation::out());
     for (int row = 0; row < 3; ++row) {
       for (std::uint32_t value = 0; value < 100000; ++value) {
         line.hex(value, 6).decimal(row, 2);
@@ -104,7 +104,7 @@ TEST(LineWriter, LinesOfAnyLengthKeepTheirOrder) {
 TEST(LineWriter, AnExceptionHandsOnItsLines) {
   const std::string text = captureOutput([] {
     try {
-      LineWriter line;
+      LineWriter line(foundation::out());
       line.text("first").endLine().hex(0xab, 4).endLine();
       throw std::bad_alloc();
     } catch (const std::bad_alloc&) {

@@ -94,7 +94,8 @@ TEST_P(FreedoomGraphics, EveryGraphicsLumpRendersWhole) {
 
     SCOPED_TRACE(entry.name.text());
     // Rendered as the dump renders it: through the driver's choice for the type.
-    const std::string text = captureOutput([&] { driver::render(identify::catalogueRendering(type), wad, entry); });
+    const std::string text =
+        captureOutput([&] { driver::render(foundation::out(), identify::catalogueRendering(type), wad, entry); });
     EXPECT_EQ(text.find("end of the file"), std::string::npos);
     EXPECT_EQ(text.find("the file ends inside"), std::string::npos);
 

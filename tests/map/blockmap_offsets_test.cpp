@@ -280,8 +280,8 @@ TEST(BlockmapByOffsets, FreedoomMapsMatchAnIndependentReading) {
         entry.diskStart = u32(at);
         entry.diskLength = u32(at + 4);
         entry.name = foundation::String("BLOCKMAP");
-        foundation::LineWriter().text("== ").hex(entry.diskStart, 0).endLine();
-        map::dumpBlockmapByOffsets(file, entry, wad::Rendering::BlockmapByOffsets);
+        foundation::LineWriter(foundation::out()).text("== ").hex(entry.diskStart, 0).endLine();
+        map::dumpBlockmapByOffsets(foundation::out(), file, entry, wad::Rendering::BlockmapByOffsets);
         ++blockmaps;
       }
     });

@@ -103,7 +103,7 @@ TEST(FreedoomMapTables, EveryRowMatchesAnIndependentDecoding) {
         entry.diskStart = lump.start;
         entry.diskLength = lump.length;
         entry.name = foundation::String(lump.name);
-        const std::string text = captureOutput([&] { table.formatter(file, entry, {}); });
+        const std::string text = captureOutput([&] { table.formatter(foundation::out(), file, entry, {}); });
 
         std::string expected;
         const std::size_t count = lump.length / table.recordSize;

@@ -32,7 +32,7 @@ const std::string commentBlock =
 std::string fastAnalysis(const Bytes& lump) {
   map::RejectTable table;
   table.assign(lump);
-  return captureOutput([&] { table.printAnalysis(); });
+  return captureOutput([&] { table.printAnalysis(foundation::out()); });
 }
 
 // A lump for `sectors` sectors with the given pairs set.
@@ -414,7 +414,7 @@ TEST(RejectAnalysis, LeavesTheLumpUnchanged) {
   const Bytes lump = {0x23, 0x50, 0x4a, 0x01};
   table.assign(lump);
   fastAnalysis(lump);
-  captureOutput([&] { table.printAnalysis(); });
+  captureOutput([&] { table.printAnalysis(foundation::out()); });
   EXPECT_EQ(Bytes(table.bits().begin(), table.bits().end()), lump);
 }
 

@@ -39,7 +39,7 @@ std::string formatEntry(wad::Formatter formatter, const Bytes& fileBytes, std::u
   entry.diskStart = diskStart;
   entry.diskLength = diskLength;
   entry.name = foundation::String(name);
-  std::string text = captureOutput([&] { formatter(file, entry, rendering); });
+  std::string text = captureOutput([&] { formatter(foundation::out(), file, entry, rendering); });
   return text;
 }
 

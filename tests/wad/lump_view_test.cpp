@@ -126,10 +126,10 @@ TEST(LumpView, EndsMetTellsTheFileEndFromTheLumpEnd) {
 
   std::string text;
   foundation::out().captureInto(&text);
-  lumpEnd.note();
+  lumpEnd.note(foundation::out());
   foundation::out().flush();
   text += "|";
-  fileEnd.note();
+  fileEnd.note(foundation::out());
   foundation::out().captureInto(nullptr);
   EXPECT_EQ(text, "// the data runs past the end of the lump\n|// the file ends inside this lump\n");
 }

@@ -49,7 +49,7 @@ TEST(RecordLayout, HeadingAndRowFollowTheFields) {
                                "CD",
                                5);
   const std::string row = captureOutput([&] {
-    foundation::LineWriter line;
+    foundation::LineWriter line(foundation::out());
     wad::writeRow<sampleLayout>(line, 0x1f, record);
   });
   EXPECT_EQ(row, "  (  1f)  -90.  a  12345678   AB \\x1bCD\n");
@@ -66,7 +66,7 @@ TEST(RecordLayout, ARowReadsBackIntoItsRecordAlsoWhenNamesAreEmpty) {
   for (const Case& c : cases) {
     const Bytes record = ByteWriter().le16(-90).u8(0xa).le32(7).name(c.left, 4).name(c.right, 5);
     std::string row = captureOutput([&] {
-      foundation::LineWriter line;
+      foundation::LineWriter line(foundation::out());
       wad::writeRow<sampleLayout>(line, 3, record);
     });
     row.pop_back();

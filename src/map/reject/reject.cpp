@@ -73,14 +73,14 @@ std::uint32_t sectorCountForLength(std::uint64_t length) {
   return static_cast<std::uint32_t>(sectors);
 }
 
-void RejectTable::read(wad::WadFile& file, const wad::DirEntry& entry) {
+void RejectTable::read(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry) {
   const wad::LumpView lump(file, entry);
   const std::uint32_t length = lump.length();
   numberOfSectors_ = sectorCountForLength(length);
   if (length == 0) {
-    writeLines("(REJECT length = 0\n");
+    writeLines(output, "(REJECT length = 0\n");
   } else if (length < 4) {
-    foundation::LineWriter()
+    foundation::LineWriter(output)
         .text("(Small REJECT byte length = ")
         .decimal(length)
         .lines("\nCorrect calculation of number of sectors is not guaranteed.\n");
@@ -100,8 +100,13 @@ void RejectTable::assign(std::span<const std::uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), bits_.begin());
 }
 
-void RejectTable::printAnalysis() const {
-  foundation::LineWriter().lines(analysisHeading).text(countWords).decimal(numberOfSectors_).endLine().lines("//\n");
+void RejectTable::printAnalysis(foundation::Output& output) const {
+  foundation::LineWriter(output)
+      .lines(analysisHeading)
+      .text(countWords)
+      .decimal(numberOfSectors_)
+      .endLine()
+      .lines("//\n");
 
   RejectMerge& merge = mergeWorkspace();
   merge.reset(numberOfSectors_);
@@ -109,7 +114,7 @@ void RejectTable::printAnalysis() const {
     const RejectMatrix matrix(std::span<const std::uint8_t>(bits_.begin(), bits_.count()), numberOfSectors_);
     scanRectangles(matrix, [&merge](const RejectRectangle& rectangle) { merge.add(rectangle); });
   }
-  foundation::LineWriter line;
+  foundation::LineWriter line(output);
   line.text("// ").decimal(static_cast<std::int64_t>(merge.count())).text(" total areas").endLine();
   if (merge.count() == 0) {
     line.lines("// All the Reject bits are 0.\n");
@@ -126,10 +131,10 @@ void RejectTable::printAnalysis() const {
   }
 }
 
-void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
+void dumpReject(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering&) {
   RejectTable table;
-  table.read(file, entry);
-  table.printAnalysis();
+  table.read(output, file, entry);
+  table.printAnalysis(output);
 }
 
 std::string rejectTailLine(std::span<const std::uint8_t> bytes) {

@@ -23,7 +23,7 @@ class RejectTable {
   // Derives the sector count from the entry's length, writes the length notices
   // and reads the lump's bytes; throws wad::ReadFailed when the file ends inside
   // the lump.
-  void read(wad::WadFile& file, const wad::DirEntry& entry);
+  void read(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry);
   // Takes a lump's bytes from memory, without notices.
   void assign(std::span<const std::uint8_t> bytes);
 
@@ -34,7 +34,7 @@ class RejectTable {
   // the rectangles of a row-major scan, each grown over monster sectors first,
   // then over player sectors, merged where they share a monster set or a player
   // set.
-  void printAnalysis() const;
+  void printAnalysis(foundation::Output& output) const;
 
  private:
   std::uint32_t numberOfSectors_ = 0;
@@ -42,7 +42,8 @@ class RejectTable {
 };
 
 // Formatter for REJECT lumps: the analysis of the matrix.
-void dumpReject(wad::WadFile& file, const wad::DirEntry& entry, const wad::Rendering& rendering);
+void dumpReject(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
+                const wad::Rendering& rendering);
 
 // The line a source text adds at the end of a REJECT analysis whose lump holds
 // more than the bits of the square, or bits set past it: the lump's bytes from
