@@ -28,7 +28,7 @@
 #include "foundation/bytes.hpp"
 #include "foundation/output.hpp"
 #include "graphics/patch_names.hpp"
-#include "graphics/texture_pixels.hpp"
+#include "graphics/textures.hpp"
 #include "wad/directory.hpp"
 #include "wad/lump_view.hpp"
 #include "wad/wad_file.hpp"
@@ -117,7 +117,7 @@ void runImages() {
       if (entries.size() < namesTried && !largePicture) entries.emplace_back(entry.name.view());
       if (entry.name != "TEXTURE1" && entry.name != "TEXTURE2") continue;
       for (const auto& texture :
-           lumpwright::graphics::readTextureDefinitions(lumpwright::wad::LumpView(file, entry).readWhole())) {
+           lumpwright::graphics::decodeTextureDefinitions(lumpwright::wad::LumpView(file, entry).readWhole())) {
         const bool large = std::uint64_t{texture.width} * texture.height > largest;
         (large ? largeTextures : textures).emplace_back(texture.name.view());
       }

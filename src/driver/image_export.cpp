@@ -15,13 +15,12 @@
 #include "foundation/output_folder.hpp"
 #include "foundation/string.hpp"
 #include "graphics/flat_pixels.hpp"
-#include "graphics/palette_sheets.hpp"
+#include "graphics/palettes.hpp"
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
-#include "graphics/picture_pixels.hpp"
 #include "graphics/pixels.hpp"
 #include "graphics/png_encoder.hpp"
-#include "graphics/texture_pixels.hpp"
+#include "graphics/textures.hpp"
 #include "identify/context.hpp"
 #include "identify/image_kind.hpp"
 #include "wad/directory.hpp"
@@ -236,7 +235,7 @@ class ImageWad {
     texturesLoaded_ = true;
     for (const char* table : {"TEXTURE1", "TEXTURE2"}) {
       if (const auto index = lastNamed(table)) {
-        std::vector<TextureDefinition> read = graphics::readTextureDefinitions(bytes(*index));
+        std::vector<TextureDefinition> read = graphics::decodeTextureDefinitions(bytes(*index));
         for (TextureDefinition& texture : read) definitions_.push_back(std::move(texture));
       }
     }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "graphics/pixels.hpp"
+#include "wad/directory.hpp"
 #include "wad/formatter.hpp"
 #include "wad/lump_reading.hpp"
 #include "wad/record_layout.hpp"
+#include "wad/wad_file.hpp"
 
 namespace lumpwright::graphics {
 
@@ -56,5 +60,14 @@ bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length
 // then the hex dump.
 void dumpNotAPicture(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
                      const wad::Rendering& rendering);
+
+// Draws a picture lump: each column's posts at their rows, clipped to the
+// height; a row start not below the one before continues from it, as in tall
+// patches. None when the bytes fail the picture check, or when a column's posts
+// run past the end of the lump (a post cut short, or no end marker before it).
+std::optional<IndexedImage> drawPicture(std::span<const std::uint8_t> lump);
+
+// The same, reading the lump from the file.
+std::optional<IndexedImage> drawPicture(wad::WadFile& file, const wad::DirEntry& entry);
 
 }  // namespace lumpwright::graphics

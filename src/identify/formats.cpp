@@ -7,7 +7,7 @@
 #include "graphics/palettes.hpp"
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
-#include "graphics/texture_table.hpp"
+#include "graphics/textures.hpp"
 #include "identify/signatures.hpp"
 #include "map/blockmap.hpp"
 #include "map/blockmap_offsets.hpp"

@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "graphics/flat_pixels.hpp"
-#include "graphics/palette_sheets.hpp"
+#include "graphics/palettes.hpp"
 #include "graphics/patch_names.hpp"
 #include "graphics/picture.hpp"
-#include "graphics/picture_pixels.hpp"
 #include "graphics/png_encoder.hpp"
-#include "graphics/texture_pixels.hpp"
+#include "graphics/textures.hpp"
 #include "support/image_lumps.hpp"
 #include "support/run_guarded.hpp"
 
@@ -211,7 +210,7 @@ TEST(TexturePixels, DefinitionsAreFoundThroughTheirOffsetsInsideTheLump) {
   Bytes lump = textureLump({{"FIRST", 64, 128, {{1, -2, 3}, {4, 5, 6}}}, {"second", 8, 16, {}}});
   // Swap the two offsets: the order of the table is the order of the offsets.
   std::swap_ranges(lump.begin() + 4, lump.begin() + 8, lump.begin() + 8);
-  const auto swapped = graphics::readTextureDefinitions(lump);
+  const auto swapped = graphics::decodeTextureDefinitions(lump);
   ASSERT_EQ(swapped.size(), 2u);
   EXPECT_EQ(swapped[0].name, "second");
   EXPECT_EQ(swapped[1].name, "FIRST");
@@ -226,7 +225,7 @@ TEST(TexturePixels, DefinitionsAreFoundThroughTheirOffsetsInsideTheLump) {
   Bytes cut = textureLump({{"A", 8, 8, {{0, 0, 0}, {1, 1, 1}}}, {"B", 8, 8, {}}});
   cut[8] = 0xff;
   cut.resize(cut.size() - 22 - 3);
-  const auto shortened = graphics::readTextureDefinitions(cut);
+  const auto shortened = graphics::decodeTextureDefinitions(cut);
   ASSERT_EQ(shortened.size(), 1u);
   EXPECT_EQ(shortened[0].patches.size(), 1u);
 
@@ -246,7 +245,7 @@ TEST(TexturePixels, DamagedLumpsAreReadOnlyInsideTheirBytes) {
   const Bytes names = patchNamesLump({"P1", "P2"});
   const auto patch = shared(*graphics::drawPicture(picture));
   const auto compose = [&](const Bytes& bytes, const std::string&) {
-    for (const graphics::TextureDefinition& texture : graphics::readTextureDefinitions(bytes)) {
+    for (const graphics::TextureDefinition& texture : graphics::decodeTextureDefinitions(bytes)) {
       // Sizes as large as a changed byte makes them are fine; the full range
       // is the export's to refuse.
       if (texture.width > 1024 || texture.height > 1024) continue;

@@ -1,9 +1,8 @@
-#include "graphics/texture_table.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "graphics/textures.hpp"
 #include "support/run_dump.hpp"
 #include "support/text_checks.hpp"
 #include "support/wad_builder.hpp"
