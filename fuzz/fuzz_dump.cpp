@@ -79,11 +79,12 @@ void runDump(DumpOptions options, bool identified) {
   try {
     options.identify = identified;
     // Both names are catalogued, so every run writes its dump.
-    static_cast<void>(lumpwright::driver::dumpWad(lumpwright::foundation::String(inputPath()), options));
+    lumpwright::driver::dumpWad(lumpwright::foundation::String(inputPath()), options);
     lumpwright::foundation::out().flush();
   } catch (const lumpwright::wad::ReadFailed&) {
     // The two errors a damaged file may raise; any other escapes and is a finding.
   } catch (const lumpwright::graphics::PatchCountMismatch&) {
+  } catch (const lumpwright::foundation::UnknownSelection&) {
   } catch (const OutputCapped&) {
   }
   // After an error the text still held may itself pass the cap as it is handed on.
@@ -130,13 +131,20 @@ void runImages() {
                        [&](const std::string& texture) { return strcasecmp(texture.c_str(), name.c_str()) == 0; });
   };
   lumpwright::driver::ImageOptions options;
+  // Each image on its own, as --png makes one: a refusal is its one line.
+  const auto draw = [&options](const std::string& name) {
+    try {
+      static_cast<void>(lumpwright::driver::imageAsPng(inputPath(), name, options));
+    } catch (const lumpwright::foundation::ImageRefused&) {
+    }
+  };
   try {
     for (const std::string& name : entries) {
-      if (!large(name)) static_cast<void>(lumpwright::driver::imageAsPng(inputPath(), name, options));
+      if (!large(name)) draw(name);
     }
     options.texture = true;
     for (std::size_t at = 0; at < textures.size() && at < namesTried; ++at) {
-      if (!large(textures[at])) static_cast<void>(lumpwright::driver::imageAsPng(inputPath(), textures[at], options));
+      if (!large(textures[at])) draw(textures[at]);
     }
   } catch (const lumpwright::wad::ReadFailed&) {
     // As in the dump, the one error a damaged file may raise.

@@ -68,10 +68,6 @@ int writeOne(const ImageCommand& command) {
     return 1;
   }
   const driver::PngOutcome outcome = driver::imageAsPng(command.wad, command.target, command.options);
-  if (!outcome.refusal.empty()) {
-    sayOnStandardError(outcome.refusal);
-    return 1;
-  }
   foundation::out().text(std::string_view(reinterpret_cast<const char*>(outcome.png.data()), outcome.png.size()));
   foundation::out().flush();
   if (!outcome.lacking.empty()) sayOnStandardError(outcome.lacking);
@@ -123,13 +119,14 @@ int writeAll(const ImageCommand& command) {
     sayOnStandardError(line);
   };
   reports.lacking = reports.skipped;
-  const driver::ExportOutcome outcome = driver::exportImages(command.wad, command.target, command.options, reports);
-  progress.clear();
-  if (!outcome.refusal.empty()) {
-    sayOnStandardError(outcome.refusal);
-    return 1;
+  driver::ExportCounts counts;
+  try {
+    counts = driver::exportImages(command.wad, command.target, command.options, reports);
+  } catch (const foundation::ImageRefused&) {
+    progress.clear();
+    throw;
   }
-  const driver::ExportCounts& counts = outcome.counts;
+  progress.clear();
   foundation::LineWriter(foundation::out())
       .text(foundation::escapedWord(command.target))
       .text(": ")
@@ -161,7 +158,12 @@ int runImageCommand(int argc, char** argv) {
     sayOnStandardError(refusal);
     return 1;
   }
-  return command.mode == Mode::One ? writeOne(command) : writeAll(command);
+  try {
+    return command.mode == Mode::One ? writeOne(command) : writeAll(command);
+  } catch (const foundation::ImageRefused& refused) {
+    sayOnStandardError(refused.message);
+    return 1;
+  }
 }
 
 }  // namespace lumpwright::cli

@@ -133,8 +133,10 @@ int run(int argc, char** argv) {
       options.selection = lumpwright::driver::Selection::named(word);
     }
   }
-  if (lumpwright::driver::dumpWad(String(argv[fileArgument]), options) == lumpwright::driver::DumpResult::UnknownName) {
-    refuseWord(options.selection.name());
+  try {
+    lumpwright::driver::dumpWad(String(argv[fileArgument]), options);
+  } catch (const lumpwright::foundation::UnknownSelection& unknown) {
+    refuseWord(unknown.name());
     return 255;
   }
   // With a word, an empty line ends the output.

@@ -58,12 +58,12 @@ void render(foundation::Output& output, const Rendering& rendering, wad::WadFile
   identify::formatOf(rendering.kind).render(output, file, entry, rendering);
 }
 
-DumpResult dumpWad(const String& path, const DumpOptions& options) {
+void dumpWad(const String& path, const DumpOptions& options) {
   wad::WadFile file{path};
-  return dumpWad(file, options);
+  dumpWad(file, options);
 }
 
-DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
+void dumpWad(wad::WadFile& file, const DumpOptions& options) {
   std::unique_ptr<identify::Classifier> classifier;
   if (options.identify) {
     file.open();
@@ -72,7 +72,8 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
     classifier = std::make_unique<identify::CatalogueClassifier>();
   }
   const Selection& selection = options.selection;
-  if (!selection.isEverything() && !classifier->knows(selection.name())) return DumpResult::UnknownName;
+  if (!selection.isEverything() && !classifier->knows(selection.name()))
+    throw foundation::UnknownSelection(selection.name());
 
   file.open();
   foundation::Output& output = foundation::out();
@@ -82,7 +83,7 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
   if (!header.read(file)) {
     noteHeaderCut(output, file);
     file.close();
-    return DumpResult::Written;
+    return;
   }
 
   if (selection.isEverything()) header.print(foundation::out(), options.level);
@@ -93,7 +94,6 @@ DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options) {
     if (options.level == DumpLevel::Full) render(output, classifier->classify(file, entry, index), file, entry);
   });
   file.close();
-  return DumpResult::Written;
 }
 
 }  // namespace lumpwright::driver

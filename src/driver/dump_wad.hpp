@@ -24,12 +24,6 @@ struct DumpOptions {
   bool identify = false;
 };
 
-enum class DumpResult {
-  Written,
-  // The selection's name is one that nothing can select; nothing was written.
-  UnknownName,
-};
-
 // The twelve comment lines that begin every dump, naming the file.
 void printDumpHeader(foundation::Output& output, const foundation::String& path);
 
@@ -57,14 +51,15 @@ void render(foundation::Output& output, const identify::Rendering& rendering, wa
 // the selection takes, at the options' level; full level renders what it
 // lists. A name to select by is judged first: by default before the file is
 // opened, with identification after it is opened and its context read, as the
-// name may then be any the file holds.
+// name may then be any the file holds; one that nothing can select throws
+// foundation::UnknownSelection before anything is written.
 //
-// Throws wad::OpenFailed, wad::ReadFailed, graphics::PatchCountMismatch,
-// foundation::WriteFailed and std::bad_alloc, for main to report.
-[[nodiscard]] DumpResult dumpWad(const foundation::String& path, const DumpOptions& options);
+// Throws the errors of foundation/errors.hpp and std::bad_alloc, for main to
+// report.
+void dumpWad(const foundation::String& path, const DumpOptions& options);
 
 // The same on a file the caller made, opened here unless it is open already;
 // tests cut the file between the two.
-[[nodiscard]] DumpResult dumpWad(wad::WadFile& file, const DumpOptions& options);
+void dumpWad(wad::WadFile& file, const DumpOptions& options);
 
 }  // namespace lumpwright::driver

@@ -454,18 +454,18 @@ Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity
   return refused(shown(name) + " is " + std::string(identity.what) + ", not a picture");
 }
 
-// The colours of --palette, else of the WAD itself.
-Colours coloursFor(ImageWad& wad, const ImageOptions& options, std::string& refusal) {
+// The colours of --palette, else of the WAD itself; a --palette WAD that
+// cannot give them refuses the command.
+Colours coloursFor(ImageWad& wad, const ImageOptions& options) {
   Colours colours;
   std::string missing;
   if (options.paletteWad) {
     colours.paletteWad = std::make_unique<ImageWad>(*options.paletteWad);
-    if (!colours.paletteWad->open()) {
-      refusal = "error opening palette file " + shownWord(*options.paletteWad);
-      return colours;
-    }
+    if (!colours.paletteWad->open())
+      throw foundation::ImageRefused("error opening palette file " + shownWord(*options.paletteWad));
     colours.palette = colours.paletteWad->palette(missing);
-    if (!colours.palette) refusal = colours.paletteWad->path() + missing + " to take the colours from";
+    if (!colours.palette)
+      throw foundation::ImageRefused(colours.paletteWad->path() + missing + " to take the colours from");
     wad.takeMissingPatchesFrom(*colours.paletteWad);
     return colours;
   }
@@ -488,14 +488,9 @@ bool isImage(ImageKind kind) {
 }  // namespace
 
 PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const ImageOptions& options) {
-  PngOutcome outcome;
   ImageWad wad(wadPath);
-  if (!wad.open()) {
-    outcome.refusal = "error opening input file " + shownWord(wadPath);
-    return outcome;
-  }
-  const Colours colours = coloursFor(wad, options, outcome.refusal);
-  if (!outcome.refusal.empty()) return outcome;
+  if (!wad.open()) throw foundation::ImageRefused("error opening input file " + shownWord(wadPath));
+  const Colours colours = coloursFor(wad, options);
 
   Made image;
   const TextureDefinition* texture = wad.texture(name);
@@ -517,25 +512,19 @@ PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const I
       image = makeEntry(wad, entries.back(), identities.back(), colours);
     }
   }
-  if (!image.refusal.empty()) {
-    outcome.refusal = std::move(image.refusal);
-    return outcome;
-  }
+  if (!image.refusal.empty()) throw foundation::ImageRefused(std::move(image.refusal));
+  PngOutcome outcome;
   outcome.lacking = std::move(image.lacking);
   outcome.png = encoded(std::move(image));
   return outcome;
 }
 
-ExportOutcome exportImages(const std::string& wadPath, const std::string& folder, const ImageOptions& options,
-                           const ExportReports& reports) {
-  ExportOutcome outcome;
+ExportCounts exportImages(const std::string& wadPath, const std::string& folder, const ImageOptions& options,
+                          const ExportReports& reports) {
+  ExportCounts counts;
   ImageWad wad(wadPath);
-  if (!wad.open()) {
-    outcome.refusal = "error opening input file " + shownWord(wadPath);
-    return outcome;
-  }
-  Colours colours = coloursFor(wad, options, outcome.refusal);
-  if (!outcome.refusal.empty()) return outcome;
+  if (!wad.open()) throw foundation::ImageRefused("error opening input file " + shownWord(wadPath));
+  Colours colours = coloursFor(wad, options);
 
   // Pictures and flats by name, the last entry of each name in each kind.
   struct Job {
@@ -560,17 +549,14 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
       jobs.push_back({index, identity});
     } else {
       jobs[place->second] = {index, identity};
-      ++outcome.counts.shadowed;
+      ++counts.shadowed;
     }
   }
   const std::vector<const TextureDefinition*>& textures = wad.textures();
-  outcome.counts.shadowed += wad.shadowedTextures();
+  counts.shadowed += wad.shadowedTextures();
 
   const std::size_t total = pictures.size() + flats.size() + textures.size();
-  if (total != 0 && !colours.palette) {
-    outcome.refusal = colours.missing;
-    return outcome;
-  }
+  if (total != 0 && !colours.palette) throw foundation::ImageRefused(colours.missing);
 
   foundation::OutputFolder top;
   foundation::OutputFolder pictureFolder;
@@ -578,10 +564,7 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
   foundation::OutputFolder textureFolder;
   for (const std::string& refusal : {top.open(folder), pictureFolder.openInside(top, "pictures"),
                                      flatFolder.openInside(top, "flats"), textureFolder.openInside(top, "textures")}) {
-    if (!refusal.empty()) {
-      outcome.refusal = shownWord(refusal);
-      return outcome;
-    }
+    if (!refusal.empty()) throw foundation::ImageRefused(shownWord(refusal));
   }
 
   // Pictures of the same bytes are one image under several names, encoded once
@@ -638,12 +621,12 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
   // Encodes the image and writes it as each of `files`.
   const auto write = [&](std::vector<ImageFile> files, Made&& image) {
     if (!image.refusal.empty()) {
-      ++outcome.counts.skipped;
+      ++counts.skipped;
       if (reports.skipped) reports.skipped(image.refusal + "; not written");
       return;
     }
     if (!image.lacking.empty()) {
-      ++outcome.counts.lacking;
+      ++counts.lacking;
       if (reports.lacking) reports.lacking(image.lacking);
     }
     const std::size_t bytes = image.heldBytes();
@@ -717,11 +700,11 @@ ExportOutcome exportImages(const std::string& wadPath, const std::string& folder
   }
   pool.wait();
   if (done.outOfMemory) throw std::bad_alloc();
-  outcome.refusal = done.failure;
-  outcome.counts.pictures = done.pictures;
-  outcome.counts.flats = done.flats;
-  outcome.counts.textures = done.textures;
-  return outcome;
+  if (!done.failure.empty()) throw foundation::ImageRefused(done.failure);
+  counts.pictures = done.pictures;
+  counts.flats = done.flats;
+  counts.textures = done.textures;
+  return counts;
 }
 
 }  // namespace lumpwright::driver

@@ -17,11 +17,10 @@ struct ImageOptions {
   std::optional<std::string> paletteWad;
 };
 
-// The PNG of one entry or texture, or the one line that refuses it; for a
-// texture written without some of its patches, the line that names them.
+// The PNG of one entry or texture; for a texture written without some of its
+// patches, the line that names them.
 struct PngOutcome {
   std::vector<std::uint8_t> png;
-  std::string refusal;
   std::string lacking;
 };
 
@@ -30,6 +29,7 @@ struct PngOutcome {
 // or a lump that is a PNG already. A texture of TEXTURE1 or TEXTURE2 when no
 // entry of the name is one of those, or with `texture` always; its patches are
 // the file's entries, else those of the `paletteWad`, the IWAD it was made for.
+// Throws foundation::ImageRefused with the one line that refuses it.
 PngOutcome imageAsPng(const std::string& wadPath, std::string_view name, const ImageOptions& options);
 
 struct ExportCounts {
@@ -44,11 +44,6 @@ struct ExportCounts {
   std::size_t lacking = 0;
 };
 
-struct ExportOutcome {
-  ExportCounts counts;
-  std::string refusal;
-};
-
 struct ExportReports {
   // Before each image: how many are written of how many, its subfolder and file name.
   std::function<void(std::size_t written, std::size_t total, std::string_view subfolder, std::string_view file)>
@@ -61,8 +56,10 @@ struct ExportReports {
 
 // Writes every picture, flat and texture of the WAD as a PNG into the
 // subfolders pictures, flats and textures of `folder` (created when missing),
-// each as its name, escaped as a file name, and ".png".
-ExportOutcome exportImages(const std::string& wadPath, const std::string& folder, const ImageOptions& options,
-                           const ExportReports& reports);
+// each as its name, escaped as a file name, and ".png"; how many of each.
+// Throws foundation::ImageRefused with the one line that refuses the folder
+// or stops the writing.
+ExportCounts exportImages(const std::string& wadPath, const std::string& folder, const ImageOptions& options,
+                          const ExportReports& reports);
 
 }  // namespace lumpwright::driver

@@ -51,6 +51,27 @@ class PatchCountMismatch : public std::exception {
   const char* what() const noexcept override { return "the PNAMES count disagrees with its length"; }
 };
 
+// The word after the file name is neither a level nor a name that anything can
+// select; nothing of the dump was written.
+class UnknownSelection : public std::exception {
+ public:
+  explicit UnknownSelection(String name) : name_(std::move(name)) {}
+  const String& name() const { return name_; }
+  const char* what() const noexcept override { return "unknown command"; }
+
+ private:
+  String name_;
+};
+
+// --png or --png-all refuses the image or the folder asked for, in one line.
+class ImageRefused : public std::exception {
+ public:
+  explicit ImageRefused(std::string why) : message(std::move(why)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
+  std::string message;
+};
+
 // A source text that cannot be built: the line it was found on (from 1; 0 for
 // the text as a whole) and what is wrong there.
 class SourceError : public std::exception {

@@ -34,8 +34,7 @@ std::string dumpCutAfterOpening(const Bytes& wad, std::size_t size, const Select
   file.open();
   std::filesystem::resize_file(path, size);
   return afterDumpHeader(captureOutput([&] {
-    EXPECT_EQ(driver::dumpWad(file, driver::DumpOptions{DumpLevel::Full, selection, identify}),
-              driver::DumpResult::Written);
+    EXPECT_NO_THROW(driver::dumpWad(file, driver::DumpOptions{DumpLevel::Full, selection, identify}));
   }));
 }
 

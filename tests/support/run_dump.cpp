@@ -15,8 +15,7 @@ std::string dumpWith(const Bytes& wad, wad::DumpLevel level, const identify::Sel
   const std::string path = writeTempFile(wad);
   return captureOutput([&] {
     const driver::DumpOptions options{level, selection, identify};
-    const driver::DumpResult result = driver::dumpWad(foundation::String(path), options);
-    EXPECT_EQ(result, driver::DumpResult::Written) << "the selection's name is not known";
+    EXPECT_NO_THROW(driver::dumpWad(foundation::String(path), options)) << "the selection's name is not known";
   });
 }
 

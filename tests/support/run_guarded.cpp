@@ -29,8 +29,9 @@ GuardedRun runGuardedWith(const std::string& path, wad::DumpLevel level, const i
   });
   try {
     // A name that the damaged file no longer holds selects nothing, as in the program.
-    static_cast<void>(driver::dumpWad(foundation::String(path), driver::DumpOptions{level, selection, identified}));
+    driver::dumpWad(foundation::String(path), driver::DumpOptions{level, selection, identified});
     foundation::out().flush();
+  } catch (const foundation::UnknownSelection&) {
   } catch (const wad::ReadFailed&) {
     run.ending = Ending::ReadFailed;
   } catch (const graphics::PatchCountMismatch&) {
