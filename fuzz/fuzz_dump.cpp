@@ -78,7 +78,8 @@ void runDump(DumpOptions options, bool identified) {
   });
   try {
     options.identify = identified;
-    // Both names are catalogued, so every run writes its dump.
+    // Both names are catalogued, so every run writes its dump; a selection
+    // that knew neither would select nothing, as the program says.
     lumpwright::driver::dumpWad(lumpwright::foundation::String(inputPath()), options);
     lumpwright::foundation::out().flush();
   } catch (const lumpwright::wad::ReadFailed&) {
