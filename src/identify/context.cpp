@@ -132,8 +132,7 @@ wad::DirEntry DirectoryContext::entryAt(std::uint32_t index) {
 
 std::uint64_t DirectoryContext::keyAt(std::uint32_t index) {
   if (index >= count_) return 0;
-  const auto* name = reinterpret_cast<const char*>(bytesAt(index) + 8);
-  return key(std::string_view(name, std::find(name, name + 8, '\0') - name));
+  return key(wad::DirEntry::nameIn(bytesAt(index)));
 }
 
 // Every name that a PNAMES lump lists. Lumps at one position share one read of
@@ -156,7 +155,7 @@ void DirectoryContext::gatherPatchNames() {
   std::size_t compactAt = std::size_t{1} << 16;
   for (std::uint32_t index = 0; index < count_; ++index) {
     const std::uint8_t* bytes = bytesAt(index);
-    if (std::memcmp(bytes + 8, "PNAMES\0", 7) != 0) continue;
+    if (wad::DirEntry::nameIn(bytes) != "PNAMES") continue;
     const wad::DirEntry entry = entryAt(index);
     if (file_->bytesInside(entry.diskStart, entry.diskLength) < 12) continue;
     lumps.push_back({entry.diskStart, entry.diskLength});

@@ -57,7 +57,7 @@ void WadHeader::print(foundation::Output& output, DumpLevel level) const {
 void DirEntry::decode(std::span<const std::uint8_t, diskSize> bytes) {
   diskStart = readLe32(bytes, 0);
   diskLength = readLe32(bytes, 4);
-  std::copy_n(bytes.begin() + 8, nameField.size(), nameField.begin());
+  std::copy_n(bytes.begin() + nameOffset, nameField.size(), nameField.begin());
   name = foundation::String(nameField.data(), static_cast<std::ptrdiff_t>(nameField.size()));
 }
 

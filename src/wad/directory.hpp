@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,14 @@ struct WadHeader {
 // One 16-byte directory entry: lump position, length and name.
 struct DirEntry {
   static constexpr std::size_t diskSize = 16;
+  // Where a record holds its name field, after the position and the length.
+  static constexpr std::size_t nameOffset = 8;
+
+  // The name field of a record read whole, up to its first NUL.
+  static std::string_view nameIn(const std::uint8_t* record) {
+    const auto* name = reinterpret_cast<const char*>(record + nameOffset);
+    return {name, static_cast<std::size_t>(std::find(name, name + 8, '\0') - name)};
+  }
 
   std::uint32_t diskStart = 0;
   std::uint32_t diskLength = 0;
