@@ -1,8 +1,6 @@
 #include "driver/source_text.hpp"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "driver/dump_wad.hpp"
 #include "foundation/number_text.hpp"

@@ -76,22 +76,30 @@ std::string lumpBytes(wad::WadFile& file, const wad::DirEntry& entry) {
   return bytes;
 }
 
-// The rendering of one entry as the dump writes it, in memory. A rendering that
-// runs out of memory, or meets an error that would end the dump, stops where it
-// stopped; its bytes are carried.
-std::string renderedText(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
-  std::string text;
-  foundation::Output memory([&text](std::string_view block) { text.append(block); });
-  try {
-    render(memory, rendering, file, entry);
-  } catch (const std::bad_alloc&) {
-  } catch (const wad::ReadFailed&) {
-  } catch (const foundation::PatchCountMismatch&) {
+// Renders entries as the dump writes them, in memory, one at a time through
+// one output whose buffer every entry reuses.
+class MemoryRendering {
+ public:
+  // The rendering of one entry. A rendering that runs out of memory, or meets
+  // an error that would end the dump, stops where it stopped; its bytes are
+  // carried.
+  const std::string& of(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
+    text_.clear();
+    try {
+      render(memory_, rendering, file, entry);
+    } catch (const std::bad_alloc&) {
+    } catch (const wad::ReadFailed&) {
+    } catch (const foundation::PatchCountMismatch&) {
+    }
+    memory_.flush();
+    if (!text_.empty() && text_.back() != '\n') text_ += '\n';
+    return text_;
   }
-  memory.flush();
-  if (!text.empty() && text.back() != '\n') text += '\n';
-  return text;
-}
+
+ private:
+  std::string text_;
+  foundation::Output memory_{[this](std::string_view block) { text_.append(block); }};
+};
 
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -147,11 +155,12 @@ void writeView(std::string_view text) {
   }
 }
 
-void writeRendering(const identify::Rendering& identified, wad::WadFile& file, const wad::DirEntry& entry) {
+void writeRendering(MemoryRendering& memory, const identify::Rendering& identified, wad::WadFile& file,
+                    const wad::DirEntry& entry) {
   const identify::Format& format = identify::formatOf(identified.kind);
   const bool stops = format.stopsTheDump != nullptr && format.stopsTheDump(wad::LumpView(file, entry));
   const identify::Rendering rendering = stops ? identify::Rendering::Nothing : identified;
-  std::string text = renderedText(rendering, file, entry);
+  const std::string& text = memory.of(rendering, file, entry);
   const std::string bytes = lumpBytes(file, entry);
   if (readsBack(text, bytes)) return foundation::writeLines(out(), text);
   if (!stops && format.sourceText != nullptr) {
@@ -195,6 +204,7 @@ void writeSource(wad::WadFile& file) {
   foundation::LineWriter(out()).text(sourceMarkLine).endLine();
 
   Reached reached;
+  MemoryRendering memory;
   wad::WadHeader header;
   if (!header.read(file)) {
     noteHeaderCut(out(), file);
@@ -208,7 +218,7 @@ void writeSource(wad::WadFile& file) {
       entry.print(out(), DumpLevel::Full);
       carryNameField(entry.name.view(), {entry.nameField.data(), entry.nameField.size()}, nameFieldWords);
       reached.add(entry.diskStart, file.bytesInside(entry.diskStart, entry.diskLength));
-      writeRendering(classifier.classify(file, entry, index), file, entry);
+      writeRendering(memory, classifier.classify(file, entry, index), file, entry);
     });
   }
   foundation::writeLines(out(), "\n");

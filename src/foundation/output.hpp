@@ -27,7 +27,6 @@ class Output {
   // memory, as the source writer makes each lump's rendering.
   using Sink = std::function<void(std::string_view block)>;
   explicit Output(Sink sink);
-  ~Output() = default;
 
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;

@@ -55,7 +55,7 @@ void dumpPatchNames(foundation::Output& output, wad::WadFile& file, const wad::D
 
   // Only the names that lie whole inside both the lump and the file are shown.
   const std::uint64_t inside = lump.bytesInside();
-  const std::uint64_t namesInside = inside >= 4 ? (inside - 4) / patchNameSize : 0;
+  const std::uint64_t namesInside = patchNameRoom(inside);
   const auto shown = static_cast<std::uint32_t>(namesInside < expected ? namesInside : expected);
   std::array<std::uint8_t, patchNameSize> field{};
   {

@@ -44,7 +44,7 @@ struct DirEntry {
   // The name field of a record read whole, up to its first NUL.
   static std::string_view nameIn(const std::uint8_t* record) {
     const auto* name = reinterpret_cast<const char*>(record + nameOffset);
-    return {name, static_cast<std::size_t>(std::find(name, name + 8, '\0') - name)};
+    return {name, static_cast<std::size_t>(std::find(name, name + (diskSize - nameOffset), '\0') - name)};
   }
 
   std::uint32_t diskStart = 0;
