@@ -51,6 +51,12 @@ class LineReader {
     ++number_;
     return true;
   }
+  // Passes over the next line, which peek has read.
+  void skip() {
+    head_ = (head_ + 1) % ahead_.size();
+    --count_;
+    ++number_;
+  }
   // The line after the next `skip` ones, left to be read.
   const std::string* peek(std::size_t skip = 0) {
     while (count_ <= skip) {
@@ -305,7 +311,7 @@ class SourceReader {
       if (endsRendering(*next)) break;
       block_ += *next;
       lineEnds_.push_back(block_.size());
-      lines_.next(line);
+      lines_.skip();
     }
     views_.clear();
     for (std::size_t start = 0; const std::size_t end : lineEnds_) {

@@ -120,22 +120,25 @@ void Picture::readHeader() {
   offsets_ = readOffsets(lump_, headerSize, pictureWidth(header_), ends_);
 }
 
-// Reads the post at `offset` and moves it past the post. A row start of 0xff
-// ends the column; so does the end of the lump or the file, and a post it cuts
-// short is dropped.
-PostRead readPost(const wad::LumpBytes& bytes, wad::EndsMet& ends, std::uint64_t& offset, PicturePost& post) {
-  const std::span<const std::uint8_t> rowStart = readExactly(bytes, ends, offset, 1, post.room.data());
+// Decodes the post at `offset` and moves `offset` past it: the one walk of a
+// column's posts, for the text, the check and the drawing. `read(at, count,
+// scratch)` gives the `count` bytes at `at`, or nothing when they are not all
+// there. A row start of 0xff ends the column; so does the end of the bytes, and
+// a post they cut short is dropped.
+template <class Read>
+[[gnu::always_inline]] inline PostRead decodePost(Read&& read, std::uint64_t& offset, PicturePost& post) {
+  const std::span<const std::uint8_t> rowStart = read(offset, 1, post.room.data());
   if (rowStart.empty()) return PostRead::EndOfData;
   offset += 1;
   post.rowStart = rowStart[0];
   if (post.rowStart == 0xff) return PostRead::EndOfColumn;
-  const std::span<const std::uint8_t> countAndPad = readExactly(bytes, ends, offset, 2, post.room.data());
+  const std::span<const std::uint8_t> countAndPad = read(offset, 2, post.room.data());
   if (countAndPad.empty()) return PostRead::EndOfData;
   offset += countAndPad.size();
   const std::uint8_t pixelCount = countAndPad[0];
   // The pixels and the byte after them must all be there.
   const std::size_t withPad = pixelCount + std::size_t{1};
-  const std::span<const std::uint8_t> pixels = readExactly(bytes, ends, offset, withPad, post.room.data());
+  const std::span<const std::uint8_t> pixels = read(offset, withPad, post.room.data());
   if (pixels.empty()) return PostRead::EndOfData;
   offset += withPad;
   post.pixels = pixels.first(pixelCount);
@@ -174,7 +177,11 @@ void Picture::printColumn(foundation::Output& output, std::uint32_t index, std::
   std::uint64_t at = offset;
   bool first = true;
   for (;;) {
-    const PostRead read = readPost(bytes_, ends_, at, post_);
+    const PostRead read = decodePost(
+        [this](std::uint64_t from, std::size_t count, std::uint8_t* scratch) {
+          return readExactly(bytes_, ends_, from, count, scratch);
+        },
+        at, post_);
     if (read != PostRead::Post) break;
     printPost(line, post_, first);
     first = false;
@@ -238,15 +245,16 @@ namespace {
 // the lump's end when its posts run on to there; `limit` and beyond count as
 // one past `limit`, as the caller needs to know no more.
 std::uint64_t columnEnd(const wad::LumpBytes& bytes, std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
+  const auto read = [&bytes](std::uint64_t from, std::size_t count, std::uint8_t* scratch) {
+    const std::span<const std::uint8_t> got = bytes.read(from, count, scratch);
+    return got.size() == count ? got : std::span<const std::uint8_t>();
+  };
   std::uint64_t at = offset;
-  std::array<std::uint8_t, 2> scratch{};
+  PicturePost post;
   while (at < length && at < limit) {
-    const std::span<const std::uint8_t> rowAndCount = bytes.read(at, scratch.size(), scratch.data());
-    if (rowAndCount.empty()) return length;
-    if (rowAndCount[0] == 0xff) return at + 1;
-    if (rowAndCount.size() < 2) return length;
-    // The row start, the count, a byte, the pixels and a byte.
-    at += 4 + std::uint64_t{rowAndCount[1]};
+    const PostRead step = decodePost(read, at, post);
+    if (step == PostRead::EndOfData) return length;
+    if (step == PostRead::EndOfColumn) return at;
   }
   return at >= length ? length : limit + 1;
 }
@@ -472,35 +480,31 @@ namespace {
 // ends before the column's end marker, inside a post or after one, which the
 // dump reports as data running past the end of the lump.
 bool drawColumn(std::span<const std::uint8_t> lump, std::uint32_t offset, std::uint32_t x, IndexedImage& image) {
-  const std::size_t size = lump.size();
-  std::size_t at = offset;
+  const auto read = [lump](std::uint64_t from, std::size_t count, std::uint8_t*) {
+    return from <= lump.size() && lump.size() - from >= count ? lump.subspan(from, count)
+                                                              : std::span<const std::uint8_t>();
+  };
+  std::uint64_t at = offset;
+  PicturePost post;
   int previousTop = -1;
   // Rows only grow down a column, so past the last row nothing further shows;
   // the posts are still walked to the end marker.
   bool shows = true;
   for (;;) {
-    if (at >= size) return false;
-    if (lump[at] == 0xff) return true;
-    // The row start, the count, a byte, the pixels and a byte after them.
-    if (size - at < 4) return false;
-    const std::size_t count = lump[at + 1];
-    if (size - at - 4 < count) return false;
-    if (shows) {
-      int top = lump[at];
-      if (top <= previousTop) top += previousTop;
-      previousTop = top;
-      shows = static_cast<std::uint32_t>(top) < image.height;
+    const PostRead step = decodePost(read, at, post);
+    if (step != PostRead::Post) return step == PostRead::EndOfColumn;
+    if (!shows) continue;
+    int top = post.rowStart;
+    if (top <= previousTop) top += previousTop;
+    previousTop = top;
+    shows = static_cast<std::uint32_t>(top) < image.height;
+    if (!shows) continue;
+    const std::size_t rows = std::min<std::size_t>(post.pixels.size(), image.height - static_cast<std::size_t>(top));
+    std::size_t pixel = static_cast<std::size_t>(top) * image.width + x;
+    for (std::size_t row = 0; row < rows; ++row, pixel += image.width) {
+      image.indexes[pixel] = post.pixels[row];
+      image.covered[pixel] = 1;
     }
-    if (shows) {
-      const auto top = static_cast<std::uint32_t>(previousTop);
-      const std::size_t rows = std::min<std::size_t>(count, image.height - top);
-      std::size_t pixel = std::size_t{top} * image.width + x;
-      for (std::size_t row = 0; row < rows; ++row, pixel += image.width) {
-        image.indexes[pixel] = lump[at + 3 + row];
-        image.covered[pixel] = 1;
-      }
-    }
-    at += count + 4;
   }
 }
 
