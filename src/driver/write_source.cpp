@@ -1,12 +1,12 @@
 #include "driver/write_source.hpp"
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/dump_wad.hpp"
+#include "driver/memory_rendering.hpp"
 #include "driver/source_text.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
@@ -66,50 +66,6 @@ void writeHex64(foundation::LineWriter& line, std::uint64_t value) {
   char digits[8];
   foundation::writeHexWithZeros(digits, static_cast<std::uint32_t>(value), 8);
   line.text(std::string_view(digits, 8));
-}
-
-// The bytes of the lump that the file holds.
-std::string lumpBytes(wad::WadFile& file, const wad::DirEntry& entry) {
-  const wad::LumpView lump(file, entry);
-  std::string bytes(static_cast<std::size_t>(lump.bytesInside()), '\0');
-  bytes.resize(lump.read(0, bytes.data(), bytes.size()));
-  return bytes;
-}
-
-// Renders entries as the dump writes them, in memory, one at a time through
-// one output whose buffer every entry reuses.
-class MemoryRendering {
- public:
-  // The rendering of one entry. A rendering that runs out of memory, or meets
-  // an error that would end the dump, stops where it stopped; its bytes are
-  // carried.
-  const std::string& of(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry) {
-    text_.clear();
-    try {
-      render(memory_, rendering, file, entry);
-    } catch (const std::bad_alloc&) {
-    } catch (const wad::ReadFailed&) {
-    } catch (const foundation::PatchCountMismatch&) {
-    }
-    memory_.flush();
-    if (!text_.empty() && text_.back() != '\n') text_ += '\n';
-    return text_;
-  }
-
- private:
-  std::string text_;
-  foundation::Output memory_{[this](std::string_view block) { text_.append(block); }};
-};
-
-std::vector<std::string_view> linesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
 }
 
 // Whether the builder reads `text` back into `bytes`.
