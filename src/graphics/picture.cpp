@@ -177,11 +177,10 @@ void Picture::printColumn(foundation::Output& output, std::uint32_t index, std::
   std::uint64_t at = offset;
   bool first = true;
   for (;;) {
-    const PostRead read = decodePost(
-        [this](std::uint64_t from, std::size_t count, std::uint8_t* scratch) {
-          return readExactly(bytes_, ends_, from, count, scratch);
-        },
-        at, post_);
+    const PostRead read =
+        decodePost([this](std::uint64_t from, std::size_t count,
+                          std::uint8_t* scratch) { return readExactly(bytes_, ends_, from, count, scratch); },
+                   at, post_);
     if (read != PostRead::Post) break;
     printPost(line, post_, first);
     first = false;
