@@ -37,6 +37,17 @@ std::vector<std::uint8_t> encodePng(const Image& image);
 // that no RGBA copy of the whole image is held.
 std::vector<std::uint8_t> encodePng(const IndexedImage& indexed, const Palette& palette, bool withOffsets);
 
+// The indexed image as an indexed PNG (colour type 3, 8 bits) whose PLTE is
+// the palette's 256 colours, with its drawing offsets in a grAb chunk when
+// `withOffsets`. Where some pixel is not covered, one index that no covered
+// pixel uses is written for every uncovered pixel and made fully transparent
+// through tRNS (the only entry of tRNS that is not opaque); none when every
+// index is in use and some pixel is not covered. Reading it back with
+// decodePng gives the same indexes for every covered pixel and the same
+// covered pixels.
+std::optional<std::vector<std::uint8_t>> encodeIndexedPng(const IndexedImage& indexed, const Palette& palette,
+                                                          bool withOffsets);
+
 // A PNG of encodePng without its grAb chunk: the bytes that encodePng writes
 // for the same image without offsets. Other bytes come back as they are.
 std::vector<std::uint8_t> withoutOffsets(std::span<const std::uint8_t> png);
