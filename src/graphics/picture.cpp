@@ -126,7 +126,7 @@ void Picture::readHeader() {
 // there. A row start of 0xff ends the column; so does the end of the bytes, and
 // a post they cut short is dropped.
 template <class Read>
-[[gnu::always_inline]] inline PostRead decodePost(Read&& read, std::uint64_t& offset, PicturePost& post) {
+inline PostRead decodePost(Read&& read, std::uint64_t& offset, PicturePost& post) {
   const std::span<const std::uint8_t> rowStart = read(offset, 1, post.room.data());
   if (rowStart.empty()) return PostRead::EndOfData;
   offset += 1;
@@ -174,14 +174,14 @@ void Picture::printColumn(foundation::Output& output, std::uint32_t index, std::
       firstColumns_.emplace(first, offset, index);
     }
   }
+  const wad::LumpBytes& bytes = bytes_;
+  wad::EndsMet& ends = ends_;
+  const auto read = [&bytes, &ends](std::uint64_t from, std::size_t count, std::uint8_t* scratch) {
+    return readExactly(bytes, ends, from, count, scratch);
+  };
   std::uint64_t at = offset;
   bool first = true;
-  for (;;) {
-    const PostRead read =
-        decodePost([this](std::uint64_t from, std::size_t count,
-                          std::uint8_t* scratch) { return readExactly(bytes_, ends_, from, count, scratch); },
-                   at, post_);
-    if (read != PostRead::Post) break;
+  while (decodePost(read, at, post_) == PostRead::Post) {
     printPost(line, post_, first);
     first = false;
   }
@@ -240,22 +240,38 @@ bool passesPictureCheck(std::span<const std::uint8_t> head, std::uint64_t length
 
 namespace {
 
+// Reads posts from bytes in memory: the `count` bytes at `from`, or nothing.
+auto readerOf(std::span<const std::uint8_t> lump) {
+  return [lump](std::uint64_t from, std::size_t count, std::uint8_t*) {
+    return from <= lump.size() && lump.size() - from >= count ? lump.subspan(from, count)
+                                                              : std::span<const std::uint8_t>();
+  };
+}
+
 // Where the data of the column at `offset` ends: after its end marker, or at
 // the lump's end when its posts run on to there; `limit` and beyond count as
 // one past `limit`, as the caller needs to know no more.
-std::uint64_t columnEnd(const wad::LumpBytes& bytes, std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
-  const auto read = [&bytes](std::uint64_t from, std::size_t count, std::uint8_t* scratch) {
-    const std::span<const std::uint8_t> got = bytes.read(from, count, scratch);
-    return got.size() == count ? got : std::span<const std::uint8_t>();
-  };
+template <class Read>
+std::uint64_t columnEnd(const Read& read, std::uint64_t offset, std::uint64_t length, std::uint64_t limit,
+                        PicturePost& post) {
   std::uint64_t at = offset;
-  PicturePost post;
   while (at < length && at < limit) {
     const PostRead step = decodePost(read, at, post);
     if (step == PostRead::EndOfData) return length;
     if (step == PostRead::EndOfColumn) return at;
   }
   return at >= length ? length : limit + 1;
+}
+
+// Whether each column's data ends before the next column's begins, of the
+// distinct column offsets in order.
+template <class Read>
+bool columnsApart(const Read& read, std::span<const std::uint32_t> starts, std::uint64_t length) {
+  PicturePost post;
+  for (std::size_t at = 0; at + 1 < starts.size(); ++at) {
+    if (columnEnd(read, starts[at], length, starts[at + 1], post) > starts[at + 1]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -286,10 +302,15 @@ bool isPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   const auto distinct = static_cast<std::size_t>(std::unique(first, last) - first);
   if (distinct < 2) return true;
   const wad::LumpBytes bytes(lump);
-  for (std::size_t at = 0; at + 1 < distinct; ++at) {
-    if (columnEnd(bytes, starts[at], length, starts[at + 1]) > starts[at + 1]) return false;
-  }
-  return true;
+  const std::span<const std::uint32_t> distinctStarts(first, distinct);
+  if (const std::span<const std::uint8_t> whole = bytes.copy(); !whole.empty())
+    return columnsApart(readerOf(whole), distinctStarts, length);
+  return columnsApart(
+      [&bytes](std::uint64_t from, std::size_t count, std::uint8_t* scratch) {
+        const std::span<const std::uint8_t> read = bytes.read(from, count, scratch);
+        return read.size() == count ? read : std::span<const std::uint8_t>();
+      },
+      distinctStarts, length);
 }
 
 void dumpNotAPicture(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
@@ -479,10 +500,7 @@ namespace {
 // ends before the column's end marker, inside a post or after one, which the
 // dump reports as data running past the end of the lump.
 bool drawColumn(std::span<const std::uint8_t> lump, std::uint32_t offset, std::uint32_t x, IndexedImage& image) {
-  const auto read = [lump](std::uint64_t from, std::size_t count, std::uint8_t*) {
-    return from <= lump.size() && lump.size() - from >= count ? lump.subspan(from, count)
-                                                              : std::span<const std::uint8_t>();
-  };
+  const auto read = readerOf(lump);
   std::uint64_t at = offset;
   PicturePost post;
   int previousTop = -1;
