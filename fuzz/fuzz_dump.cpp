@@ -291,7 +291,7 @@ void runRoundTrip(const std::uint8_t* wad, std::size_t size) {
   });
   try {
     lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
-    lumpwright::driver::writeSource(file);
+    lumpwright::driver::writeSource(file, lumpwright::foundation::out());
     lumpwright::foundation::out().flush();
   } catch (const OutputCapped&) {
   }

@@ -9,9 +9,9 @@
 #include <malloc.h>
 #endif
 
+#include "cli/folder_command.hpp"
 #include "cli/image_command.hpp"
 #include "cli/usage.hpp"
-#include "driver/build_wad.hpp"
 #include "driver/credits.hpp"
 #include "driver/dump_wad.hpp"
 #include "driver/write_source.hpp"
@@ -59,30 +59,6 @@ bool levelOf(const String& word, DumpLevel& level) {
   return true;
 }
 
-// --build TEXT OUT: a text that cannot be built is told as "TEXT:LINE: what is
-// wrong" (status 2), an output that cannot be written as its reason (status 6).
-int runBuild(const char* textPath, const char* outPath) {
-  // The path and the words a message quotes from the text are escaped, so
-  // that no control byte reaches the terminal.
-  using lumpwright::foundation::escapedWord;
-  try {
-    lumpwright::driver::buildWad(textPath, outPath);
-  } catch (const lumpwright::driver::SourceError& error) {
-    const std::string path = escapedWord(textPath);
-    const std::string message = escapedWord(error.message);
-    if (error.line == 0) {
-      std::fprintf(stderr, "%s: %s\n", path.c_str(), message.c_str());
-    } else {
-      std::fprintf(stderr, "%s:%llu: %s\n", path.c_str(), static_cast<unsigned long long>(error.line), message.c_str());
-    }
-    return 2;
-  } catch (const lumpwright::driver::OutputFileError& error) {
-    std::fprintf(stderr, "%s\n", escapedWord(error.message).c_str());
-    return 6;
-  }
-  return 0;
-}
-
 // Reads the options, the file name and the command word (any case) and runs
 // the one dump they ask for. -h, --help and --version count only as the one
 // argument: with a command word after them they are file names like any other
@@ -95,14 +71,14 @@ int run(int argc, char** argv) {
     return 0;
   }
   const std::string_view first(argv[1]);
+  if (lumpwright::cli::isFolderCommand(argc, argv)) return lumpwright::cli::runFolderCommand(argc, argv);
   if (lumpwright::cli::isImageOption(first)) return lumpwright::cli::runImageCommand(argc, argv);
-  if (first == "--source" || first == "--build") {
-    if (first == "--source" && argc == 3) {
+  if (first == "--source") {
+    if (argc == 3) {
       lumpwright::wad::WadFile file{String(argv[2])};
-      lumpwright::driver::writeSource(file);
+      lumpwright::driver::writeSource(file, out());
       return 0;
     }
-    if (first == "--build" && argc == 4) return runBuild(argv[2], argv[3]);
     lumpwright::cli::printUsage();
     return 0;
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "driver/dump_wad.hpp"
+#include "driver/folder_form.hpp"
 #include "driver/source_text.hpp"
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
@@ -183,7 +184,9 @@ constexpr std::uint64_t maxWadBytes = std::uint64_t{1} << 32;
 
 class SourceReader {
  public:
-  explicit SourceReader(std::FILE* stream) : lines_(stream) {}
+  // With a folder, the text is the folder's and its references read its files.
+  SourceReader(std::FILE* stream, const FolderReader* folder, std::optional<graphics::Palette> palette)
+      : lines_(stream), folder_(folder), palette_(palette) {}
 
   Wad read() {
     readUpToMark();
@@ -208,6 +211,7 @@ class SourceReader {
       throw SourceError{lines_.number(), "not the WAD header's listing line"};
     }
     readTail();
+    readReferences();
     return std::move(wad_);
   }
 
@@ -300,6 +304,8 @@ class SourceReader {
       if (fieldShowsAs(field, listing.name)) entry.nameField = field;
     }
     const std::optional<std::uint64_t> viewLines = readView();
+    std::optional<Reference> reference;
+    if (!viewLines) reference = readReferenceLine();
     // The lines of the rendering, up to the next entry or the tail, gathered in
     // one text.
     block_.clear();
@@ -319,6 +325,13 @@ class SourceReader {
       start = end;
     }
     std::string bytes;
+    if (reference) {
+      reference->entry = wad_.entries.size();
+      reference->kept.assign(views_.begin(), views_.end());
+      references_.push_back(std::move(*reference));
+      wad_.entries.push_back(entry);
+      return;
+    }
     if (viewLines) {
       for (std::size_t i = 0; i < views_.size(); ++i) {
         if (!startsWith(views_[i], "//") && !appendHexLine(views_[i], bytes))
@@ -346,6 +359,49 @@ class SourceReader {
     if (bytes.size() > maxWadBytes - carried_) throw SourceError{line, "the WAD grows past 4 GiB"};
     carried_ += bytes.size();
     return wad_.store.emplace_back(std::move(bytes));
+  }
+
+  // A line of a folder's text that stands for a lump by its file, and the
+  // lines after it.
+  struct Reference {
+    identify::FolderForm form;
+    std::string file;
+    std::uint64_t line;
+    std::size_t entry = 0;
+    std::vector<std::string> kept;
+  };
+
+  // The reference on the next line, when it is one.
+  std::optional<Reference> readReferenceLine() {
+    const std::string* after = lines_.peek();
+    if (after == nullptr || !startsWith(*after, addedLinePrefix)) return std::nullopt;
+    const auto read = readReference(std::string_view(*after).substr(addedLinePrefix.size()));
+    if (!read) return std::nullopt;
+    if (folder_ == nullptr)
+      throw SourceError{lines_.number() + 1, "a reference to a file, which only the text of a folder holds"};
+    Reference reference{.form = read->first, .file = std::string(read->second), .line = lines_.number() + 1, .kept = {}};
+    lines_.skip();
+    return reference;
+  }
+
+  // Reads the files of the references, once every entry is read: an image in
+  // colours takes the colours of the text's last PLAYPAL, else of --palette.
+  void readReferences() {
+    if (references_.empty()) return;
+    std::optional<graphics::Palette> palette = palette_;
+    for (const Entry& entry : wad_.entries) {
+      const std::array<char, 8> playpal = {'P', 'L', 'A', 'Y', 'P', 'A', 'L', '\0'};
+      if (entry.nameField != playpal) continue;
+      if (auto own = graphics::Palette::fromBytes(
+              {reinterpret_cast<const std::uint8_t*>(entry.bytes.data()), entry.bytes.size()}))
+        palette = own;
+    }
+    for (Reference& reference : references_) {
+      const std::vector<std::string_view> kept(reference.kept.begin(), reference.kept.end());
+      Entry& entry = wad_.entries[reference.entry];
+      entry.bytes = keep(folder_->lumpOf(reference.form, reference.file, kept, reference.line, palette), entry,
+                         reference.line);
+    }
   }
 
   // The line count of a view and its lines, when the next line begins one.
@@ -406,6 +462,9 @@ class SourceReader {
   }
 
   LineReader lines_;
+  const FolderReader* folder_;
+  std::optional<graphics::Palette> palette_;
+  std::vector<Reference> references_;
   Wad wad_;
   // The bytes read so far, the header's included, and the store's entries by
   // the position and length their listing lines give.
@@ -918,7 +977,10 @@ class OutputFile {
 
 }  // namespace
 
-void buildWad(const std::string& textPath, const std::string& outPath) {
+void buildWad(const std::string& textPath, const std::string& outPath, const std::string* folderPath,
+              std::optional<graphics::Palette> palette) {
+  std::optional<FolderReader> folder;
+  if (folderPath != nullptr) folder.emplace(*folderPath);
   std::FILE* stream = textPath == "-" ? stdin : std::fopen(textPath.c_str(), "rb");
   if (stream == nullptr) throw SourceError{0, "cannot open the text"};
   struct Closer {
@@ -927,7 +989,7 @@ void buildWad(const std::string& textPath, const std::string& outPath) {
       if (stream != stdin) std::fclose(stream);
     }
   } closer{stream};
-  Wad wad = SourceReader(stream).read();
+  Wad wad = SourceReader(stream, folder ? &*folder : nullptr, palette).read();
 
   Layout layout(wad);
   std::vector<Piece> pieces = layout.pieces();

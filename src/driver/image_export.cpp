@@ -708,3 +708,15 @@ ExportCounts exportImages(const std::string& wadPath, const std::string& folder,
 }
 
 }  // namespace lumpwright::driver
+
+namespace lumpwright::driver {
+
+std::optional<graphics::Palette> wadPalette(const std::string& wadPath, std::string& missing) {
+  ImageWad wad(wadPath);
+  if (!wad.open()) throw foundation::ImageRefused("error opening palette file " + shownWord(wadPath));
+  std::optional<graphics::Palette> palette = wad.palette(missing);
+  if (!palette) missing = wad.path() + missing;
+  return palette;
+}
+
+}  // namespace lumpwright::driver

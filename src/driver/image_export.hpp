@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/pixels.hpp"
+
 namespace lumpwright::driver {
 
 struct ImageOptions {
@@ -61,5 +63,10 @@ struct ExportReports {
 // or stops the writing.
 ExportCounts exportImages(const std::string& wadPath, const std::string& folder, const ImageOptions& options,
                           const ExportReports& reports);
+
+// Palette 0 of the last PLAYPAL of the WAD at `wadPath`; none, with the words
+// that say why, when it has none or one too short. Throws
+// foundation::ImageRefused when the file cannot be opened.
+std::optional<graphics::Palette> wadPalette(const std::string& wadPath, std::string& missing);
 
 }  // namespace lumpwright::driver

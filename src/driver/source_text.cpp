@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driver/dump_wad.hpp"
+#include "driver/folder_form.hpp"
 #include "foundation/number_text.hpp"
 #include "identify/formats.hpp"
 #include "wad/directory.hpp"
@@ -40,7 +41,7 @@ bool endsRendering(std::string_view line) {
     if (startsWith(line, addedLinePrefix)) {
       const std::string_view words = line.substr(addedLinePrefix.size());
       return startsWith(words, identificationWords) || startsWith(words, nameFieldWords) ||
-             startsWith(words, carriedWords) || startsWith(words, fillerWords);
+             startsWith(words, carriedWords) || startsWith(words, fillerWords) || readReference(words).has_value();
     }
     return startsWith(line, closingLinePrefix) || startsWith(line, directoryCutPrefix);
   }

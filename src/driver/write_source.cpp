@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/dump_wad.hpp"
+#include "driver/folder_form.hpp"
 #include "driver/memory_rendering.hpp"
 #include "driver/source_text.hpp"
 #include "foundation/escape.hpp"
@@ -13,6 +14,7 @@
 #include "foundation/output.hpp"
 #include "identify/classifier.hpp"
 #include "identify/formats.hpp"
+#include "identify/image_kind.hpp"
 #include "wad/directory.hpp"
 #include "wad/hex_line.hpp"
 #include "wad/lump_view.hpp"
@@ -20,8 +22,6 @@
 namespace lumpwright::driver {
 
 namespace {
-
-using foundation::out;
 
 // The stretches of the file that the header, the directory and the lumps
 // reach; the bytes between them are carried on lines of their own.
@@ -87,9 +87,10 @@ bool nameReadsBack(std::string_view shownName, std::string_view field) {
 
 // After a listing line whose name does not read back into its field, the
 // field's bytes on an added line that begins with `words`.
-void carryNameField(std::string_view shownName, std::string_view field, std::string_view words) {
+void carryNameField(foundation::Output& output, std::string_view shownName, std::string_view field,
+                    std::string_view words) {
   if (nameReadsBack(shownName, field)) return;
-  foundation::LineWriter line(out());
+  foundation::LineWriter line(output);
   line.text(addedLinePrefix).text(words);
   writeHexBytes(line, field);
   line.endLine();
@@ -98,11 +99,11 @@ void carryNameField(std::string_view shownName, std::string_view field, std::str
 // The lines of a view as the dump has them, but for a line that the builder
 // would take for the start of an entry or of the tail (a text lump may hold
 // any line): it is marked so that the view ends where its count says.
-void writeView(std::string_view text) {
+void writeView(foundation::Output& output, std::string_view text) {
   const auto lines = linesOf(text);
-  if (std::none_of(lines.begin(), lines.end(), endsRendering)) return foundation::writeLines(out(), text);
+  if (std::none_of(lines.begin(), lines.end(), endsRendering)) return foundation::writeLines(output, text);
   for (const std::string_view line : lines) {
-    foundation::LineWriter writer(out());
+    foundation::LineWriter writer(output);
     if (endsRendering(line))
       writer.text(addedLinePrefix).text(viewLineWords).text(line).text(viewLineEnd);
     else
@@ -111,38 +112,55 @@ void writeView(std::string_view text) {
   }
 }
 
-void writeRendering(MemoryRendering& memory, const identify::Rendering& identified, wad::WadFile& file,
-                    const wad::DirEntry& entry) {
+// The rendering that reads back into the lump's bytes: the dump's, or the
+// dump's with the lines its format adds; none when neither does.
+std::optional<std::string> exactRendering(const identify::Format& format, bool stops, const std::string& text,
+                                          const std::string& bytes) {
+  if (readsBack(text, bytes)) return text;
+  if (stops || format.sourceText == nullptr) return std::nullopt;
+  std::string amended =
+      format.sourceText(text, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (!amended.empty() && readsBack(amended, bytes)) return amended;
+  return std::nullopt;
+}
+
+void writeRendering(foundation::Output& output, MemoryRendering& memory, const identify::Rendering& identified,
+                    wad::WadFile& file, const wad::DirEntry& entry, FolderWriter* folder,
+                    const identify::FolderFile& folderFile) {
   const identify::Format& format = identify::formatOf(identified.kind);
+  const std::string bytes = lumpBytes(file, entry);
+  // The folder form writes the lump as a file, with its rendering after the
+  // reference only where the file does not give its layout.
+  std::optional<FolderFile> held;
+  if (folder != nullptr && bytes.size() == entry.diskLength) {
+    held = folder->prepare(folderFile, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (held && !held->layoutFollows) return folder->write(*held, entry.name.view(), output);
+  }
   const bool stops = format.stopsTheDump != nullptr && format.stopsTheDump(wad::LumpView(file, entry));
   const identify::Rendering rendering = stops ? identify::Rendering::Nothing : identified;
   const std::string& text = memory.of(rendering, file, entry);
-  const std::string bytes = lumpBytes(file, entry);
-  if (readsBack(text, bytes)) return foundation::writeLines(out(), text);
-  if (!stops && format.sourceText != nullptr) {
-    const std::string amended =
-        format.sourceText(text, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (!amended.empty() && readsBack(amended, bytes)) return foundation::writeLines(out(), amended);
-  }
+  const std::optional<std::string> exact = exactRendering(format, stops, text, bytes);
+  if (exact && held) folder->write(*held, entry.name.view(), output);
+  if (exact) return foundation::writeLines(output, *exact);
   // The rendering stays as a view, and the bytes follow it.
   {
-    foundation::LineWriter line(out());
+    foundation::LineWriter line(output);
     line.text(addedLinePrefix).text(carriedWords);
     line.hex(static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n')), 0);
     line.text(carriedWordsEnd).endLine();
   }
-  writeView(text);
-  foundation::LineWriter writer(out());
+  writeView(output, text);
+  foundation::LineWriter writer(output);
   wad::writeHexLines(writer, 0, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-void writeFiller(wad::WadFile& file, std::uint64_t start, std::uint64_t end) {
+void writeFiller(foundation::Output& output, wad::WadFile& file, std::uint64_t start, std::uint64_t end) {
   std::string bytes;
   for (std::uint64_t at = start; at < end; at += bytes.size()) {
     bytes.assign(static_cast<std::size_t>(std::min<std::uint64_t>(end - at, wad::hexLineBytes)), '\0');
     bytes.resize(file.readAt(at, bytes.data(), bytes.size()));
     if (bytes.empty()) return;
-    foundation::LineWriter line(out());
+    foundation::LineWriter line(output);
     line.text(addedLinePrefix).text(fillerWords);
     writeHex64(line, at);
     line.text(": ");
@@ -153,33 +171,39 @@ void writeFiller(wad::WadFile& file, std::uint64_t start, std::uint64_t end) {
 
 }  // namespace
 
-void writeSource(wad::WadFile& file) {
+void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* folder) {
   file.open();
   identify::ContextClassifier classifier(identify::DirectoryContext::read(file));
-  printDumpHeader(out(), file.path());
-  foundation::LineWriter(out()).text(sourceMarkLine).endLine();
+  printDumpHeader(output, file.path());
+  foundation::LineWriter(output).text(sourceMarkLine).endLine();
 
   Reached reached;
   MemoryRendering memory;
   wad::WadHeader header;
   if (!header.read(file)) {
-    noteHeaderCut(out(), file);
+    noteHeaderCut(output, file);
   } else {
     reached.add(0, wad::WadHeader::diskSize);
-    header.print(out(), DumpLevel::Full);
-    carryNameField(header.name.view(), {header.identification.data(), header.identification.size()},
+    header.print(output, DumpLevel::Full);
+    carryNameField(output, header.name.view(), {header.identification.data(), header.identification.size()},
                    identificationWords);
-    walkDirectory(out(), file, header, [&](std::uint32_t index, std::uint64_t position, const wad::DirEntry& entry) {
+    walkDirectory(output, file, header, [&](std::uint32_t index, std::uint64_t position, const wad::DirEntry& entry) {
       reached.add(position, wad::DirEntry::diskSize);
-      entry.print(out(), DumpLevel::Full);
-      carryNameField(entry.name.view(), {entry.nameField.data(), entry.nameField.size()}, nameFieldWords);
+      entry.print(output, DumpLevel::Full);
+      carryNameField(output, entry.name.view(), {entry.nameField.data(), entry.nameField.size()}, nameFieldWords);
       reached.add(entry.diskStart, file.bytesInside(entry.diskStart, entry.diskLength));
-      writeRendering(memory, classifier.classify(file, entry, index), file, entry);
+      const identify::Rendering rendering = classifier.classify(file, entry, index);
+      identify::FolderFile folderFile;
+      if (folder != nullptr) {
+        folderFile = identify::folderFileOf(
+            rendering.kind, identify::imageKindOf(rendering, entry, classifier.context().entry(index)));
+      }
+      writeRendering(output, memory, rendering, file, entry, folder, folderFile);
     });
   }
-  foundation::writeLines(out(), "\n");
-  for (const auto& [start, end] : reached.gaps(file.size())) writeFiller(file, start, end);
-  foundation::LineWriter line(out());
+  foundation::writeLines(output, "\n");
+  for (const auto& [start, end] : reached.gaps(file.size())) writeFiller(output, file, start, end);
+  foundation::LineWriter line(output);
   line.text(closingLinePrefix);
   writeHex64(line, file.size());
   line.text(closingLineSuffix).endLine();

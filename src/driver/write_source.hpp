@@ -1,13 +1,18 @@
 #pragma once
 
+#include "foundation/output.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::driver {
 
-// Writes the source text of the file: its `-i full` dump, every line in order,
-// with the added lines that let --build write the same bytes back. A lump whose
-// rendering does not read back into its bytes keeps the rendering as a view and
-// is carried as hex after it.
-void writeSource(wad::WadFile& file);
+class FolderWriter;
+
+// Writes the source text of the file into `output`: its `-i full` dump, every
+// line in order, with the added lines that let --build write the same bytes
+// back. A lump whose rendering does not read back into its bytes keeps the
+// rendering as a view and is carried as hex after it. With a folder, each lump
+// that the folder form holds as a file is written there and stands in the text
+// as a reference to it.
+void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* folder = nullptr);
 
 }  // namespace lumpwright::driver

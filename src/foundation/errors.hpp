@@ -83,6 +83,17 @@ class SourceError : public std::exception {
   std::string message;
 };
 
+// A file of a folder that is built (--build DIR) cannot be read or is no
+// lump: its path and what is wrong with it.
+class FolderFileError : public std::exception {
+ public:
+  FolderFileError(std::string file, std::string why) : path(std::move(file)), message(std::move(why)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
+  std::string path;
+  std::string message;
+};
+
 // The output file of a build cannot be written, and why.
 class OutputFileError : public std::exception {
  public:

@@ -541,6 +541,75 @@ std::optional<IndexedImage> drawPicture(std::span<const std::uint8_t> lump) {
   return image;
 }
 
+namespace {
+
+// The longest post a picture is laid out with, and the lowest row that a row
+// start can name itself.
+constexpr std::uint32_t longestPost = 128;
+constexpr int lowestAbsoluteRow = 254;
+
+// Appends one column's posts and its end marker.
+void encodeColumn(const IndexedImage& image, std::uint32_t x, std::string& data) {
+  int previousTop = -1;
+  const auto post = [&](int rowStart, std::span<const std::uint8_t> pixels) {
+    data += static_cast<char>(rowStart);
+    data += static_cast<char>(pixels.size());
+    data += static_cast<char>(pixels.empty() ? 0 : pixels.front());
+    data.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+    data += static_cast<char>(pixels.empty() ? 0 : pixels.back());
+  };
+  // The row start that makes the drawing begin the next post at `top`, after
+  // any empty posts that step down to where it can.
+  const auto rowStartFor = [&](int top) {
+    while (true) {
+      if (top <= lowestAbsoluteRow && top > previousTop) return top;
+      const int reach = std::min(lowestAbsoluteRow, previousTop);
+      if (top - previousTop <= reach) return top - previousTop;
+      if (previousTop < lowestAbsoluteRow) {
+        post(lowestAbsoluteRow, {});
+        previousTop = lowestAbsoluteRow;
+      } else {
+        post(reach, {});
+        previousTop += reach;
+      }
+    }
+  };
+  std::vector<std::uint8_t> run;
+  for (std::uint32_t y = 0; y < image.height;) {
+    const std::size_t first = std::size_t{y} * image.width + x;
+    if (image.covered[first] == 0) {
+      ++y;
+      continue;
+    }
+    run.clear();
+    const std::uint32_t top = y;
+    while (y < image.height && run.size() < longestPost && image.covered[std::size_t{y} * image.width + x] != 0) {
+      run.push_back(image.indexes[std::size_t{y} * image.width + x]);
+      ++y;
+    }
+    const int rowStart = rowStartFor(static_cast<int>(top));
+    post(rowStart, run);
+    previousTop = static_cast<int>(top);
+  }
+  data += '\xff';
+}
+
+}  // namespace
+
+std::string encodePicture(const IndexedImage& image) {
+  std::string lump(pictureHeaderLayout.size + 4 * std::size_t{image.width}, '\0');
+  foundation::writeLe(lump.data(), image.width, 2);
+  foundation::writeLe(lump.data() + 2, image.height, 2);
+  foundation::writeLe(lump.data() + 4, static_cast<std::uint16_t>(image.leftOffset), 2);
+  foundation::writeLe(lump.data() + 6, static_cast<std::uint16_t>(image.topOffset), 2);
+  for (std::uint32_t x = 0; x < image.width; ++x) {
+    foundation::writeLe(lump.data() + pictureHeaderLayout.size + 4 * std::size_t{x},
+                        static_cast<std::uint32_t>(lump.size()), 4);
+    encodeColumn(image, x, lump);
+  }
+  return lump;
+}
+
 std::optional<IndexedImage> drawPicture(wad::WadFile& file, const wad::DirEntry& entry) {
   if (!isPicture(file, entry)) return std::nullopt;
   return drawPicture(wad::LumpView(file, entry).readWhole());

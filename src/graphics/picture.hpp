@@ -67,6 +67,14 @@ void dumpNotAPicture(foundation::Output& output, wad::WadFile& file, const wad::
 // run past the end of the lump (a post cut short, or no end marker before it).
 std::optional<IndexedImage> drawPicture(std::span<const std::uint8_t> lump);
 
+// A picture lump of the image, laid out as the usual tools lay it out: the
+// columns one after the other, in order, each a post for every run of covered
+// pixels, a run longer than 128 pixels split into posts of 128, each post
+// padded with copies of its first and last pixels. Below row 254 a post's row
+// start counts from the post before, as in tall patches, with empty posts to
+// step down where the gap is too large. The image is 1 to 4096 pixels a side.
+std::string encodePicture(const IndexedImage& image);
+
 // The same, reading the lump from the file.
 std::optional<IndexedImage> drawPicture(wad::WadFile& file, const wad::DirEntry& entry);
 

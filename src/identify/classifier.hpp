@@ -73,6 +73,8 @@ class ContextClassifier final : public Classifier {
   bool selects(const Selection& selection, std::uint32_t index, const wad::DirEntry& entry) override;
   Rendering classify(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index) override;
 
+  DirectoryContext& context() { return context_; }
+
  private:
   DirectoryContext context_;
   foundation::String currentMap_;

@@ -40,6 +40,18 @@ enum class Identified : std::uint8_t {
   ByOffsets,
 };
 
+// How the folder form (--unpack) holds a lump as a file of its own: a picture
+// or a flat as an indexed PNG, a DMX sound as a WAV file, or a copy of its
+// bytes; None keeps it rendered in the folder's text.
+enum class FolderForm : std::uint8_t { None, Picture, Flat, Sound, Copy };
+
+struct FolderFile {
+  FolderForm form = FolderForm::None;
+  // The subfolder and the file name's extension.
+  std::string_view folder = {};
+  std::string_view extension = {};
+};
+
 // Reads a rendering back into the lump's bytes (--build). Matched only by the
 // lines of the format's own heading; a lump of more than `largest` bytes is
 // refused before it takes the memory.
@@ -68,7 +80,13 @@ struct Format {
   // Whether the dump ends the program at this lump; a source then renders it
   // as nothing and carries its bytes.
   bool (*stopsTheDump)(const wad::LumpView& lump) = nullptr;
+  // The file of the folder form, where it has one.
+  FolderFile file = {};
 };
+
+// The file of the folder form of a lump of this rendering, its image kind
+// told: a flat where flats stand is one, whatever its rendering.
+FolderFile folderFileOf(wad::RenderingKind kind, ImageKind image);
 
 // The module of a kind.
 const Format& formatOf(wad::RenderingKind kind);

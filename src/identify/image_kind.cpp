@@ -39,12 +39,18 @@ bool inFlatPlace(const wad::DirEntry& entry, const EntryContext& context) {
 
 }  // namespace
 
+ImageKind imageKindOf(const wad::Rendering& rendering, const wad::DirEntry& entry, const EntryContext& context) {
+  const Format& format = formatOf(rendering.kind);
+  if (format.image != ImageKind::None) return format.image;
+  if (format.flatWhereFlatsStand && inFlatPlace(entry, context)) return ImageKind::Flat;
+  return ImageKind::None;
+}
+
 ImageIdentity identifyImage(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,
                             DirectoryContext& context) {
   const Rendering rendering = identifyEntry(file, entry, index, context);
-  const Format& format = formatOf(rendering.kind);
-  if (format.image != ImageKind::None) return {format.image, {}};
-  if (format.flatWhereFlatsStand && inFlatPlace(entry, context.entry(index))) return {ImageKind::Flat, {}};
+  const ImageKind kind = imageKindOf(rendering, entry, context.entry(index));
+  if (kind != ImageKind::None) return {kind, {}};
   return {ImageKind::None, describe(rendering, catalogue::lookupResourceType(entry.name))};
 }
 

@@ -16,6 +16,9 @@ struct ImageIdentity {
   std::string_view what;
 };
 
+// The image kind of an entry that is rendered so, in its place.
+ImageKind imageKindOf(const wad::Rendering& rendering, const wad::DirEntry& entry, const EntryContext& context);
+
 // The image kind of entry `index` of the directory. Leaves the file position as
 // it found it.
 ImageIdentity identifyImage(wad::WadFile& file, const wad::DirEntry& entry, std::uint32_t index,

@@ -14,7 +14,7 @@ namespace lumpwright::testing {
 std::string sourceOf(const std::string& path) {
   return captureOutput([&] {
     wad::WadFile file{foundation::String(path)};
-    driver::writeSource(file);
+    driver::writeSource(file, foundation::out());
   });
 }
 
