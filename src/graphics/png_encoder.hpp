@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,16 +38,56 @@ std::vector<std::uint8_t> encodePng(const Image& image);
 // that no RGBA copy of the whole image is held.
 std::vector<std::uint8_t> encodePng(const IndexedImage& indexed, const Palette& palette, bool withOffsets);
 
-// The indexed image as an indexed PNG (colour type 3, 8 bits) whose PLTE is
-// the palette's 256 colours, with its drawing offsets in a grAb chunk when
-// `withOffsets`. Where some pixel is not covered, one index that no covered
-// pixel uses is written for every uncovered pixel and made fully transparent
-// through tRNS (the only entry of tRNS that is not opaque); none when every
-// index is in use and some pixel is not covered. Reading it back with
-// decodePng gives the same indexes for every covered pixel and the same
-// covered pixels.
+// Which palette indexes the covered pixels of an image use and whether some
+// pixel is not covered, gathered a run of pixels at a time; and from that the
+// index that an indexed PNG of the image writes where nothing covers.
+class IndexUse {
+ public:
+  void add(const std::uint8_t* indexes, const std::uint8_t* covered, std::size_t count);
+  bool anyUncovered() const { return anyUncovered_; }
+  // The lowest index that no covered pixel uses, so that the tRNS chunk which
+  // makes it transparent, and ends there, is as short as it can be (27 KB for
+  // all of freedoom2's pictures, where the highest unused index would take
+  // 502 KB); none when every pixel is covered, or when every index is in use.
+  std::optional<std::uint8_t> transparentIndex() const;
+  // Whether an indexed PNG holds the image: every pixel is covered, or some
+  // index is left for those that are not.
+  bool fitsIndexed() const { return !anyUncovered_ || transparentIndex().has_value(); }
+
+ private:
+  std::array<bool, 256> used_{};
+  bool anyUncovered_ = false;
+};
+
+// The indexed image as an indexed PNG (colour type 3, 8 bits, unfiltered, at
+// zlib's fastest level) whose PLTE is the palette's 256 colours, with its
+// drawing offsets in a grAb chunk when `withOffsets`, where encodePng puts it. Where some pixel is not covered, the
+// transparent index of IndexUse is written for every uncovered pixel, and a
+// tRNS chunk that ends at that index makes it, and it alone, fully
+// transparent; none when every index is in use and some pixel is not covered.
+// Reading it back with decodePng gives the same size, the same covered pixels,
+// the same index for every covered pixel and the same offsets.
 std::optional<std::vector<std::uint8_t>> encodeIndexedPng(const IndexedImage& indexed, const Palette& palette,
                                                           bool withOffsets);
+
+// An indexed image handed to the encoder a row at a time, from the top: `row`
+// gives the indexes of each row in turn (width bytes, valid until it is asked
+// for the next), `transparent` where nothing covers, when some pixel is not
+// covered.
+struct IndexedRows {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::optional<ImageOffsets> offsets;
+  std::optional<std::uint8_t> transparent;
+  // About how large the PNG will be, to reserve its memory at once.
+  std::size_t expectedBytes = 0;
+  std::function<const std::uint8_t*(std::uint32_t row)> row;
+};
+
+// The rows as encodeIndexedPng writes an image: the palette's 256 colours, and
+// the transparent index alone transparent through tRNS. Throws std::bad_alloc
+// when memory runs out.
+std::vector<std::uint8_t> encodeIndexedPng(const IndexedRows& image, const Palette& palette);
 
 // A PNG of encodePng without its grAb chunk: the bytes that encodePng writes
 // for the same image without offsets. Other bytes come back as they are.
