@@ -379,7 +379,8 @@ class SourceReader {
     if (!read) return std::nullopt;
     if (folder_ == nullptr)
       throw SourceError{lines_.number() + 1, "a reference to a file, which only the text of a folder holds"};
-    Reference reference{.form = read->first, .file = std::string(read->second), .line = lines_.number() + 1, .kept = {}};
+    Reference reference{
+        .form = read->first, .file = std::string(read->second), .line = lines_.number() + 1, .kept = {}};
     lines_.skip();
     return reference;
   }
@@ -399,8 +400,8 @@ class SourceReader {
     for (Reference& reference : references_) {
       const std::vector<std::string_view> kept(reference.kept.begin(), reference.kept.end());
       Entry& entry = wad_.entries[reference.entry];
-      entry.bytes = keep(folder_->lumpOf(reference.form, reference.file, kept, reference.line, palette), entry,
-                         reference.line);
+      entry.bytes =
+          keep(folder_->lumpOf(reference.form, reference.file, kept, reference.line, palette), entry, reference.line);
     }
   }
 

@@ -8,8 +8,8 @@
 
 namespace lumpwright::driver {
 
-using foundation::OutputFileError;
 using foundation::FolderFileError;
+using foundation::OutputFileError;
 using foundation::SourceError;
 
 // Reads the source text at `textPath` ("-" for standard input) and writes the

@@ -77,8 +77,7 @@ std::optional<std::pair<FolderForm, std::string_view>> readReference(std::string
   return std::nullopt;
 }
 
-FolderWriter::FolderWriter(const std::string& path, std::optional<graphics::Palette> palette)
-    : palette_(palette) {
+FolderWriter::FolderWriter(const std::string& path, std::optional<graphics::Palette> palette) : palette_(palette) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error) && !std::filesystem::is_empty(path, error))
     throw foundation::ImageRefused(foundation::escapedWord(path) + " is not empty; unpack into a new folder");
@@ -198,8 +197,8 @@ bool isAdded(std::string_view line, std::string_view words) {
 // Whether the drawing of a picture's bytes is the image read from its file.
 bool drawsAs(std::span<const std::uint8_t> lump, const graphics::IndexedImage& image) {
   const std::optional<graphics::IndexedImage> drawn = graphics::drawPicture(lump);
-  if (!drawn || drawn->width != image.width || drawn->height != image.height ||
-      drawn->leftOffset != image.leftOffset || drawn->topOffset != image.topOffset || drawn->covered != image.covered)
+  if (!drawn || drawn->width != image.width || drawn->height != image.height || drawn->leftOffset != image.leftOffset ||
+      drawn->topOffset != image.topOffset || drawn->covered != image.covered)
     return false;
   for (std::size_t pixel = 0; pixel < image.indexes.size(); ++pixel) {
     if (image.covered[pixel] != 0 && drawn->indexes[pixel] != image.indexes[pixel]) return false;
@@ -232,7 +231,8 @@ std::vector<std::uint8_t> FolderReader::readFile(std::string_view file) const {
   };
   while (true) {
     const std::size_t slash = file.find('/', start);
-    const std::string part(file.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    const std::string part(
+        file.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
     const bool last = slash == std::string_view::npos;
     const int next = ::openat(at, part.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? 0 : O_DIRECTORY));
     const int error = errno;

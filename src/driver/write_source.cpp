@@ -195,8 +195,8 @@ void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* f
       const identify::Rendering rendering = classifier.classify(file, entry, index);
       identify::FolderFile folderFile;
       if (folder != nullptr) {
-        folderFile = identify::folderFileOf(
-            rendering.kind, identify::imageKindOf(rendering, entry, classifier.context().entry(index)));
+        folderFile = identify::folderFileOf(rendering.kind,
+                                            identify::imageKindOf(rendering, entry, classifier.context().entry(index)));
       }
       writeRendering(output, memory, rendering, file, entry, folder, folderFile);
     });

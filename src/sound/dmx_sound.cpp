@@ -90,10 +90,9 @@ std::optional<SoundFile> soundAsWav(std::span<const std::uint8_t> lump) {
     return std::nullopt;
   const std::uint8_t first = played.empty() ? 0x80 : played.front();
   const std::uint8_t last = played.empty() ? 0x80 : played.back();
-  const bool padsCopied = std::all_of(samples.begin(), samples.begin() + dmxPadSize,
-                                      [first](std::uint8_t pad) { return pad == first; }) &&
-                          std::all_of(samples.end() - dmxPadSize, samples.end(),
-                                      [last](std::uint8_t pad) { return pad == last; });
+  const bool padsCopied =
+      std::all_of(samples.begin(), samples.begin() + dmxPadSize, [first](std::uint8_t pad) { return pad == first; }) &&
+      std::all_of(samples.end() - dmxPadSize, samples.end(), [last](std::uint8_t pad) { return pad == last; });
   if (!padsCopied) {
     file.pads.assign(reinterpret_cast<const char*>(samples.data()), dmxPadSize);
     file.pads.append(reinterpret_cast<const char*>(samples.data() + samples.size() - dmxPadSize), dmxPadSize);
