@@ -11,10 +11,7 @@
 #include "driver/build_wad.hpp"
 #include "driver/folder_form.hpp"
 #include "driver/image_export.hpp"
-#include "driver/write_source.hpp"
 #include "foundation/escape.hpp"
-#include "foundation/output.hpp"
-#include "wad/wad_file.hpp"
 
 namespace lumpwright::cli {
 
@@ -59,23 +56,8 @@ bool isFolder(const std::string& path) {
 }
 
 int unpack(const FolderCommand& command) {
-  std::string missing;
-  std::optional<graphics::Palette> palette =
-      driver::wadPalette(command.paletteWad ? *command.paletteWad : command.from, missing);
-  if (command.paletteWad && !palette) throw foundation::ImageRefused(missing + " to take the colours from");
-  if (!palette) {
-    sayOnStandardError(missing + ": its pictures and flats stay in " + std::string(driver::folderTextName) +
-                       "; give the colours with --palette WAD");
-  }
-  driver::FolderWriter folder(command.to, palette);
-  std::string text;
-  {
-    foundation::Output output([&text](std::string_view block) { text.append(block); });
-    wad::WadFile file{foundation::String(command.from)};
-    driver::writeSource(file, output, &folder);
-    output.flush();
-  }
-  folder.finish(text);
+  if (const std::string notice = driver::unpackWad(command.from, command.to, command.paletteWad); !notice.empty())
+    sayOnStandardError(escapedWord(notice));
   return 0;
 }
 

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "driver/image_export.hpp"
 #include "driver/source_text.hpp"
+#include "driver/write_source.hpp"
 #include "foundation/errors.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
@@ -160,6 +162,28 @@ void FolderWriter::write(const FolderFile& file, std::string_view entryName, fou
 void FolderWriter::finish(std::string_view text) {
   if (std::string failure = top_.writeFile(std::string(folderTextName), asBytes(text)); !failure.empty())
     throw foundation::ImageRefused(failure);
+}
+
+std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
+                      const std::optional<std::string>& paletteWad) {
+  std::string missing;
+  const std::optional<graphics::Palette> palette = wadPalette(paletteWad ? *paletteWad : wadPath, missing);
+  if (paletteWad && !palette) throw foundation::ImageRefused(missing + " to take the colours from");
+  std::string notice;
+  if (!palette) {
+    notice = missing + ": its pictures and flats stay in " + std::string(folderTextName) +
+             "; give the colours with --palette WAD";
+  }
+  FolderWriter folder(folderPath, palette);
+  std::string text;
+  {
+    foundation::Output output([&text](std::string_view block) { text.append(block); });
+    wad::WadFile file{foundation::String(wadPath)};
+    writeSource(file, output, &folder);
+    output.flush();
+  }
+  folder.finish(text);
+  return notice;
 }
 
 namespace {

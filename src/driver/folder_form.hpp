@@ -67,6 +67,14 @@ class FolderWriter {
   std::set<std::string> taken_;
 };
 
+// Writes the folder form of the WAD at `wadPath` into the folder at
+// `folderPath`, its images in the colours of the PLAYPAL of `paletteWad`, else
+// of the WAD. Returns the notice that a WAD without a palette keeps its images
+// in the text, or nothing. Throws foundation::ImageRefused with the line that
+// refuses the folder or the palette WAD.
+std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
+                      const std::optional<std::string>& paletteWad);
+
 // Reads the files that a folder's text refers to.
 class FolderReader {
  public:

@@ -23,12 +23,17 @@
 namespace lumpwright::testing {
 namespace {
 
+// The file comes back from its source text, and from its folder form.
 void expectRoundTrip(const Bytes& wad, const std::string& what) {
-  const std::string text = sourceOf(writeTempFile(wad));
+  const std::string path = writeTempFile(wad);
+  const std::string text = sourceOf(path);
   try {
     EXPECT_TRUE(buildFrom(text) == wad) << what;
+    EXPECT_TRUE(folderRoundTrip(path) == wad) << what << ", through its folder";
   } catch (const driver::SourceError& error) {
     ADD_FAILURE() << what << ": line " << error.line << ": " << error.message;
+  } catch (const driver::FolderFileError& error) {
+    ADD_FAILURE() << what << ": " << error.path << ": " << error.message;
   }
 }
 
@@ -133,6 +138,10 @@ class FreedoomRoundTrip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FreedoomRoundTrip, TheWadComesBackByteForByte) {
   EXPECT_TRUE(buildFrom(sourceOf(GetParam())) == fileBytes(GetParam()));
+}
+
+TEST_P(FreedoomRoundTrip, TheWadComesBackByteForByteFromItsFolder) {
+  EXPECT_TRUE(folderRoundTrip(GetParam()) == fileBytes(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, FreedoomRoundTrip, ::testing::ValuesIn(installedFreedoomWads()),

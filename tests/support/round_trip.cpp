@@ -5,8 +5,10 @@
 #include <iterator>
 
 #include "driver/build_wad.hpp"
+#include "driver/folder_form.hpp"
 #include "driver/write_source.hpp"
 #include "support/capture_output.hpp"
+#include "support/run_binary.hpp"
 #include "wad/wad_file.hpp"
 
 namespace lumpwright::testing {
@@ -22,6 +24,15 @@ Bytes buildFrom(const std::string& text) {
   const std::string textPath = writeTempFile(Bytes(text.begin(), text.end()), "source.txt");
   const std::string outPath = std::filesystem::path(textPath).parent_path() / "built.wad";
   driver::buildWad(textPath, outPath);
+  return fileBytes(outPath);
+}
+
+Bytes folderRoundTrip(const std::string& path) {
+  const std::string folder = newTempFolder() + "/unpacked";
+  std::filesystem::remove_all(folder);
+  driver::unpackWad(path, folder, std::nullopt);
+  const std::string outPath = folder + ".wad";
+  driver::buildWad(folder + "/wad.txt", outPath, &folder);
   return fileBytes(outPath);
 }
 

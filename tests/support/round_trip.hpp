@@ -13,6 +13,11 @@ std::string sourceOf(const std::string& path);
 // driver::SourceError.
 Bytes buildFrom(const std::string& text);
 
+// The WAD that --build DIR writes from the folder that --unpack FILE DIR
+// writes of the WAD file at `path`; a folder that cannot be built throws
+// driver::SourceError or driver::FolderFileError.
+Bytes folderRoundTrip(const std::string& path);
+
 // The bytes of a file.
 Bytes fileBytes(const std::string& path);
 

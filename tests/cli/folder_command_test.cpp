@@ -1,0 +1,98 @@
+// --unpack FILE DIR and --build DIR OUT: a folder of files that other tools
+// edit, built back byte for byte when untouched and as edited otherwise.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/image_lumps.hpp"
+#include "support/run_binary.hpp"
+#include "support/sample_lumps.hpp"
+
+namespace lumpwright::testing {
+namespace {
+
+// A palette whose 256 colours are all different.
+Bytes distinctPalette() {
+  ByteWriter palette;
+  for (int i = 0; i < 256; ++i) palette.u8(i).u8(255 - i).u8((i * 7) & 0xff);
+  return palette;
+}
+
+// A DMX sound whose pads are copies of its first and last played samples.
+Bytes dmxSound() {
+  ByteWriter sound;
+  sound.le16(3).le16(11025).le32(32 + 20);
+  sound.repeat(0x70, 16);
+  for (int i = 0; i < 20; ++i) sound.u8(0x70 + i);
+  sound.repeat(0x70 + 19, 16);
+  return sound;
+}
+
+Bytes folderFixture() {
+  Bytes flat(4096);
+  for (std::size_t i = 0; i < flat.size(); ++i) flat[i] = static_cast<std::uint8_t>(i * 13);
+  return WadBuilder()
+      .identification("IWAD")
+      .lump("PLAYPAL", distinctPalette())
+      .marker("S_START")
+      .lump("TROOA1",
+            pictureLump(4, 6, 2, 5, {{{0, {1, 2, 3}}}, {{1, {4, 5}}, {4, {6}}}, {}, {{0, {7, 8, 9, 10, 11, 12}}}}))
+      .marker("S_END")
+      .marker("F_START")
+      .lump("FLAT1", flat)
+      .marker("F_END")
+      .lump("DSTEST", dmxSound())
+      .lump("DEHACKED", {'P', 'a', 't', 'c', 'h', '\n'})
+      .lump("D_RUNNIN", sampleMusic())
+      .build();
+}
+
+TEST(FolderForm, EditsWithOtherToolsBuildAsEditedAndBadFilesAreRefused) {
+  if (runShell("/usr/bin/python3 -c 'import PIL'").status != 0) GTEST_SKIP() << "python3-pil is not installed";
+  const std::string fixture = writeTempFile(folderFixture(), "fixture.wad");
+  const std::string work = std::filesystem::path(fixture).parent_path();
+  const RunResult checked =
+      runShell("/usr/bin/python3 " + shellQuote(std::string(LUMPWRIGHT_SOURCE_DIR) + "/tests/cli/folder_edits.py") +
+               " " + shellQuote(LUMPWRIGHT_BINARY) + " " + shellQuote(fixture) + " " + shellQuote(work));
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_EQ(checked.out, "ok 17\n") << checked.err;
+}
+
+TEST(FolderForm, TheFolderHoldsEachKindInItsSubfolderAndTwoEntriesOfANameApart) {
+  const Bytes wad = WadBuilder()
+                        .lump("PLAYPAL", distinctPalette())
+                        .lump("DEHACKED", {'a', '\n'})
+                        .lump("dehacked", {'b', '\n'})
+                        .lump("DSTEST", dmxSound())
+                        .lump("D_RUNNIN", sampleMusic())
+                        .build();
+  const std::string folder = newTempFolder() + "/unpacked";
+  const RunResult unpacked = runLumpwright({"--unpack", writeTempFile(wad), folder});
+  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+  EXPECT_EQ(readFile(folder + "/texts/DEHACKED.txt"), "a\n");
+  EXPECT_EQ(readFile(folder + "/texts/dehacked~2.txt"), "b\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/sounds/DSTEST.wav"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/music/D_RUNNIN.mus"));
+  const std::string text = readFile(folder + "/wad.txt");
+  EXPECT_NE(text.find("\n// source: file texts/dehacked~2.txt\n"), std::string::npos) << text;
+
+  const RunResult again = runLumpwright({"--unpack", writeTempFile(wad), folder});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, folder + " is not empty; unpack into a new folder\n");
+}
+
+TEST(FolderForm, AReferenceOutsideAFolderIsRefusedWithItsLine) {
+  const std::string text = std::string(LUMPWRIGHT_SOURCE_DIR) + "/examples/sample.wad";
+  const std::string folder = newTempFolder() + "/unpacked";
+  ASSERT_EQ(runLumpwright({"--unpack", text, folder}).status, 0);
+  const RunResult built = runLumpwright({"--build", folder + "/wad.txt", folder + ".wad"});
+  EXPECT_EQ(built.status, 2);
+  EXPECT_NE(built.err.find("a reference to a file, which only the text of a folder holds"), std::string::npos)
+      << built.err;
+  EXPECT_FALSE(std::filesystem::exists(folder + ".wad"));
+}
+
+}  // namespace
+}  // namespace lumpwright::testing
