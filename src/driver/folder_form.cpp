@@ -79,11 +79,17 @@ std::optional<std::pair<FolderForm, std::string_view>> readReference(std::string
   return std::nullopt;
 }
 
-FolderWriter::FolderWriter(const std::string& path, std::optional<graphics::Palette> palette) : palette_(palette) {
+FolderWriter::FolderWriter(const std::string& path, std::optional<graphics::Palette> palette)
+    : palette_(palette), text_([this](std::string_view block) {
+        if (std::string failure = textFile_.write(asBytes(block)); !failure.empty())
+          throw foundation::ImageRefused(failure);
+      }) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error) && !std::filesystem::is_empty(path, error))
     throw foundation::ImageRefused(foundation::escapedWord(path) + " is not empty; unpack into a new folder");
   if (std::string refusal = top_.open(path); !refusal.empty()) throw foundation::ImageRefused(refusal);
+  if (std::string refusal = top_.create(std::string(folderTextName), textFile_); !refusal.empty())
+    throw foundation::ImageRefused(refusal);
 }
 
 std::optional<FolderFile> FolderWriter::prepare(const identify::FolderFile& form,
@@ -159,9 +165,9 @@ void FolderWriter::write(const FolderFile& file, std::string_view entryName, fou
   for (const std::string& kept : file.lines) line.text(addedLinePrefix).text(kept).endLine();
 }
 
-void FolderWriter::finish(std::string_view text) {
-  if (std::string failure = top_.writeFile(std::string(folderTextName), asBytes(text)); !failure.empty())
-    throw foundation::ImageRefused(failure);
+void FolderWriter::finish() {
+  text_.flush();
+  if (std::string failure = textFile_.close(); !failure.empty()) throw foundation::ImageRefused(failure);
 }
 
 std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
@@ -175,14 +181,9 @@ std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
              "; give the colours with --palette WAD";
   }
   FolderWriter folder(folderPath, palette);
-  std::string text;
-  {
-    foundation::Output output([&text](std::string_view block) { text.append(block); });
-    wad::WadFile file{foundation::String(wadPath)};
-    writeSource(file, output, &folder);
-    output.flush();
-  }
-  folder.finish(text);
+  wad::WadFile file{foundation::String(wadPath)};
+  writeSource(file, folder.text(), &folder);
+  folder.finish();
   return notice;
 }
 

@@ -55,8 +55,10 @@ class FolderWriter {
   // Writes the file under the entry's name (a second entry of a name gets a
   // name of its own), then its reference and lines into `text`.
   void write(const FolderFile& file, std::string_view entryName, foundation::Output& text);
-  // Writes the text as wad.txt.
-  void finish(std::string_view text);
+  // The output of wad.txt, written into the folder as it is made.
+  foundation::Output& text() { return text_; }
+  // Writes the rest of wad.txt and closes it.
+  void finish();
 
  private:
   const foundation::OutputFolder& subfolder(std::string_view name);
@@ -65,6 +67,8 @@ class FolderWriter {
   std::vector<std::pair<std::string, foundation::OutputFolder>> subfolders_;
   std::optional<graphics::Palette> palette_;
   std::set<std::string> taken_;
+  foundation::OutputFolder::Stream textFile_;
+  foundation::Output text_;
 };
 
 // Writes the folder form of the WAD at `wadPath` into the folder at

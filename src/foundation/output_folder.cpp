@@ -70,6 +70,29 @@ std::string OutputFolder::openInside(const OutputFolder& parent, const std::stri
   return openAt(parent.descriptor_, name, parent.path_ + "/" + name, false);
 }
 
+OutputFolder::Stream::~Stream() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::string OutputFolder::Stream::write(std::span<const std::uint8_t> bytes) {
+  if (writeAll(descriptor_, bytes)) return {};
+  return failure("write", path_, errno);
+}
+
+std::string OutputFolder::Stream::close() {
+  const int descriptor = descriptor_;
+  descriptor_ = -1;
+  if (::close(descriptor) == 0) return {};
+  return failure("write", path_, errno);
+}
+
+std::string OutputFolder::create(const std::string& name, Stream& stream) const {
+  stream.path_ = path_ + "/" + name;
+  stream.descriptor_ = ::openat(descriptor_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (stream.descriptor_ < 0) return failure("create", stream.path_, errno);
+  return {};
+}
+
 std::string OutputFolder::writeFile(const std::string& name, std::span<const std::uint8_t> bytes) const {
   const std::string path = path_ + "/" + name;
   // A name that is free is created and written in place, which spares the

@@ -38,6 +38,27 @@ class OutputFolder {
   // call from several threads at once.
   std::string writeFile(const std::string& name, std::span<const std::uint8_t> bytes) const;
 
+  // A file of the folder written block by block as it is made: `name` is
+  // created new (a name taken already is refused). Each write appends and
+  // returns the line that says why it cannot, or an empty text.
+  class Stream {
+   public:
+    Stream() = default;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream();
+    std::string write(std::span<const std::uint8_t> bytes);
+    // Closes the file; the line that says why that failed, or an empty text.
+    std::string close();
+
+   private:
+    friend class OutputFolder;
+    int descriptor_ = -1;
+    std::string path_;
+  };
+  // Opens `stream` on the new file `name`; the line that says why it cannot.
+  std::string create(const std::string& name, Stream& stream) const;
+
  private:
   std::string openAt(int parent, const std::string& name, const std::string& path, bool followLink);
 
