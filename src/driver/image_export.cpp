@@ -342,14 +342,14 @@ struct Made {
   std::uint32_t width() const { return drawn ? drawn->width : image ? image->width : 0; }
   std::uint32_t height() const { return drawn ? drawn->height : image ? image->height : 0; }
   // What it holds until its PNG is written: its pixels, or the texture's
-  // patches and the band it is drawn in, and the PNG, which takes about 4
-  // bytes for each covered pixel at most.
+  // patches and the bands it is drawn in (a full one and the last), and the
+  // PNG, which takes about 4 bytes for each covered pixel at most.
   std::size_t heldBytes() const {
     if (drawn) return drawn->indexes.size() + drawn->covered.size() + std::size_t{4} * drawn->indexes.size();
     if (texture) {
       const std::uint64_t pixels = std::uint64_t{texture->width} * texture->height;
       const std::uint64_t band = std::min<std::uint64_t>(pixels, std::uint64_t{1} << 19);
-      return texture->heldBytes + static_cast<std::size_t>(2 * band + 4 * texture->coveredAtMost + pixels / 64);
+      return texture->heldBytes + static_cast<std::size_t>(4 * band + 4 * texture->coveredAtMost + pixels / 64);
     }
     return 2 * (image ? image->bytes.size() : png.size());
   }
@@ -429,7 +429,10 @@ Made makeEntry(ImageWad& wad, std::uint32_t index, const ImageIdentity& identity
       }
       if (!whole) return refused(shown(name) + " runs past the end of the file");
       if (!colours.palette) return refused(colours.missing);
-      return made(graphics::colourFlat(wad.bytes(index), *colours.palette));
+      IndexedImage flat(size->width, size->height);
+      flat.indexes = wad.bytes(index);
+      std::fill(flat.covered.begin(), flat.covered.end(), 1);
+      return made(std::move(flat), *colours.palette, false);
     }
     case ImageKind::Palettes: {
       const std::uint32_t height = graphics::paletteSheetHeight(wad.bytesInside(index));
@@ -474,9 +477,75 @@ Colours coloursFor(ImageWad& wad, const ImageOptions& options) {
   return colours;
 }
 
+// The rows of a texture that are drawn at a time for its indexed PNG: a
+// megabyte of indexes and coverage.
+constexpr std::size_t texturePixelsAtATime = std::size_t{1} << 19;
+
+// The texture as an indexed PNG, drawn a band of rows at a time twice: once to
+// learn the indexes it uses, once to encode it; none when it uses every index
+// and some pixel is not covered.
+std::optional<std::vector<std::uint8_t>> encodeIndexedTexture(const graphics::TextureDrawing& texture,
+                                                              const Palette& palette) {
+  if (texture.whole) return graphics::encodeIndexedPng(*texture.whole, palette, false);
+  const std::uint32_t bandRows = std::clamp<std::uint32_t>(
+      static_cast<std::uint32_t>(texturePixelsAtATime / std::max<std::uint32_t>(1, texture.width)), 1,
+      std::max<std::uint32_t>(1, texture.height));
+  // Every band is bandRows high but the last, which takes what is left.
+  IndexedImage band(texture.width, bandRows);
+  IndexedImage lastBand(texture.width, texture.height % bandRows);
+  const auto draw = [&](std::uint32_t firstRow) -> IndexedImage& {
+    IndexedImage& drawn = texture.height - firstRow < bandRows ? lastBand : band;
+    graphics::drawTextureRows(texture, firstRow, drawn);
+    return drawn;
+  };
+  graphics::IndexUse use;
+  for (std::uint32_t row = 0; row < texture.height; row += bandRows) {
+    const IndexedImage& drawn = draw(row);
+    use.add(drawn.indexes.data(), drawn.covered.data(), drawn.indexes.size());
+  }
+  if (!use.fitsIndexed()) return std::nullopt;
+  const std::optional<std::uint8_t> transparent = use.transparentIndex();
+  IndexedImage* current = nullptr;
+  std::uint32_t bandStart = 0;
+  const std::uint64_t pixels = std::uint64_t{texture.width} * texture.height;
+  return graphics::encodeIndexedPng(
+      graphics::IndexedRows{.width = texture.width,
+                            .height = texture.height,
+                            .offsets = std::nullopt,
+                            .transparent = transparent,
+                            .expectedBytes = static_cast<std::size_t>(texture.coveredAtMost + pixels / 128),
+                            .row =
+                                [&](std::uint32_t row) {
+                                  if (current == nullptr || row >= bandStart + current->height) {
+                                    bandStart = row;
+                                    current = &draw(row);
+                                    // The rows of the band are written over with the transparent
+                                    // index where nothing covers, as they are encoded.
+                                    if (transparent) {
+                                      for (std::size_t pixel = 0; pixel < current->indexes.size(); ++pixel) {
+                                        if (current->covered[pixel] == 0) current->indexes[pixel] = *transparent;
+                                      }
+                                    }
+                                  }
+                                  return static_cast<const std::uint8_t*>(current->indexes.data() +
+                                                                          std::size_t{row - bandStart} * texture.width);
+                                }},
+      palette);
+}
+
+// The PNG of the image: indexed where the image is drawn in palette indexes
+// and an indexed PNG holds it, else RGB or RGBA.
 std::vector<std::uint8_t> encoded(Made&& image) {
-  if (image.texture) return graphics::encodeTexture(*image.texture, *image.palette);
-  if (image.drawn) return graphics::encodePng(*image.drawn, *image.palette, image.withOffsets);
+  if (image.texture) {
+    if (auto indexed = encodeIndexedTexture(*image.texture, *image.palette)) return std::move(*indexed);
+    return graphics::encodeTexture(*image.texture, *image.palette);
+  }
+  if (image.drawn) {
+    if (auto indexed = graphics::encodeIndexedPng(*image.drawn, *image.palette, image.withOffsets)) {
+      return std::move(*indexed);
+    }
+    return graphics::encodePng(*image.drawn, *image.palette, image.withOffsets);
+  }
   return image.image ? graphics::encodePng(*image.image) : std::move(image.png);
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # Compares the PNG files that `lumpwright --png-all WAD DIR` wrote with what
 # python3-omg reads from the WAD, decoded with python3-pil: every picture of its
-# sprites, patches and graphics groups and every flat pixel for pixel, and every
-# STEP-th texture composed here from omg's texture definitions and patches.
+# sprites, patches and graphics groups and every flat pixel for pixel, colour
+# and alpha, and every STEP-th texture composed here from omg's texture
+# definitions and patches; and that each is an indexed PNG unless it uses all
+# 256 indexes and has transparent pixels.
 # Prints the counts and exits 1 on any difference.
 #   compare_png_omg.py WAD DIR STEP
 import os
@@ -29,31 +31,34 @@ def file_name(name):
     return "".join(c if " " <= c <= "~" and c not in "%/\\" else "%%%02X" % ord(c) for c in name)
 
 
-def written(kind, name, mode):
+def expected_mode(indexes):
+    """Indexed, unless the image uses every index and has transparent pixels."""
+    used = set(index for index in indexes if index is not None)
+    return "RGBA" if len(used) == 256 and None in indexes else "P"
+
+
+def compare(kind, name, size, indexes):
+    """The written image, as RGBA, against the palette colours of the indexes;
+    a transparent pixel compares by its alpha alone, whatever colour it has."""
     image = Image.open(os.path.join(folder, kind, file_name(name) + ".png"))
+    mode = expected_mode(indexes)
     if image.mode != mode:
         failures.append("%s/%s is %s, not %s" % (kind, name, image.mode, mode))
-    return image.size, list(image.convert(mode).getdata())
-
-
-def compare(kind, name, size, expected, mode="RGBA"):
-    got_size, got = written(kind, name, mode)
-    if got_size != size or got != expected:
+    got = [pixel if pixel[3] != 0 else (0, 0, 0, 0) for pixel in image.convert("RGBA").getdata()]
+    if image.size != size or got != [colour(index) for index in indexes]:
         failures.append("%s/%s differs" % (kind, name))
 
 
 counts = {"pictures": 0, "flats": 0, "textures": 0}
 for group in (wad.sprites, wad.patches, wad.graphics):
     for name, lump in group.items():
-        pixels = lump.to_pixels()
-        compare("pictures", name, lump.dimensions, [colour(index) for index in pixels])
+        compare("pictures", name, lump.dimensions, lump.to_pixels())
         counts["pictures"] += 1
 
 for name, lump in wad.flats.items():
     if len(lump.data) != 4096:
         continue
-    expected = [colour(index)[:3] for index in lump.data]
-    compare("flats", name, (64, 64), expected, "RGB")
+    compare("flats", name, (64, 64), list(lump.data))
     counts["flats"] += 1
 
 # Textures: the patches drawn at their origins in order, later over earlier,
@@ -81,7 +86,7 @@ for number, (name, texture) in enumerate(textures.items()):
                 tx, ty = placement.x + x, placement.y + y
                 if value is not None and 0 <= tx < width and 0 <= ty < height:
                     canvas[ty * width + tx] = value
-    compare("textures", name, (width, height), [colour(index) for index in canvas])
+    compare("textures", name, (width, height), canvas)
     counts["textures"] += 1
 
 print(", ".join("%s %d" % item for item in counts.items()))

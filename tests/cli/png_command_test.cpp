@@ -30,7 +30,9 @@ Bytes testPalette() {
 }
 
 std::vector<int> colour(int index) { return {index, 255 - index, index / 2, 255}; }
-const std::vector<int> clear = {0, 0, 0, 0};
+// A fully transparent pixel, whatever colour the reader gives it.
+constexpr int clear = 0;
+int alphaAt(const DecodedPng& image, std::uint32_t x, std::uint32_t y) { return image.at(x, y).at(3); }
 
 Bytes tinyPng() {
   graphics::Image image;
@@ -90,31 +92,33 @@ TEST(PngCommand, EachKindBecomesItsImage) {
   ASSERT_EQ(picture.run.status, 0) << picture.run.err;
   EXPECT_EQ(picture.run.err, "");
   ASSERT_TRUE(picture.image.valid);
-  EXPECT_EQ(picture.image.colourType, 6);
+  // Indexed: colour type 3.
+  EXPECT_EQ(picture.image.colourType, 3);
   EXPECT_EQ(picture.image.width, 3u);
   EXPECT_EQ(picture.image.height, 2u);
   EXPECT_EQ(picture.image.at(0, 0), colour(10));
   EXPECT_EQ(picture.image.at(0, 1), colour(11));
-  EXPECT_EQ(picture.image.at(1, 0), clear);
-  EXPECT_EQ(picture.image.at(2, 0), clear);
+  EXPECT_EQ(alphaAt(picture.image, 1, 0), clear);
+  EXPECT_EQ(alphaAt(picture.image, 2, 0), clear);
   EXPECT_EQ(picture.image.at(2, 1), colour(12));
   EXPECT_EQ(picture.image.chunk("grAb"), (std::vector<std::uint8_t>{0xff, 0xff, 0xff, 0xff, 0, 0, 0, 5}));
 
   // Patches at their origins, clipped, the later over the earlier.
   const Png texture = png({"--png", wad, "WallTex"});
   ASSERT_EQ(texture.run.status, 0) << texture.run.err;
+  EXPECT_EQ(texture.image.colourType, 3);
   EXPECT_EQ(texture.image.width, 3u);
   EXPECT_EQ(texture.image.at(0, 0), colour(20));
   EXPECT_EQ(texture.image.at(1, 1), colour(20));
   EXPECT_EQ(texture.image.at(1, 0), colour(22));
   EXPECT_EQ(texture.image.at(2, 1), colour(22));
-  EXPECT_EQ(texture.image.at(2, 2), clear);
-  EXPECT_EQ(texture.image.at(0, 2), clear);
+  EXPECT_EQ(alphaAt(texture.image, 2, 2), clear);
+  EXPECT_EQ(alphaAt(texture.image, 0, 2), clear);
   EXPECT_TRUE(texture.image.chunk("grAb").empty());
 
   const Png flat = png({"--png", wad, "floor"});
   ASSERT_EQ(flat.run.status, 0) << flat.run.err;
-  EXPECT_EQ(flat.image.colourType, 2);
+  EXPECT_EQ(flat.image.colourType, 3);
   EXPECT_EQ(flat.image.width, 64u);
   EXPECT_EQ(flat.image.at(0, 0), colour(30));
   EXPECT_EQ(flat.image.at(63, 63), colour(31));
@@ -136,6 +140,68 @@ TEST(PngCommand, EachKindBecomesItsImage) {
   EXPECT_EQ(copied.status, 0);
   const Bytes expected = tinyPng();
   EXPECT_EQ(copied.out, std::string(expected.begin(), expected.end()));
+}
+
+// EVERY uses all 256 indexes in a row of 257 pixels whose last is
+// transparent; textures are drawn a band of rows at a time, and TALL and
+// TALLALL are a few bands high.
+Bytes indexUseWad() {
+  std::vector<std::vector<Post>> columns;
+  for (int index = 0; index < 256; ++index) columns.push_back({{0, {static_cast<std::uint8_t>(index)}}});
+  columns.emplace_back();
+  return WadBuilder()
+      .lump("PLAYPAL", testPalette())
+      .marker("P_START")
+      .lump("WALL", pictureLump(2, 2, 0, 0, {{{0, {20, 21}}}, {{0, {22, 23}}}}))
+      .lump("EVERY", pictureLump(257, 1, 4, 5, columns))
+      .marker("P_END")
+      .lump("TEXTURE1", textureLump({{"TALL", 1100, 600, {{0, 0, 0}, {7, 475, 0}, {1098, 598, 0}}},
+                                     {"TALLALL", 300, 2000, {{0, 0, 0}, {0, 1999, 1}}},
+                                     {"SOLID", 2, 2, {{0, 0, 0}}}}))
+      .lump("PNAMES", patchNamesLump({"WALL", "EVERY"}))
+      .build();
+}
+
+// Indexed where an indexed PNG holds the image, RGBA where it uses every index
+// and has transparent pixels; the same colours and transparency either way.
+TEST(PngCommand, ImagesAreIndexedUnlessTheyUseEveryIndexAndTransparency) {
+  const std::string wad = writeTempFile(indexUseWad());
+  struct Pixel {
+    std::uint32_t x;
+    std::uint32_t y;
+    int index;  // -1 for transparent
+  };
+  const struct {
+    std::vector<std::string> args;
+    int colourType;
+    std::uint32_t width;
+    std::vector<Pixel> pixels;
+  } cases[] = {
+      {{"--png", wad, "wall"}, 3, 2, {{0, 0, 20}, {1, 1, 23}}},
+      {{"--png", wad, "every"}, 6, 257, {{0, 0, 0}, {255, 0, 255}, {256, 0, -1}}},
+      {{"--png", wad, "solid"}, 3, 2, {{0, 1, 21}, {1, 0, 22}}},
+      // Patches in the first band, across the first two and in the last.
+      {{"--png", wad, "tall"}, 3, 1100, {{0, 0, 20}, {7, 475, 20}, {8, 476, 23}, {1099, 599, 23}, {9, 9, -1}}},
+      // Every index in the last band alone.
+      {{"--png", wad, "tallall"}, 6, 300, {{0, 0, 20}, {255, 1999, 255}, {299, 1999, -1}, {5, 5, -1}}},
+  };
+  for (const auto& image : cases) {
+    SCOPED_TRACE(image.args.back());
+    const Png written = png(image.args);
+    ASSERT_EQ(written.run.status, 0) << written.run.err;
+    ASSERT_TRUE(written.image.valid);
+    EXPECT_EQ(written.image.colourType, image.colourType);
+    EXPECT_EQ(written.image.width, image.width);
+    for (const Pixel& pixel : image.pixels) {
+      SCOPED_TRACE(std::to_string(pixel.x) + ", " + std::to_string(pixel.y));
+      if (pixel.index < 0) {
+        EXPECT_EQ(alphaAt(written.image, pixel.x, pixel.y), clear);
+      } else {
+        EXPECT_EQ(written.image.at(pixel.x, pixel.y), colour(pixel.index));
+      }
+    }
+  }
+  EXPECT_EQ(png({"--png", wad, "every"}).image.chunk("grAb"), (std::vector<std::uint8_t>{0, 0, 0, 4, 0, 0, 0, 5}));
 }
 
 TEST(PngCommand, TheLastEntryWinsAndTexturesComeAfterPictures) {
