@@ -94,7 +94,7 @@ FolderWriter::FolderWriter(const std::string& path, std::optional<graphics::Pale
 
 std::optional<FolderFile> FolderWriter::prepare(const identify::FolderFile& form,
                                                 std::span<const std::uint8_t> bytes) const {
-  FolderFile file{.form = form, .bytes = {}, .lines = {}};
+  FolderFile file{.form = form, .bytes = {}, .image = {}, .lines = {}};
   switch (form.form) {
     case FolderForm::None:
       return std::nullopt;
@@ -111,25 +111,23 @@ std::optional<FolderFile> FolderWriter::prepare(const identify::FolderFile& form
     case FolderForm::Flat: {
       const auto size = graphics::flatSize(bytes.size());
       if (!size || !palette_) return std::nullopt;
-      graphics::IndexedImage flat(size->width, size->height);
+      graphics::IndexedImage& flat = file.image.emplace(size->width, size->height);
       std::copy(bytes.begin(), bytes.end(), flat.indexes.begin());
       std::fill(flat.covered.begin(), flat.covered.end(), 1);
-      std::optional<std::vector<std::uint8_t>> png = graphics::encodeIndexedPng(flat, *palette_, false);
-      if (!png) return std::nullopt;
-      file.bytes = std::move(*png);
       return file;
     }
     case FolderForm::Picture: {
       if (!palette_) return std::nullopt;
-      const std::optional<graphics::IndexedImage> drawn = graphics::drawPicture(bytes);
+      std::optional<graphics::IndexedImage> drawn = graphics::drawPicture(bytes);
       if (!drawn) return std::nullopt;
-      std::optional<std::vector<std::uint8_t>> png = graphics::encodeIndexedPng(*drawn, *palette_, true);
-      if (!png) return std::nullopt;
-      file.bytes = std::move(*png);
+      graphics::IndexUse use;
+      use.add(drawn->indexes.data(), drawn->covered.data(), drawn->indexes.size());
+      if (!use.fitsIndexed()) return std::nullopt;
       file.lines.push_back(std::string(offsetsWords) + std::to_string(drawn->leftOffset) + " " +
                            std::to_string(drawn->topOffset));
       const std::string laidOut = graphics::encodePicture(*drawn);
       file.layoutFollows = !std::equal(bytes.begin(), bytes.end(), asBytes(laidOut).begin(), asBytes(laidOut).end());
+      file.image = std::move(drawn);
       return file;
     }
   }
@@ -146,7 +144,7 @@ const foundation::OutputFolder& FolderWriter::subfolder(std::string_view name) {
   return subfolders_.emplace_back(std::string(name), std::move(folder)).second;
 }
 
-void FolderWriter::write(const FolderFile& file, std::string_view entryName, foundation::Output& text) {
+void FolderWriter::write(FolderFile&& file, std::string_view entryName, foundation::Output& text) {
   // File names are told apart without their case, as some file systems do.
   const std::string base = foundation::fileNameOf(entryName);
   std::string name;
@@ -158,14 +156,35 @@ void FolderWriter::write(const FolderFile& file, std::string_view entryName, fou
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
     if (taken_.insert(key).second) break;
   }
-  if (std::string failure = subfolder(file.form.folder).writeFile(name, file.bytes); !failure.empty())
-    throw foundation::ImageRefused(failure);
   foundation::LineWriter line(text);
   line.text(addedLinePrefix).text(wordsOf(file.form.form)).text(file.form.folder).character('/').text(name).endLine();
   for (const std::string& kept : file.lines) line.text(addedLinePrefix).text(kept).endLine();
+
+  const foundation::OutputFolder& folder = subfolder(file.form.folder);
+  const std::size_t held = file.bytes.size() + (file.image ? 2 * file.image->indexes.size() : 0);
+  const bool pictureOffsets = file.form.form == FolderForm::Picture;
+  pool_.run(
+      [this, &folder, name = std::move(name), file = std::move(file), pictureOffsets]() mutable {
+        std::string failure;
+        bool outOfMemory = false;
+        try {
+          if (file.image) file.bytes = *graphics::encodeIndexedPng(*file.image, *palette_, pictureOffsets);
+          failure = folder.writeFile(name, file.bytes);
+        } catch (const std::bad_alloc&) {
+          outOfMemory = true;
+        }
+        if (failure.empty() && !outOfMemory) return;
+        const std::lock_guard lock(failureMutex_);
+        if (failure_.empty()) failure_ = failure;
+        outOfMemory_ = outOfMemory_ || outOfMemory;
+      },
+      held);
 }
 
 void FolderWriter::finish() {
+  pool_.wait();
+  if (outOfMemory_) throw std::bad_alloc();
+  if (!failure_.empty()) throw foundation::ImageRefused(failure_);
   text_.flush();
   if (std::string failure = textFile_.close(); !failure.empty()) throw foundation::ImageRefused(failure);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <span>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/job_pool.hpp"
 #include "foundation/output.hpp"
 #include "foundation/output_folder.hpp"
 #include "graphics/pixels.hpp"
@@ -31,10 +34,12 @@ inline constexpr std::string_view padsWords = "pads ";
 // The form that begins a reference line's words, and the file after it.
 std::optional<std::pair<identify::FolderForm, std::string_view>> readReference(std::string_view words);
 
-// A lump made a file of the folder, ready to be written.
+// A lump made a file of the folder, ready to be written: its bytes, or the
+// image that is encoded as its PNG when it is written.
 struct FolderFile {
   identify::FolderFile form;
   std::vector<std::uint8_t> bytes;
+  std::optional<graphics::IndexedImage> image;
   // The lines after the reference, without their line ends.
   std::vector<std::string> lines;
   // Whether the lump's rendering must follow the lines: a picture whose layout
@@ -53,22 +58,31 @@ class FolderWriter {
   // The file of an entry's bytes, where the folder form holds them exactly.
   std::optional<FolderFile> prepare(const identify::FolderFile& form, std::span<const std::uint8_t> bytes) const;
   // Writes the file under the entry's name (a second entry of a name gets a
-  // name of its own), then its reference and lines into `text`.
-  void write(const FolderFile& file, std::string_view entryName, foundation::Output& text);
+  // name of its own), then its reference and lines into `text`. Images are
+  // encoded and files written on the pool's threads meanwhile.
+  void write(FolderFile&& file, std::string_view entryName, foundation::Output& text);
   // The output of wad.txt, written into the folder as it is made.
   foundation::Output& text() { return text_; }
-  // Writes the rest of wad.txt and closes it.
+  // Writes the rest of wad.txt and closes it, once every file is written.
+  // Throws foundation::ImageRefused with the first file that could not be.
   void finish();
 
  private:
   const foundation::OutputFolder& subfolder(std::string_view name);
 
   foundation::OutputFolder top_;
-  std::vector<std::pair<std::string, foundation::OutputFolder>> subfolders_;
+  // A deque, whose folders stay in place for the jobs that write into them.
+  std::deque<std::pair<std::string, foundation::OutputFolder>> subfolders_;
   std::optional<graphics::Palette> palette_;
   std::set<std::string> taken_;
   foundation::OutputFolder::Stream textFile_;
   foundation::Output text_;
+  // The first file that could not be written, and whether memory ran out.
+  std::mutex failureMutex_;
+  std::string failure_;
+  bool outOfMemory_ = false;
+  // Last, so that it waits for its jobs before the rest goes.
+  foundation::JobPool pool_;
 };
 
 // Writes the folder form of the WAD at `wadPath` into the folder at

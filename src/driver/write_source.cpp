@@ -134,13 +134,13 @@ void writeRendering(foundation::Output& output, MemoryRendering& memory, const i
   std::optional<FolderFile> held;
   if (folder != nullptr && bytes.size() == entry.diskLength) {
     held = folder->prepare(folderFile, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (held && !held->layoutFollows) return folder->write(*held, entry.name.view(), output);
+    if (held && !held->layoutFollows) return folder->write(std::move(*held), entry.name.view(), output);
   }
   const bool stops = format.stopsTheDump != nullptr && format.stopsTheDump(wad::LumpView(file, entry));
   const identify::Rendering rendering = stops ? identify::Rendering::Nothing : identified;
   const std::string& text = memory.of(rendering, file, entry);
   const std::optional<std::string> exact = exactRendering(format, stops, text, bytes);
-  if (exact && held) folder->write(*held, entry.name.view(), output);
+  if (exact && held) folder->write(std::move(*held), entry.name.view(), output);
   if (exact) return foundation::writeLines(output, *exact);
   // The rendering stays as a view, and the bytes follow it.
   {

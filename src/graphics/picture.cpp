@@ -499,10 +499,10 @@ namespace {
 // Draws the posts of column `x` that start at `offset`; false when the lump
 // ends before the column's end marker, inside a post or after one, which the
 // dump reports as data running past the end of the lump.
-bool drawColumn(std::span<const std::uint8_t> lump, std::uint32_t offset, std::uint32_t x, IndexedImage& image) {
+bool drawColumn(std::span<const std::uint8_t> lump, std::uint32_t offset, std::uint32_t x, IndexedImage& image,
+                PicturePost& post) {
   const auto read = readerOf(lump);
   std::uint64_t at = offset;
-  PicturePost post;
   int previousTop = -1;
   // Rows only grow down a column, so past the last row nothing further shows;
   // the posts are still walked to the end marker.
@@ -533,8 +533,9 @@ std::optional<IndexedImage> drawPicture(std::span<const std::uint8_t> lump) {
   IndexedImage image(static_cast<std::uint32_t>(field(0)), static_cast<std::uint32_t>(field(1)));
   image.leftOffset = static_cast<std::int16_t>(field(2));
   image.topOffset = static_cast<std::int16_t>(field(3));
+  PicturePost post;
   for (std::uint32_t x = 0; x < image.width; ++x) {
-    if (!drawColumn(lump, foundation::readLe32(lump, pictureHeaderLayout.size + 4 * std::size_t{x}), x, image)) {
+    if (!drawColumn(lump, foundation::readLe32(lump, pictureHeaderLayout.size + 4 * std::size_t{x}), x, image, post)) {
       return std::nullopt;
     }
   }
@@ -551,12 +552,18 @@ constexpr int lowestAbsoluteRow = 254;
 // Appends one column's posts and its end marker.
 void encodeColumn(const IndexedImage& image, std::uint32_t x, std::string& data) {
   int previousTop = -1;
-  const auto post = [&](int rowStart, std::span<const std::uint8_t> pixels) {
-    data += static_cast<char>(rowStart);
-    data += static_cast<char>(pixels.size());
-    data += static_cast<char>(pixels.empty() ? 0 : pixels.front());
-    data.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
-    data += static_cast<char>(pixels.empty() ? 0 : pixels.back());
+  // A post of the pixels of rows [top, end) of the column, or an empty one.
+  const auto post = [&](int rowStart, std::uint32_t top, std::uint32_t end) {
+    const std::size_t count = end - top;
+    const std::size_t at = data.size();
+    data.resize(at + count + 4);
+    char* place = data.data() + at;
+    place[0] = static_cast<char>(rowStart);
+    place[1] = static_cast<char>(count);
+    for (std::uint32_t y = top; y < end; ++y)
+      place[3 + (y - top)] = static_cast<char>(image.indexes[std::size_t{y} * image.width + x]);
+    place[2] = count == 0 ? '\0' : place[3];
+    place[3 + count] = count == 0 ? '\0' : place[2 + count];
   };
   // The row start that makes the drawing begin the next post at `top`, after
   // any empty posts that step down to where it can.
@@ -565,30 +572,20 @@ void encodeColumn(const IndexedImage& image, std::uint32_t x, std::string& data)
       if (top <= lowestAbsoluteRow && top > previousTop) return top;
       const int reach = std::min(lowestAbsoluteRow, previousTop);
       if (top - previousTop <= reach) return top - previousTop;
-      if (previousTop < lowestAbsoluteRow) {
-        post(lowestAbsoluteRow, {});
-        previousTop = lowestAbsoluteRow;
-      } else {
-        post(reach, {});
-        previousTop += reach;
-      }
+      const int step = previousTop < lowestAbsoluteRow ? lowestAbsoluteRow : reach;
+      post(step, 0, 0);
+      previousTop = previousTop < lowestAbsoluteRow ? lowestAbsoluteRow : previousTop + reach;
     }
   };
-  std::vector<std::uint8_t> run;
+  const std::uint8_t* const covered = image.covered.data() + x;
   for (std::uint32_t y = 0; y < image.height;) {
-    const std::size_t first = std::size_t{y} * image.width + x;
-    if (image.covered[first] == 0) {
+    if (covered[std::size_t{y} * image.width] == 0) {
       ++y;
       continue;
     }
-    run.clear();
     const std::uint32_t top = y;
-    while (y < image.height && run.size() < longestPost && image.covered[std::size_t{y} * image.width + x] != 0) {
-      run.push_back(image.indexes[std::size_t{y} * image.width + x]);
-      ++y;
-    }
-    const int rowStart = rowStartFor(static_cast<int>(top));
-    post(rowStart, run);
+    while (y < image.height && y - top < longestPost && covered[std::size_t{y} * image.width] != 0) ++y;
+    post(rowStartFor(static_cast<int>(top)), top, y);
     previousTop = static_cast<int>(top);
   }
   data += '\xff';
@@ -598,6 +595,9 @@ void encodeColumn(const IndexedImage& image, std::uint32_t x, std::string& data)
 
 std::string encodePicture(const IndexedImage& image) {
   std::string lump(pictureHeaderLayout.size + 4 * std::size_t{image.width}, '\0');
+  // Room for every pixel and a post for every few rows, which a drawn picture
+  // seldom passes.
+  lump.reserve(lump.size() + image.indexes.size() + 8 * std::size_t{image.width});
   foundation::writeLe(lump.data(), image.width, 2);
   foundation::writeLe(lump.data() + 2, image.height, 2);
   foundation::writeLe(lump.data() + 4, static_cast<std::uint16_t>(image.leftOffset), 2);
