@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "driver/build_wad.hpp"
 #include "driver/dump_wad.hpp"
+#include "driver/folder_form.hpp"
 #include "driver/image_export.hpp"
 #include "driver/source_text.hpp"
 #include "driver/write_source.hpp"
@@ -59,6 +61,8 @@ const DumpOptions runs[] = {
 constexpr std::uint8_t identifyFlag = 0x10;
 constexpr std::uint8_t imagesFlag = 0x20;
 constexpr std::uint8_t sourceFlag = 0x40;
+// With the source flag, both of these also build the input from its folder.
+constexpr std::uint8_t folderBits = 0x30;
 
 const std::string& inputPath() {
   static const std::string path = "/tmp/lumpwright-fuzz-" + std::to_string(getpid()) + ".wad";
@@ -154,8 +158,8 @@ void runImages() {
 
 const std::string& pathOf(const char* suffix) {
   static const std::string base = "/tmp/lumpwright-fuzz-" + std::to_string(getpid());
-  static std::string paths[2];
-  std::string& path = paths[suffix[0] == 't' ? 0 : 1];
+  static std::string paths[3];
+  std::string& path = paths[suffix[0] == 't' ? 0 : suffix[0] == 'o' ? 1 : 2];
   if (path.empty()) path = base + suffix;
   return path;
 }
@@ -278,7 +282,32 @@ void runStructuralEdit(std::string_view wad, const std::string& text) {
 
 // --source, then --build of its text: the WAD built must be the input, byte for
 // byte. A source larger than the cap is not built.
-void runRoundTrip(const std::uint8_t* wad, std::size_t size) {
+void runRoundTrip(const std::uint8_t* wad, std::size_t size, std::uint8_t choice);
+
+// Unpacks the input into a folder and builds the folder back: the bytes must
+// come back, through every file the folder form writes.
+void runFolderRoundTrip(const std::uint8_t* wad, std::size_t size) {
+  const std::string folder = pathOf("folder");
+  std::filesystem::remove_all(folder);
+  try {
+    lumpwright::driver::unpackWad(inputPath(), folder, std::nullopt);
+    lumpwright::driver::buildWad(folder + "/wad.txt", pathOf("out"), &folder);
+  } catch (const lumpwright::driver::SourceError& error) {
+    std::fprintf(stderr, "folder text line %llu: %s\n", static_cast<unsigned long long>(error.line),
+                 error.message.c_str());
+    std::abort();
+  } catch (const lumpwright::driver::FolderFileError& error) {
+    std::fprintf(stderr, "%s: %s\n", error.path.c_str(), error.message.c_str());
+    std::abort();
+  }
+  const std::string built = fileText(pathOf("out"));
+  if (built.size() != size || (size != 0 && std::memcmp(built.data(), wad, size) != 0)) {
+    std::fputs("the WAD built from the folder differs from the input\n", stderr);
+    std::abort();
+  }
+}
+
+void runRoundTrip(const std::uint8_t* wad, std::size_t size, std::uint8_t choice) {
   std::string text;
   bool capped = false;
   lumpwright::foundation::out().redirect([&text, &capped](std::string_view block) {
@@ -314,15 +343,23 @@ void runRoundTrip(const std::uint8_t* wad, std::size_t size) {
     std::abort();
   }
   runStructuralEdit(std::string_view(reinterpret_cast<const char*>(wad), size), text);
+  // The folder writes files and starts the job pool's threads, which costs a
+  // run several times what the rest does: one round trip in four has it.
+  if ((choice & folderBits) == folderBits) runFolderRoundTrip(wad, size);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The paths are made first, so that they outlive the handler that removes
+  // their files at exit.
+  static_cast<void>(inputPath());
+  for (const char* suffix : {"text", "out", "folder"}) static_cast<void>(pathOf(suffix));
   std::atexit([] {
     std::remove(inputPath().c_str());
     std::remove(pathOf("text").c_str());
     std::remove(pathOf("out").c_str());
+    std::filesystem::remove_all(pathOf("folder"));
   });
   return 0;
 }
@@ -336,7 +373,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(file);
 
   if ((choice & sourceFlag) != 0) {
-    runRoundTrip(data + 1, size - 1);
+    runRoundTrip(data + 1, size - 1, choice);
   } else if ((choice & imagesFlag) != 0) {
     runImages();
   } else {

@@ -96,11 +96,11 @@ int build(const FolderCommand& command) {
 }  // namespace
 
 bool isFolderCommand(int argc, char** argv) {
-  for (int at = 1; at < argc && at <= 3; ++at) {
+  // The command word comes first or after --palette WAD.
+  for (int at = 1; at < argc && at <= 3; at += 2) {
     const std::string_view argument(argv[at]);
     if (argument == "--unpack" || argument == "--build") return true;
     if (argument != "--palette") return false;
-    ++at;
   }
   return false;
 }
