@@ -144,9 +144,10 @@ class NearestColour {
     int best = 0;
     int bestDistance = 3 * 255 * 255 + 1;
     for (int index = 0; index < 256; ++index) {
-      const int dr = red - palette_.colours[3 * index];
-      const int dg = green - palette_.colours[3 * index + 1];
-      const int db = blue - palette_.colours[3 * index + 2];
+      const std::uint8_t* colour = palette_.colours.data() + std::size_t{3} * static_cast<std::size_t>(index);
+      const int dr = red - colour[0];
+      const int dg = green - colour[1];
+      const int db = blue - colour[2];
       const int distance = dr * dr + dg * dg + db * db;
       if (distance < bestDistance) {
         best = index;
@@ -157,7 +158,7 @@ class NearestColour {
     return static_cast<std::uint8_t>(best);
   }
 
-  static constexpr int slotBits = 14;
+  static constexpr int slotBits = 16;
   const Palette& palette_;
   std::array<std::uint32_t, std::size_t{1} << slotBits> keys_{};
   std::array<std::uint8_t, std::size_t{1} << slotBits> indexes_{};

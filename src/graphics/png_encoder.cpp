@@ -189,7 +189,7 @@ void IndexUse::add(const std::uint8_t* indexes, const std::uint8_t* covered, std
 
 std::optional<std::uint8_t> IndexUse::transparentIndex() const {
   if (!anyUncovered_) return std::nullopt;
-  const auto unused = std::find(used_.begin(), used_.end(), false);
+  const auto* const unused = std::find(used_.begin(), used_.end(), false);
   if (unused == used_.end()) return std::nullopt;
   return static_cast<std::uint8_t>(unused - used_.begin());
 }
