@@ -52,6 +52,12 @@ void printOptions() {
                          "                                 --build turns back into the same bytes\n"
                          "lumpwright --build Text Out      write the wad file that a source text describes\n"
                          "                                 (Text may be - for standard input)\n"
+                         "lumpwright --unpack WadFilename folder\n"
+                         "                                 write the source text into folder as wad.txt,\n"
+                         "                                 with its pictures, flats, sounds, texts and\n"
+                         "                                 music as files that other tools edit\n"
+                         "lumpwright --build folder Out    write the wad file that the folder describes\n"
+                         "  --palette WadFilename          before either: the colours of that WAD's PLAYPAL\n"
                          "lumpwright -h                    this text (also --help)\n"
                          "lumpwright --version             the program name and version\n"
                          "\n");
