@@ -241,3 +241,50 @@ TEST(CheckedPicture, TheTextGrowsWithTheLumpOnly) {
 
 }  // namespace
 }  // namespace lumpwright::testing
+
+namespace lumpwright::testing {
+namespace {
+
+// An image whose column x covers the rows of `runs[x]`, each pixel indexed by
+// its row and column.
+graphics::IndexedImage imageOf(std::uint32_t height, const std::vector<std::vector<std::pair<int, int>>>& runs) {
+  graphics::IndexedImage image(static_cast<std::uint32_t>(runs.size()), height);
+  image.leftOffset = -3;
+  image.topOffset = 300;
+  for (std::uint32_t x = 0; x < image.width; ++x) {
+    for (const auto& [first, end] : runs[x]) {
+      for (int y = first; y < end; ++y) {
+        image.indexes[static_cast<std::size_t>(y) * image.width + x] = static_cast<std::uint8_t>(y * 7 + x);
+        image.covered[static_cast<std::size_t>(y) * image.width + x] = 1;
+      }
+    }
+  }
+  return image;
+}
+
+TEST(PictureLayout, TheLaidOutPostsDrawTheImageAgainTallOnesIncluded) {
+  struct Case {
+    const char* name;
+    std::uint32_t height;
+    std::vector<std::vector<std::pair<int, int>>> runs;
+  };
+  const Case cases[] = {
+      {"runs and an empty column", 40, {{{0, 3}, {5, 40}}, {}, {{39, 40}}}},
+      {"a run longer than a post", 300, {{{0, 300}}, {{10, 200}}}},
+      {"posts below row 254", 1000, {{{0, 1}, {300, 302}, {900, 1000}}, {{999, 1000}}, {{254, 256}, {600, 601}}}},
+  };
+  for (const Case& c : cases) {
+    const graphics::IndexedImage image = imageOf(c.height, c.runs);
+    const std::string lump = graphics::encodePicture(image);
+    const auto drawn =
+        graphics::drawPicture(std::span(reinterpret_cast<const std::uint8_t*>(lump.data()), lump.size()));
+    ASSERT_TRUE(drawn) << c.name;
+    EXPECT_EQ(drawn->covered, image.covered) << c.name;
+    EXPECT_EQ(drawn->indexes, image.indexes) << c.name;
+    EXPECT_EQ(drawn->leftOffset, image.leftOffset) << c.name;
+    EXPECT_EQ(drawn->topOffset, image.topOffset) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace lumpwright::testing
