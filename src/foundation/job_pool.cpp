@@ -1,5 +1,7 @@
 #include "foundation/job_pool.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -11,10 +13,19 @@ namespace {
 // (8192 x 8192 in RGBA is 256 MiB), or many ordinary ones.
 constexpr std::size_t budget = std::size_t{512} << 20;
 
+// The processors this process may run on (taskset, a container's CPU set),
+// which may be fewer than the machine has.
+std::size_t usableProcessors() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  if (sched_getaffinity(0, sizeof usable, &usable) == 0) return std::max(1, CPU_COUNT(&usable));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 JobPool::JobPool() {
-  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = usableProcessors();
   limit_ = 2 * threads;
   workers_.reserve(threads);
   for (std::size_t thread = 0; thread < threads; ++thread) workers_.emplace_back([this] { work(); });

@@ -6,6 +6,8 @@
 #include <exception>
 
 #if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #define LUMPWRIGHT_HAS_ISATTY 1
 #endif
@@ -24,6 +26,18 @@ bool standardOutputIsTerminal() {
 #endif
 }
 
+// A pipe of the default 64 KiB takes each block of the buffer in four
+// writes, and its reader wakes for each; one of 1 MiB takes it in one. Where
+// the pipe cannot grow (a limit below that), it stays as it is.
+void enlargePipe() {
+#if defined(F_SETPIPE_SZ)
+  struct stat status {};
+  if (fstat(fileno(stdout), &status) == 0 && S_ISFIFO(status.st_mode)) {
+    static_cast<void>(fcntl(fileno(stdout), F_SETPIPE_SZ, 1 << 20));
+  }
+#endif
+}
+
 }  // namespace
 
 Output* const Output::instance = new Output();
@@ -33,6 +47,7 @@ Output::Output(Sink sink) : capacity_(blockSize), buffer_(new char[blockSize]), 
 Output::Output() : capacity_(blockSize), buffer_(new char[blockSize]), lineByLine_(standardOutputIsTerminal()) {
   // This writer does all the buffering; the C stream passes blocks straight on.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  enlargePipe();
 }
 
 void Output::flush() {
