@@ -320,7 +320,7 @@ void runRoundTrip(const std::uint8_t* wad, std::size_t size, std::uint8_t choice
   });
   try {
     lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
-    lumpwright::driver::writeSource(file, lumpwright::foundation::out());
+    lumpwright::driver::writeSource(file, lumpwright::foundation::out(), nullptr, true);
     lumpwright::foundation::out().flush();
   } catch (const OutputCapped&) {
   }

@@ -1,6 +1,7 @@
 #include "driver/write_source.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,20 +114,31 @@ void writeView(foundation::Output& output, std::string_view text) {
 }
 
 // The rendering that reads back into the lump's bytes: the dump's, or the
-// dump's with the lines its format adds; none when neither does.
+// dump's with the lines its format adds; none when neither does. Where the
+// format knows from the bytes of a whole lump, the text is not read back, but
+// for `checked`, which reads it back to confirm.
 std::optional<std::string> exactRendering(const identify::Format& format, bool stops, const std::string& text,
-                                          const std::string& bytes) {
-  if (readsBack(text, bytes)) return text;
-  if (stops || format.sourceText == nullptr) return std::nullopt;
-  std::string amended =
-      format.sourceText(text, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  if (!amended.empty() && readsBack(amended, bytes)) return amended;
-  return std::nullopt;
+                                          const std::string& bytes, bool whole, bool checked) {
+  const std::span<const std::uint8_t> lump(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  const wad::Exactness known =
+      !stops && whole && format.exactness != nullptr ? format.exactness(lump) : wad::Exactness::Unknown;
+  std::optional<std::string> exact;
+  if (known == wad::Exactness::AsDumped && !checked) return text;
+  if (known == wad::Exactness::WithSourceLines && !checked) return format.sourceText(text, lump);
+  if (readsBack(text, bytes)) {
+    exact = text;
+  } else if (!stops && format.sourceText != nullptr) {
+    std::string amended = format.sourceText(text, lump);
+    if (!amended.empty() && readsBack(amended, bytes)) exact = std::move(amended);
+  }
+  const bool agrees = known == wad::Exactness::Unknown || (exact && (*exact == text) == (known == wad::Exactness::AsDumped));
+  if (!agrees) throw std::logic_error("a format says its rendering reads back, and it does not");
+  return exact;
 }
 
 void writeRendering(foundation::Output& output, MemoryRendering& memory, const identify::Rendering& identified,
                     wad::WadFile& file, const wad::DirEntry& entry, FolderWriter* folder,
-                    const identify::FolderFile& folderFile) {
+                    const identify::FolderFile& folderFile, bool checked) {
   const identify::Format& format = identify::formatOf(identified.kind);
   const std::string bytes = lumpBytes(file, entry);
   // The folder form writes the lump as a file, with its rendering after the
@@ -139,7 +151,8 @@ void writeRendering(foundation::Output& output, MemoryRendering& memory, const i
   const bool stops = format.stopsTheDump != nullptr && format.stopsTheDump(wad::LumpView(file, entry));
   const identify::Rendering rendering = stops ? identify::Rendering::Nothing : identified;
   const std::string& text = memory.of(rendering, file, entry);
-  const std::optional<std::string> exact = exactRendering(format, stops, text, bytes);
+  const std::optional<std::string> exact =
+      exactRendering(format, stops, text, bytes, bytes.size() == entry.diskLength, checked);
   if (exact && held) folder->write(std::move(*held), entry.name.view(), output);
   if (exact) return foundation::writeLines(output, *exact);
   // The rendering stays as a view, and the bytes follow it.
@@ -171,7 +184,7 @@ void writeFiller(foundation::Output& output, wad::WadFile& file, std::uint64_t s
 
 }  // namespace
 
-void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* folder) {
+void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* folder, bool checked) {
   file.open();
   identify::ContextClassifier classifier(identify::DirectoryContext::read(file));
   printDumpHeader(output, file.path());
@@ -198,7 +211,7 @@ void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* f
         folderFile = identify::folderFileOf(rendering.kind,
                                             identify::imageKindOf(rendering, entry, classifier.context().entry(index)));
       }
-      writeRendering(output, memory, rendering, file, entry, folder, folderFile);
+      writeRendering(output, memory, rendering, file, entry, folder, folderFile, checked);
     });
   }
   foundation::writeLines(output, "\n");

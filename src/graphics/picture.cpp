@@ -485,6 +485,45 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
   return reading;
 }
 
+wad::Exactness pictureExactness(std::span<const std::uint8_t> lump) {
+  if (!passesPictureCheck(lump, lump.size())) return wad::Exactness::Unknown;
+  const std::uint32_t width = pictureWidth(lump);
+  const auto read = readerOf(lump);
+  // readPicture lays each column whose offset no earlier column has after the
+  // one before; a column at an earlier one's offset shares it.
+  std::uint64_t next = headerSize + 4 * std::uint64_t{width};
+  std::vector<std::uint32_t> laidOut;
+  bool copies = true;
+  bool zeros = true;
+  PicturePost post;
+  for (std::uint32_t x = 0; x < width; ++x) {
+    const std::uint32_t offset = foundation::readLe32(lump, headerSize + 4 * std::size_t{x});
+    if (offset != next) {
+      if (std::find(laidOut.begin(), laidOut.end(), offset) != laidOut.end()) continue;
+      return wad::Exactness::Unknown;
+    }
+    laidOut.push_back(offset);
+    std::uint64_t at = offset;
+    PostRead step;
+    while ((step = decodePost(read, at, post)) == PostRead::Post) {
+      // The pad bytes lie before and after the pixels.
+      const std::uint8_t before = lump[at - post.pixels.size() - 2];
+      const std::uint8_t after = lump[at - 1];
+      if (post.pixels.empty()) {
+        if (before != 0 || after != 0) return wad::Exactness::Unknown;
+        continue;
+      }
+      copies = copies && before == post.pixels.front() && after == post.pixels.back();
+      zeros = zeros && before == 0 && after == 0;
+      if (!copies && !zeros) return wad::Exactness::Unknown;
+    }
+    if (step != PostRead::EndOfColumn) return wad::Exactness::Unknown;
+    next = at;
+  }
+  if (next != lump.size()) return wad::Exactness::Unknown;
+  return copies ? wad::Exactness::AsDumped : wad::Exactness::WithSourceLines;
+}
+
 std::string sourceTextOfPicture(std::string_view rendering, std::span<const std::uint8_t>) {
   const std::size_t columns = rendering.find("\n" + std::string(columnsHeading));
   if (columns == std::string_view::npos) return {};

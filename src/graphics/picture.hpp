@@ -39,6 +39,13 @@ void dumpPicture(foundation::Output& output, wad::WadFile& file, const wad::DirE
 // before the columns. Empty for a rendering without columns.
 std::string sourceTextOfPicture(std::string_view rendering, std::span<const std::uint8_t> bytes);
 
+// Whether the rendering of a picture lump that passed the picture check, with
+// its shared posts named, reads back into its bytes: where its columns lie as
+// readPicture lays them out and its posts are padded with copies of their end
+// pixels (as dumped) or with zeros (with the source's line); not known
+// otherwise.
+wad::Exactness pictureExactness(std::span<const std::uint8_t> lump);
+
 // Reads a picture's rendering back into its bytes: the header, the offsets,
 // then the columns laid out one after the other, a column that shares an offset
 // and its posts with an earlier one sharing its bytes. Each post is padded with

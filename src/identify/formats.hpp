@@ -80,6 +80,9 @@ struct Format {
   // Whether the dump ends the program at this lump; a source then renders it
   // as nothing and carries its bytes.
   bool (*stopsTheDump)(const wad::LumpView& lump) = nullptr;
+  // Whether the rendering of a lump whose bytes the file holds whole reads
+  // back, known from its bytes; none where only reading it back tells.
+  wad::Exactness (*exactness)(std::span<const std::uint8_t> bytes) = nullptr;
   // The file of the folder form, where it has one.
   FolderFile file = {};
 };

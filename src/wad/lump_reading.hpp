@@ -33,6 +33,12 @@ struct LumpReading {
   }
 };
 
+// Whether the rendering of a whole lump reads back into its bytes, as its
+// format knows from the bytes alone: as the dump writes it, with the lines
+// its source adds, or not known, when the source reads the rendering back to
+// see.
+enum class Exactness : std::uint8_t { Unknown, AsDumped, WithSourceLines };
+
 // The words of a line, split at blanks, one at a time, for a range-for or by
 // next(). Rows of tables are read by their columns with the rest.
 class Words {

@@ -16,7 +16,7 @@ namespace lumpwright::testing {
 std::string sourceOf(const std::string& path) {
   return captureOutput([&] {
     wad::WadFile file{foundation::String(path)};
-    driver::writeSource(file, foundation::out());
+    driver::writeSource(file, foundation::out(), nullptr, true);
   });
 }
 
