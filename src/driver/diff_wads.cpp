@@ -173,11 +173,6 @@ std::string hexLinesOf(wad::WadFile& file, const wad::DirEntry& entry) {
   return text;
 }
 
-// Writes a text's lines, each after `mark`.
-void writeMarked(LineWriter& line, char mark, std::string_view text) {
-  for (const std::string_view each : linesOf(text)) line.character(mark).text(each).endLine();
-}
-
 // The pairs of two REJECT lumps that differ, under the sector count and any
 // notice about a lump's length. Returns false, writing nothing, when a file
 // ends inside either lump or their bytes differ past the square of pairs,
@@ -197,15 +192,9 @@ bool writeRejectChanges(wad::WadFile& beforeFile, const wad::DirEntry& before, w
     }
     memory.flush();
   }
-  const auto bytesOf = [](const map::RejectTable& table) {
-    return std::span<const std::uint8_t>(table.bits().begin(), table.bits().count());
-  };
-  if (map::rejectTailLine(bytesOf(tables[0])) != map::rejectTailLine(bytesOf(tables[1]))) return false;
+  if (map::tailsDiffer(tables[0], tables[1])) return false;
+  writeRenderingChanges(out(), Comparison::Rows, notices[0], notices[1]);
   LineWriter line(out());
-  if (notices[0] != notices[1]) {
-    writeMarked(line, removedMark, notices[0]);
-    writeMarked(line, addedMark, notices[1]);
-  }
   const std::uint32_t sectors[2] = {tables[0].numberOfSectors(), tables[1].numberOfSectors()};
   if (sectors[0] == sectors[1]) {
     map::writeSectorCount(line.character(sharedMark), sectors[0]);

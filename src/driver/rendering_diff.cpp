@@ -59,9 +59,11 @@ std::string_view withoutRowNumber(std::string_view row) {
   return row.substr(at + 1);
 }
 
-// What a unit is to the rows after it: none, or a heading, as a comment or
-// as a line of words or values.
-enum class Heading : std::uint8_t { None, Comment, Other };
+// What a unit is to the rows after it: none (a row), a blank line, or a
+// heading, as a comment or as a line of words or values.
+enum class Heading : std::uint8_t { None, Blank, Comment, Other };
+
+bool heads(Heading heading) { return heading == Heading::Comment || heading == Heading::Other; }
 
 // A row, or a heading, of lines [first, first + count).
 struct Unit {
@@ -90,7 +92,7 @@ Units cut(std::string_view text, Comparison comparison) {
     }
     const bool words = role == Role::Words && comparison == Comparison::NamedRows;
     rowOpen = role == Role::Row || words;
-    Heading heading = Heading::None;
+    Heading heading = role == Role::Blank ? Heading::Blank : Heading::None;
     if (role == Role::Comment) heading = Heading::Comment;
     if (role == Role::Continued || (role == Role::Words && !words)) heading = Heading::Other;
     cut.units.push_back({i, 1, heading});
@@ -131,23 +133,24 @@ class RowWriter {
   void shared(std::uint32_t index) {
     const Unit& unit = after_.units[index];
     note(unit);
-    if (unit.heading != Heading::None) pending_.push_back(index);
+    if (heads(unit.heading)) pending_.push_back(index);
   }
   void changed(const Units& units, std::uint32_t index, char mark) {
     const Unit& unit = units.units[index];
     note(unit);
     writePending();
-    if (unit.heading != Heading::None) written_.clear();
+    if (heads(unit.heading)) written_.clear();
     write(units, unit, mark);
   }
 
  private:
   // A heading after a row, or a comment after a heading of words, begins the
-  // headings of the rows after it.
+  // headings of the rows after it; headings that a blank line ends (a notice)
+  // head nothing.
   void note(const Unit& unit) {
-    if (unit.heading != Heading::None &&
-        (last_ == Heading::None || (unit.heading == Heading::Comment && last_ == Heading::Other)))
-      pending_.clear();
+    const bool starts =
+        heads(unit.heading) && (!heads(last_) || (unit.heading == Heading::Comment && last_ == Heading::Other));
+    if (starts || (unit.heading == Heading::Blank && heads(last_))) pending_.clear();
     last_ = unit.heading;
   }
   void writePending() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 
 namespace lumpwright::map {
 
@@ -75,6 +76,22 @@ void forEachChangedMonster(const RejectTable& before, const RejectTable& after,
     changes.monster = monster;
     visit(changes);
   }
+}
+
+bool tailsDiffer(const RejectTable& before, const RejectTable& after) {
+  const auto tailOf = [](const RejectTable& table) {
+    const std::span<const std::uint8_t> bytes(table.bits().begin(), table.bits().count());
+    return rejectTailLine(bytes);
+  };
+  const auto clear = [](const RejectTable& table) {
+    const std::uint64_t square = std::uint64_t{table.numberOfSectors()} * table.numberOfSectors();
+    const std::uint64_t bits = std::uint64_t{8} * table.bits().count();
+    for (std::uint64_t at = square; at < bits; at += 64) {
+      if (bitsAt(table, at, static_cast<std::uint32_t>(std::min<std::uint64_t>(64, bits - at))) != 0) return false;
+    }
+    return true;
+  };
+  return !(clear(before) && clear(after)) && tailOf(before) != tailOf(after);
 }
 
 }  // namespace lumpwright::map

@@ -25,4 +25,8 @@ struct MonsterChanges {
 void forEachChangedMonster(const RejectTable& before, const RejectTable& after,
                            const std::function<void(const MonsterChanges&)>& visit);
 
+// Whether the bits past the square of pairs differ between the two tables,
+// where no pair shows them: bits that are all clear in both do not.
+bool tailsDiffer(const RejectTable& before, const RejectTable& after);
+
 }  // namespace lumpwright::map
