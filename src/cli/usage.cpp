@@ -52,6 +52,11 @@ void printOptions() {
                          "                                 --build turns back into the same bytes\n"
                          "lumpwright --build Text Out      write the wad file that a source text describes\n"
                          "                                 (Text may be - for standard input)\n"
+                         "lumpwright --diff Old New        the entries of New that differ from Old's by\n"
+                         "                                 their bytes, each with the lines of its\n"
+                         "                                 rendering that differ (status 1; 0 when none)\n"
+                         "  --layout                       with --diff: also where the lumps, the gaps\n"
+                         "                                 and the directory lie\n"
                          "lumpwright -h                    this text (also --help)\n"
                          "lumpwright --version             the program name and version\n"
                          "\n");

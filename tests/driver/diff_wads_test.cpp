@@ -17,8 +17,8 @@
 namespace lumpwright::driver {
 namespace {
 
-using testing::ByteWriter;
 using testing::Bytes;
+using testing::ByteWriter;
 using testing::WadBuilder;
 
 struct Compared {
@@ -180,44 +180,34 @@ TEST(DiffWads, AChangedLumpShowsTheLinesOfItsRenderingThatDiffer) {
   std::string otherGus = gus;
   otherGus.replace(otherGus.find("britepno"), 8, "brightpn\n2, 2, 1, 0, elecpno");
   const std::vector<Case> cases = {
-      {"a picture column",
-       picture(testing::samplePicture()),
-       picture(pixel),
+      {"a picture column", picture(testing::samplePicture()), picture(pixel),
        "changed WALL00_1\n"
        " // Column Row Count Pixels\n"
        "-   (   1)   0     6     68 69 6a 6b 6c 6d \n"
        "+   (   1)   0     6     68 69 6a 6b 6c 6e \n"},
-      {"bytes that the rendering does not show",
-       picture(testing::samplePicture()),
-       picture(longer),
+      {"bytes that the rendering does not show", picture(testing::samplePicture()), picture(longer),
        "changed WALL00_1\n"
        "-      30: 00 70 71 00 04 02 00 72 73 00 ff ff     .pq....rs...\n"
        "+      30: 00 70 71 00 04 02 00 72 73 00 ff ff 01     .pq....rs....\n"},
-      {"a palette entry",
-       WadBuilder().lump("PLAYPAL", testing::samplePalette()).build(),
+      {"a palette entry", WadBuilder().lump("PLAYPAL", testing::samplePalette()).build(),
        WadBuilder().lump("PLAYPAL", colour).build(),
        "changed PLAYPAL\n"
        " palette 0 (each three bytes = RGB, low byte = R)\n"
        "-(   8:) 202020 242424 282828 2c2c2c 303030 343434 383838 3c3c3c \n"
        "+(   8:) 202020 2424ff 282828 2c2c2c 303030 343434 383838 3c3c3c \n"},
-      {"text lines",
-       WadBuilder().lump("DMXGUS", text(gus)).build(),
+      {"text lines", WadBuilder().lump("DMXGUS", text(gus)).build(),
        WadBuilder().lump("DMXGUS", text(otherGus)).build(),
        "changed DMXGUS\n"
        "@@ -3 +3,2 @@\n"
        "-1, 2, 1, 0, britepno\n"
        "+1, 2, 1, 0, brightpn\n"
        "+2, 2, 1, 0, elecpno\n"},
-      {"REJECT pairs, a monster sector at a time",
-       reject({0x10, 0x00}),
-       reject({0x0e, 0x00}),
+      {"REJECT pairs, a monster sector at a time", reject({0x10, 0x00}), reject({0x0e, 0x00}),
        "changed MAP01/REJECT\n"
        " numberOfSectors = 4\n"
        "+{0} : {1..3}\n"
        "-{1} : {0}\n"},
-      {"REJECT pairs of another sector count",
-       reject({0x06}),
-       reject({0x0e, 0x00}),
+      {"REJECT pairs of another sector count", reject({0x06}), reject({0x0e, 0x00}),
        "changed MAP01/REJECT\n"
        "-(Small REJECT byte length = 1\n"
        "+(Small REJECT byte length = 2\n"
@@ -270,10 +260,7 @@ TEST(DiffWads, LayoutNamesTheGapsThatOneFileHasAndTheOtherNot) {
   // The same entries, the second file with 4 bytes between its lumps and a
   // gap of other bytes at its end.
   const Bytes before = WadBuilder().lump("A", text("aaaa")).lump("B", text("bb")).build();
-  Bytes after = WadBuilder()
-                    .rawEntry("A", 12, 4)
-                    .rawEntry("B", 20, 2)
-                    .build();
+  Bytes after = WadBuilder().rawEntry("A", 12, 4).rawEntry("B", 20, 2).build();
   const Bytes lumps = text("aaaa----bb");
   after.insert(after.begin() + 12, lumps.begin(), lumps.end());
   // The directory moved by the bytes put in before it.
