@@ -35,15 +35,40 @@ using identify::Comparison;
 
 constexpr std::uint32_t none = UINT32_MAX;
 
-// One entry of a directory as the comparison knows it.
+// Up to 8 bytes of a name, the first in the highest byte, and nothing after a
+// NUL: equal numbers for equal names.
+std::uint64_t packedName(std::string_view name) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const auto byte = i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0;
+    packed = packed << 8 | byte;
+  }
+  return packed;
+}
+
+// One entry of a directory as the comparison knows it, in a few bytes, since
+// every entry of both files is held.
 struct Listed {
-  wad::DirEntry entry;
-  // The entry's name; for a map lump, the map's name, a NUL and its own, so
-  // that the lumps of two maps never match.
-  std::string key;
-  // The length of the map's name in the key, or none outside a map.
-  std::uint32_t mapNameLength = none;
+  std::uint32_t diskStart = 0;
+  std::uint32_t diskLength = 0;
+  std::array<char, 8> nameField{};
+  // The map that the entry is a lump of, among its file's maps, or none.
+  std::uint32_t map = none;
   identify::Rendering rendering;
+
+  std::string_view name() const {
+    return {nameField.data(),
+            static_cast<std::size_t>(std::find(nameField.begin(), nameField.end(), '\0') - nameField.begin())};
+  }
+  // The directory entry again, for the readers and renderers.
+  wad::DirEntry entry() const {
+    wad::DirEntry entry;
+    entry.diskStart = diskStart;
+    entry.diskLength = diskLength;
+    entry.nameField = nameField;
+    entry.name = foundation::String(nameField.data(), static_cast<std::ptrdiff_t>(nameField.size()));
+    return entry;
+  }
 };
 
 // One of the two files: its header, its entries and the dump's notices about
@@ -55,6 +80,8 @@ struct Side {
   wad::WadHeader header;
   bool headerWhole = false;
   std::vector<Listed> entries;
+  // The names of the maps whose lumps the entries are.
+  std::vector<std::string> maps;
   std::string notices;
 };
 
@@ -72,17 +99,18 @@ void readSide(Side& side) {
   identify::DirectoryContext context = identify::DirectoryContext::read(side.file);
   walkDirectory(notices, side.file, side.header, [&](std::uint32_t index, std::uint64_t, const wad::DirEntry& entry) {
     Listed listed;
-    listed.key = entry.name.view();
+    listed.diskStart = entry.diskStart;
+    listed.diskLength = entry.diskLength;
+    listed.nameField = entry.nameField;
     const identify::MapPart part = context.entry(index).mapPart;
     if (part != identify::MapPart::None && part != identify::MapPart::Marker) {
       if (const identify::MapContext* map = context.mapOf(index)) {
-        listed.mapNameLength = static_cast<std::uint32_t>(map->name.length());
-        listed.key = std::string(map->name.view()) + '\0' + listed.key;
+        if (side.maps.empty() || side.maps.back() != map->name.view()) side.maps.emplace_back(map->name.view());
+        listed.map = static_cast<std::uint32_t>(side.maps.size() - 1);
       }
     }
     listed.rendering = identify::identifyEntry(side.file, entry, index, context);
-    listed.entry = entry;
-    side.entries.push_back(std::move(listed));
+    side.entries.push_back(listed);
   });
   notices.flush();
 }
@@ -102,11 +130,36 @@ void writeNamePart(LineWriter& line, std::string_view name) {
   }
 }
 
-void writeName(LineWriter& line, const Listed& listed) {
-  if (listed.mapNameLength == none) return writeNamePart(line, listed.key);
-  writeNamePart(line, std::string_view(listed.key).substr(0, listed.mapNameLength));
-  line.character('/');
-  writeNamePart(line, std::string_view(listed.key).substr(listed.mapNameLength + 1));
+void writeName(LineWriter& line, const Side& side, const Listed& listed) {
+  if (listed.map != none) {
+    writeNamePart(line, side.maps[listed.map]);
+    line.character('/');
+  }
+  writeNamePart(line, listed.name());
+}
+
+// What entries match by: the map's name and the entry's, packed, and the
+// entry's index, so that entries of one name sort in the order they come.
+struct MatchKey {
+  bool inMap = false;
+  std::uint64_t map = 0;
+  std::uint64_t name = 0;
+  std::uint32_t index = 0;
+
+  auto operator<=>(const MatchKey&) const = default;
+  bool sameName(const MatchKey& other) const { return inMap == other.inMap && map == other.map && name == other.name; }
+};
+
+std::vector<MatchKey> matchKeys(const Side& side) {
+  std::vector<MatchKey> keys;
+  keys.reserve(side.entries.size());
+  for (std::uint32_t i = 0; i < side.entries.size(); ++i) {
+    const Listed& listed = side.entries[i];
+    const bool inMap = listed.map != none;
+    keys.push_back({inMap, inMap ? packedName(side.maps[listed.map]) : 0, packedName(listed.name()), i});
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 // Reads lumps in pieces to compare or hash them, so that no lump is held
@@ -264,22 +317,33 @@ class Comparer {
   void match() {
     const std::size_t afterCount = after_.entries.size();
     const std::size_t beforeCount = before_.entries.size();
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>> beforeByKey;
-    for (std::uint32_t i = 0; i < beforeCount; ++i) beforeByKey[before_.entries[i].key].push_back(i);
-    std::unordered_map<std::string_view, std::uint32_t> seen;
     afterMatch_.assign(afterCount, none);
     beforeMatch_.assign(beforeCount, none);
+    {
+      // Both sorted by name then index: the k-th entry of a name in one file
+      // meets the k-th of the same name in the other.
+      const std::vector<MatchKey> beforeKeys = matchKeys(before_);
+      const std::vector<MatchKey> afterKeys = matchKeys(after_);
+      std::size_t b = 0;
+      std::size_t a = 0;
+      while (b < beforeKeys.size() && a < afterKeys.size()) {
+        if (beforeKeys[b].sameName(afterKeys[a])) {
+          beforeMatch_[beforeKeys[b].index] = afterKeys[a].index;
+          afterMatch_[afterKeys[a].index] = beforeKeys[b].index;
+          ++b;
+          ++a;
+        } else if (beforeKeys[b] < afterKeys[a]) {
+          ++b;
+        } else {
+          ++a;
+        }
+      }
+    }
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> matched;
     for (std::uint32_t j = 0; j < afterCount; ++j) {
-      const std::string_view key = after_.entries[j].key;
-      const std::uint32_t occurrence = seen[key]++;
-      const auto found = beforeByKey.find(key);
-      if (found == beforeByKey.end() || occurrence >= found->second.size()) continue;
-      const std::uint32_t i = found->second[occurrence];
-      afterMatch_[j] = i;
-      beforeMatch_[i] = j;
-      order.push_back(i);
+      if (afterMatch_[j] == none) continue;
+      order.push_back(afterMatch_[j]);
       matched.push_back(j);
     }
     const std::vector<bool> rising = foundation::longestRising(order);
@@ -304,18 +368,18 @@ class Comparer {
     }
     if (beforeAlone.empty()) return;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byLength;
-    for (const std::uint32_t i : beforeAlone) byLength[before_.entries[i].entry.diskLength].push_back(i);
+    for (const std::uint32_t i : beforeAlone) byLength[before_.entries[i].diskLength].push_back(i);
     std::unordered_map<std::uint32_t, std::uint64_t> beforeHashes;
     std::uint32_t taken = beforeStart;
     for (std::uint32_t j = afterStart; j < afterEnd; ++j) {
       if (afterMatch_[j] != none) continue;
-      const wad::DirEntry& entry = after_.entries[j].entry;
+      const wad::DirEntry entry = after_.entries[j].entry();
       const auto candidates = byLength.find(entry.diskLength);
       if (candidates == byLength.end()) continue;
       const std::uint64_t hash = bytes_.hash(after_.file, entry);
       for (const std::uint32_t i : candidates->second) {
         if (i < taken) continue;
-        const wad::DirEntry& candidate = before_.entries[i].entry;
+        const wad::DirEntry candidate = before_.entries[i].entry();
         const auto known = beforeHashes.try_emplace(i, 0);
         if (known.second) known.first->second = bytes_.hash(before_.file, candidate);
         if (known.first->second != hash || !bytes_.same(before_.file, candidate, after_.file, entry)) continue;
@@ -335,7 +399,8 @@ class Comparer {
     const auto gapUpTo = [&](std::uint32_t beforeEnd, std::uint32_t afterEnd) {
       pairRenames(i, beforeEnd, j, afterEnd);
       for (; i < beforeEnd; ++i) {
-        if (beforeMatch_[i] == none && renamedTo_[i] == none) writeLine("removed ", before_.entries[i], removed_);
+        if (beforeMatch_[i] == none && renamedTo_[i] == none)
+          writeLine("removed ", before_, before_.entries[i], removed_);
       }
       for (; j < afterEnd; ++j) {
         if (afterMatch_[j] != none) {
@@ -343,14 +408,14 @@ class Comparer {
         } else if (renamedFrom_[j] != none) {
           LineWriter line(out());
           line.text("renamed ");
-          writeName(line, before_.entries[renamedFrom_[j]]);
+          writeName(line, before_, before_.entries[renamedFrom_[j]]);
           line.character(' ');
-          writeName(line, after_.entries[j]);
+          writeName(line, after_, after_.entries[j]);
           line.endLine();
           ++renamed_;
           different_ = true;
         } else {
-          writeLine("added ", after_.entries[j], added_);
+          writeLine("added ", after_, after_.entries[j], added_);
         }
       }
     };
@@ -364,10 +429,10 @@ class Comparer {
   }
 
   // "WORDS NAME", counted.
-  void writeLine(std::string_view words, const Listed& listed, std::int64_t& count) {
+  void writeLine(std::string_view words, const Side& side, const Listed& listed, std::int64_t& count) {
     LineWriter line(out());
     line.text(words);
-    writeName(line, listed);
+    writeName(line, side, listed);
     line.endLine();
     ++count;
     different_ = true;
@@ -378,27 +443,29 @@ class Comparer {
   void compare(std::uint32_t i, std::uint32_t j, bool outOfOrder) {
     const Listed& before = before_.entries[i];
     const Listed& after = after_.entries[j];
-    if (bytes_.same(before_.file, before.entry, after_.file, after.entry)) {
-      if (outOfOrder) writeLine("moved ", after, moved_);
+    const wad::DirEntry beforeEntry = before.entry();
+    const wad::DirEntry afterEntry = after.entry();
+    if (bytes_.same(before_.file, beforeEntry, after_.file, afterEntry)) {
+      if (outOfOrder) writeLine("moved ", after_, after, moved_);
       return;
     }
-    writeLine("changed ", after, changed_);
+    writeLine("changed ", after_, after, changed_);
     const identify::Format& beforeFormat = identify::formatOf(before.rendering.kind);
     const identify::Format& afterFormat = identify::formatOf(after.rendering.kind);
     Comparison comparison = afterFormat.compared;
     if (comparison == Comparison::Pairs && beforeFormat.compared == Comparison::Pairs &&
-        writeRejectChanges(before_.file, before.entry, after_.file, after.entry))
+        writeRejectChanges(before_.file, beforeEntry, after_.file, afterEntry))
       return;
     if (comparison == Comparison::Pairs || beforeFormat.compared != comparison) comparison = Comparison::Rows;
-    const std::string& beforeText = beforeRendering_.of(before.rendering, before_.file, before.entry);
-    const std::string& afterText = afterRendering_.of(after.rendering, after_.file, after.entry);
+    const std::string& beforeText = beforeRendering_.of(before.rendering, before_.file, beforeEntry);
+    const std::string& afterText = afterRendering_.of(after.rendering, after_.file, afterEntry);
     // A rendering that does not show every byte may be the same for other
     // bytes: then their hex lines show the difference.
     if (beforeText == afterText) {
-      return writeRenderingChanges(out(), Comparison::Rows, hexLinesOf(before_.file, before.entry),
-                                   hexLinesOf(after_.file, after.entry));
+      return writeRenderingChanges(out(), Comparison::Rows, hexLinesOf(before_.file, beforeEntry),
+                                   hexLinesOf(after_.file, afterEntry));
     }
-    writeRenderingChanges(out(), comparison, beforeText, afterText);
+    writeRenderingChanges(out(), comparison, beforeText, afterText, before.rendering == after.rendering);
   }
 
   // The directory's position, the positions of the entries of both files, and
@@ -419,11 +486,11 @@ class Comparer {
     for (std::uint32_t j = 0; j < after_.entries.size(); ++j) {
       const std::uint32_t i = afterMatch_[j] != none ? afterMatch_[j] : renamedFrom_[j];
       if (i == none) continue;
-      const std::uint32_t from = before_.entries[i].entry.diskStart;
-      const std::uint32_t to = after_.entries[j].entry.diskStart;
+      const std::uint32_t from = before_.entries[i].diskStart;
+      const std::uint32_t to = after_.entries[j].diskStart;
       if (from == to) continue;
       line.text("layout position ");
-      writeName(line, after_.entries[j]);
+      writeName(line, after_, after_.entries[j]);
       line.character(' ').hex(from, 0).character(' ').hex(to, 0);
       counted();
     }
@@ -461,7 +528,7 @@ class Comparer {
       reached.add(side.header.directoryStart, std::uint64_t{wad::DirEntry::diskSize} * side.entries.size());
     }
     for (const Listed& listed : side.entries)
-      reached.add(listed.entry.diskStart, side.file.bytesInside(listed.entry.diskStart, listed.entry.diskLength));
+      reached.add(listed.diskStart, side.file.bytesInside(listed.diskStart, listed.diskLength));
     return reached.gaps(side.file.size());
   }
 

@@ -210,14 +210,14 @@ void writeTextChanges(foundation::Output& output, const Units& before, const Uni
 }
 
 void writeRowChanges(foundation::Output& output, const Units& before, const Units& after,
-                     const std::vector<foundation::SharedItem>& shared) {
+                     const std::vector<foundation::SharedItem>& shared, bool paired) {
   RowWriter writer(output, after);
   std::uint32_t i = 0;
   std::uint32_t j = 0;
   const auto block = [&](std::uint32_t beforeEnd, std::uint32_t afterEnd) {
     while (i < beforeEnd || j < afterEnd) {
       if (i < beforeEnd) writer.changed(before, i++, removedMark);
-      if (j < afterEnd) writer.changed(after, j++, addedMark);
+      if (j < afterEnd && (paired || i == beforeEnd)) writer.changed(after, j++, addedMark);
     }
   };
   for (const foundation::SharedItem item : shared) {
@@ -232,13 +232,13 @@ void writeRowChanges(foundation::Output& output, const Units& before, const Unit
 }  // namespace
 
 void writeRenderingChanges(foundation::Output& output, Comparison comparison, std::string_view before,
-                           std::string_view after) {
+                           std::string_view after, bool oneKind) {
   Units beforeUnits = cut(before, comparison);
   Units afterUnits = cut(after, comparison);
   number(beforeUnits, afterUnits, comparison);
   const auto shared = foundation::sharedItems(beforeUnits.numbers, afterUnits.numbers);
   if (comparison == Comparison::Text) return writeTextChanges(output, beforeUnits, afterUnits, shared);
-  writeRowChanges(output, beforeUnits, afterUnits, shared);
+  writeRowChanges(output, beforeUnits, afterUnits, shared, oneKind);
 }
 
 }  // namespace lumpwright::driver
