@@ -141,7 +141,8 @@ void writeName(LineWriter& line, const Side& side, const Listed& listed) {
 // What entries match by: the map's name and the entry's, packed, and the
 // entry's index, so that entries of one name sort in the order they come.
 struct MatchKey {
-  bool inMap = false;
+  // 1 for a map lump: a number, as the comparison orders it.
+  std::uint8_t inMap = 0;
   std::uint64_t map = 0;
   std::uint64_t name = 0;
   std::uint32_t index = 0;
@@ -156,7 +157,8 @@ std::vector<MatchKey> matchKeys(const Side& side) {
   for (std::uint32_t i = 0; i < side.entries.size(); ++i) {
     const Listed& listed = side.entries[i];
     const bool inMap = listed.map != none;
-    keys.push_back({inMap, inMap ? packedName(side.maps[listed.map]) : 0, packedName(listed.name()), i});
+    keys.push_back({static_cast<std::uint8_t>(inMap ? 1 : 0), inMap ? packedName(side.maps[listed.map]) : 0,
+                    packedName(listed.name()), i});
   }
   std::sort(keys.begin(), keys.end());
   return keys;

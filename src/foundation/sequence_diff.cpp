@@ -64,7 +64,7 @@ class Sharer {
   // forward and backward paths meet. Each diagonal step and each shared item
   // it passes costs one of the budget; it gives up, spending all, when the
   // budget runs out. Memory is linear in the size of a and b.
-  Split split(Items a, Items b, std::size_t& splitA, std::size_t& splitB) {
+  Split split(Items a, Items b, std::size_t& splitBefore, std::size_t& splitAfter) {
     const auto n = static_cast<std::int64_t>(a.size());
     const auto m = static_cast<std::int64_t>(b.size());
     const std::int64_t most = (n + m + 1) / 2;
@@ -104,8 +104,8 @@ class Sharer {
         } else if (oddDelta) {
           const std::int64_t other = delta - k;
           if (other >= -most && other <= most + 1 && backward[at(other)] != -1 && x >= n - backward[at(other)]) {
-            splitA = static_cast<std::size_t>(x);
-            splitB = static_cast<std::size_t>(y);
+            splitBefore = static_cast<std::size_t>(x);
+            splitAfter = static_cast<std::size_t>(y);
             budget_ -= std::min(budget_, spent);
             return Split::Found;
           }
@@ -132,8 +132,8 @@ class Sharer {
             const std::int64_t forwardX = forward[at(other)];
             const std::int64_t forwardY = forwardX - other;
             if (forwardX >= n - x) {
-              splitA = static_cast<std::size_t>(forwardX);
-              splitB = static_cast<std::size_t>(forwardY);
+              splitBefore = static_cast<std::size_t>(forwardX);
+              splitAfter = static_cast<std::size_t>(forwardY);
               budget_ -= std::min(budget_, spent);
               return Split::Found;
             }
