@@ -10,6 +10,7 @@
 #endif
 
 #include "cli/folder_command.hpp"
+#include "cli/diff_command.hpp"
 #include "cli/image_command.hpp"
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
+  // The comparison reports its own troubles, with the statuses of diff and cmp.
+  if (lumpwright::cli::isDiffCommand(argc, argv)) return lumpwright::cli::runDiffCommand(argc, argv);
   try {
     const int status = runAndReport(argc, argv);
     out().flush();

@@ -58,6 +58,11 @@ void printOptions() {
                          "                                 music as files that other tools edit\n"
                          "lumpwright --build folder Out    write the wad file that the folder describes\n"
                          "  --palette WadFilename          before either: the colours of that WAD's PLAYPAL\n"
+                         "lumpwright --diff Old New        the entries of New that differ from Old's by\n"
+                         "                                 their bytes, each with the lines of its\n"
+                         "                                 rendering that differ (status 1; 0 when none)\n"
+                         "  --layout                       with --diff: also where the lumps, the gaps\n"
+                         "                                 and the directory lie\n"
                          "lumpwright -h                    this text (also --help)\n"
                          "lumpwright --version             the program name and version\n"
                          "\n");

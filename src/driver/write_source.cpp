@@ -9,6 +9,7 @@
 #include "driver/dump_wad.hpp"
 #include "driver/folder_form.hpp"
 #include "driver/memory_rendering.hpp"
+#include "driver/reached.hpp"
 #include "driver/source_text.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
@@ -24,49 +25,12 @@ namespace lumpwright::driver {
 
 namespace {
 
-// The stretches of the file that the header, the directory and the lumps
-// reach; the bytes between them are carried on lines of their own.
-class Reached {
- public:
-  void add(std::uint64_t start, std::uint64_t length) {
-    if (length != 0) spans_.emplace_back(start, start + length);
-  }
-  // The stretches of [0, size) that nothing reached, in order.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> gaps(std::uint64_t size) {
-    std::sort(spans_.begin(), spans_.end());
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> result;
-    std::uint64_t covered = 0;
-    for (const auto& [start, end] : spans_) {
-      if (start > covered) result.emplace_back(covered, std::min(start, size));
-      covered = std::max(covered, end);
-      if (covered >= size) break;
-    }
-    if (covered < size) result.emplace_back(covered, size);
-    return result;
-  }
-
- private:
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans_;
-};
 
 void writeHexBytes(foundation::LineWriter& line, std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i != 0) line.character(' ');
     line.text(std::string_view(foundation::hexPairs.of(static_cast<std::uint8_t>(bytes[i])), 2));
   }
-}
-
-// A position or size of the file, which may pass 32 bits, in hex.
-void writeHex64(foundation::LineWriter& line, std::uint64_t value) {
-  const auto high = static_cast<std::uint32_t>(value >> 32);
-  if (high == 0) {
-    line.hex(static_cast<std::uint32_t>(value), 0);
-    return;
-  }
-  line.hex(high, 0);
-  char digits[8];
-  foundation::writeHexWithZeros(digits, static_cast<std::uint32_t>(value), 8);
-  line.text(std::string_view(digits, 8));
 }
 
 // Whether the builder reads `text` back into `bytes`.

@@ -52,6 +52,23 @@ struct FolderFile {
   std::string_view extension = {};
 };
 
+// How --diff compares two renderings of a kind, for the lines that differ.
+enum class Comparison : std::uint8_t {
+  // Row by row: a row begins with its number or offset, and the lines after
+  // it that begin with a blank go with it (a picture column's posts, a block's
+  // long list); a comment or a line of words heads the rows under it. A row's
+  // number counts for nothing when rows are matched, so that a row put in or
+  // taken out does not change the rows after it.
+  Rows,
+  // The same, where a line that begins with a name is a row too: a texture,
+  // with its patches on the lines after it.
+  NamedRows,
+  // A line diff under the numbers of the lines.
+  Text,
+  // The pairs of sectors of a REJECT whose bit differs.
+  Pairs,
+};
+
 // Reads a rendering back into the lump's bytes (--build). Matched only by the
 // lines of the format's own heading; a lump of more than `largest` bytes is
 // refused before it takes the memory.
@@ -77,6 +94,7 @@ struct Format {
   // The rendering with the lines a source adds to it for a lump whose plain
   // rendering does not read back; empty when that does not help.
   std::string (*sourceText)(std::string_view rendering, std::span<const std::uint8_t> bytes) = nullptr;
+  Comparison compared = Comparison::Rows;
   // Whether the dump ends the program at this lump; a source then renders it
   // as nothing and carries its bytes.
   bool (*stopsTheDump)(const wad::LumpView& lump) = nullptr;

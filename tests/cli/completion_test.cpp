@@ -96,7 +96,7 @@ TEST_F(BashCompletion, LeavesFileNamesToBashAndOffersTheOptions) {
       {{"lumpwright", "things"}, 1, {}},
       {{"lumpwright", "-"},
        1,
-       {"--help", "--identify", "--palette", "--png", "--png-all", "--texture", "--version", "-h", "-i"}},
+       {"--diff", "--help", "--identify", "--palette", "--png", "--png-all", "--texture", "--version", "-h", "-i"}},
       {{"lumpwright", "--v"}, 1, {"--version"}},
       // After -i the file name, then the word, come one place later.
       {{"lumpwright", "-i", "doo"}, 2, {}},
@@ -108,6 +108,9 @@ TEST_F(BashCompletion, LeavesFileNamesToBashAndOffersTheOptions) {
       {{"lumpwright", "--palette", "doom2.wad", "--png", "doom.wad", "playpa"}, 5, {"playpal"}},
       {{"lumpwright", "--png-all", "doom.wad", "pla"}, 3, {}},
       {{"lumpwright", "--png", "doom.wad", "trooa1", "x"}, 4, {}},
+      // After --diff, file names and its options, never a lump name.
+      {{"lumpwright", "--diff", "old.wad", "pla"}, 3, {}},
+      {{"lumpwright", "-i", "--diff", "old.wad", "new.wad", "--l"}, 5, {"--layout"}},
       // Words after the selection word are ignored by the program.
       {{"lumpwright", "doom.wad", "full", "th"}, 3, {}},
   };

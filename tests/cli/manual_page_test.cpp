@@ -129,8 +129,9 @@ TEST(ManualPage, ListsEveryExitStatusOfTheProgram) {
 // The page describes the options that the program's own --help lists, no more
 // and no fewer, and the program takes each: alone, it gives status 0 and
 // begins its output with the program's title, or, for an option of the image
-// commands, which needs a WAD file, refuses it as any wrong command line of
-// theirs: status 1 and one line on standard error that names the option.
+// commands or of the comparison, which need WAD files, refuses it as any wrong
+// command line of theirs: status 1 (2 for the comparison) and one line on
+// standard error that names the option.
 TEST(ManualPage, ListsTheOptionsThatTheProgramTakes) {
   const std::map<std::string, std::string> paragraphs = taggedParagraphs(linesOf(readFile(manualPage)), ".SS Options");
   std::set<std::string> pageOptions;
@@ -158,8 +159,9 @@ TEST(ManualPage, ListsTheOptionsThatTheProgramTakes) {
   for (const std::string& option : pageOptions) {
     SCOPED_TRACE(option);
     const RunResult run = runLumpwright({option});
-    if (option == "--png" || option == "--png-all" || option == "--palette" || option == "--texture") {
-      EXPECT_EQ(run.status, 1);
+    const bool comparison = option == "--diff" || option == "--layout";
+    if (option == "--png" || option == "--png-all" || option == "--palette" || option == "--texture" || comparison) {
+      EXPECT_EQ(run.status, comparison ? 2 : 1);
       EXPECT_EQ(run.out, "");
       EXPECT_NE(run.err.find(option + " "), std::string::npos) << run.err;
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -188,6 +190,7 @@ TEST(ManualPage, ExitStatusesSayWhatTheProgramWrites) {
   };
   const std::vector<Case> cases = {
       {{"/nonexistent/doom"}, "", 1, "error opening input file", false},
+      {{"--diff", "/nonexistent/doom", sampleWad}, "", 2, "error opening input file", true},
       {{pnamesAtOdds, "full"}, "", 3, "", true},
       {{sampleWad, "med"}, "sh -c 'exec \"$0\" \"$@\" >/dev/full'", 4, "error writing standard output", true},
       {{"--png", sampleWad, "things"}, "", 1, "", true},

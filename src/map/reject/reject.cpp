@@ -32,8 +32,24 @@ constexpr std::string_view countWords = "numberOfSectors = ";
 // After the source's prefix, the words before the bytes past the square.
 constexpr std::string_view tailWords = "REJECT bytes past the square: ";
 
-// "{0..2,4,5,7}", each run written in place after one check of the room.
-void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) {
+// The areas of every lump of a run are merged in the same memory, so that each
+// page of it is set up once.
+RejectMerge& mergeWorkspace() {
+  static RejectMerge merge;
+  return merge;
+}
+
+}  // namespace
+
+std::uint32_t sectorCountForLength(std::uint64_t length) {
+  const std::uint64_t bits = 8 * length;
+  auto sectors = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(bits)));
+  while (sectors * sectors > bits) --sectors;
+  while ((sectors + 1) * (sectors + 1) <= bits) ++sectors;
+  return static_cast<std::uint32_t>(sectors);
+}
+
+void writeSectorSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) {
   line.character('{');
   for (std::size_t i = 0; i < runs.size(); ++i) {
     // Room for a separator, two numbers of up to 20 characters and "..".
@@ -56,22 +72,7 @@ void writeSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs) 
   line.character('}');
 }
 
-// The areas of every lump of a run are merged in the same memory, so that each
-// page of it is set up once.
-RejectMerge& mergeWorkspace() {
-  static RejectMerge merge;
-  return merge;
-}
-
-}  // namespace
-
-std::uint32_t sectorCountForLength(std::uint64_t length) {
-  const std::uint64_t bits = 8 * length;
-  auto sectors = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(bits)));
-  while (sectors * sectors > bits) --sectors;
-  while ((sectors + 1) * (sectors + 1) <= bits) ++sectors;
-  return static_cast<std::uint32_t>(sectors);
-}
+void writeSectorCount(foundation::LineWriter& line, std::uint32_t count) { line.text(countWords).decimal(count); }
 
 void RejectTable::read(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry) {
   const wad::LumpView lump(file, entry);
@@ -101,12 +102,12 @@ void RejectTable::assign(std::span<const std::uint8_t> bytes) {
 }
 
 void RejectTable::printAnalysis(foundation::Output& output) const {
-  foundation::LineWriter(output)
-      .lines(analysisHeading)
-      .text(countWords)
-      .decimal(numberOfSectors_)
-      .endLine()
-      .lines("//\n");
+  {
+    foundation::LineWriter heading(output);
+    heading.lines(analysisHeading);
+    writeSectorCount(heading, numberOfSectors_);
+    heading.endLine().lines("//\n");
+  }
 
   RejectMerge& merge = mergeWorkspace();
   merge.reset(numberOfSectors_);
@@ -124,9 +125,9 @@ void RejectTable::printAnalysis(foundation::Output& output) const {
   line.text("// ").decimal(static_cast<std::int64_t>(merge.count())).text(" total areas after merging").endLine();
   line.lines("//\n");
   for (std::size_t area = 0; area < merge.count(); ++area) {
-    writeSet(line, merge.runs(area, RejectMerge::monsters));
+    writeSectorSet(line, merge.runs(area, RejectMerge::monsters));
     line.text(" : ");
-    writeSet(line, merge.runs(area, RejectMerge::players));
+    writeSectorSet(line, merge.runs(area, RejectMerge::players));
     line.endLine();
   }
 }

@@ -4,8 +4,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "foundation/line_writer.hpp"
 #include "foundation/sized_array.hpp"
+#include "map/reject/set_forest.hpp"
 #include "wad/formatter.hpp"
 #include "wad/lump_reading.hpp"
 #include "wad/lump_view.hpp"
@@ -15,6 +18,13 @@ namespace lumpwright::map {
 // The number of sectors of a REJECT lump of `length` bytes: the largest n with
 // n * n <= 8 * length.
 std::uint32_t sectorCountForLength(std::uint64_t length);
+
+// A set of sectors as the analysis writes it, "{0..2,4,5,7}": each run after
+// the one before, three sectors or more as a range.
+void writeSectorSet(foundation::LineWriter& line, const std::vector<SectorRun>& runs);
+
+// The sector count as the analysis writes it, "numberOfSectors = 12".
+void writeSectorCount(foundation::LineWriter& line, std::uint32_t count);
 
 // The REJECT lump in memory: a square bit matrix over the sectors, the pair
 // (monster m, player p) at bit m * n + p, bit 0 the lowest bit of byte 0.
