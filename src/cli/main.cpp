@@ -9,8 +9,8 @@
 #include <malloc.h>
 #endif
 
-#include "cli/folder_command.hpp"
 #include "cli/diff_command.hpp"
+#include "cli/folder_command.hpp"
 #include "cli/image_command.hpp"
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"

@@ -11,8 +11,10 @@ namespace lumpwright::driver {
 const std::string& MemoryRendering::of(const identify::Rendering& rendering, wad::WadFile& file,
                                        const wad::DirEntry& entry) {
   text_.clear();
+  whole_ = false;
   try {
     render(memory_, rendering, file, entry);
+    whole_ = true;
   } catch (const std::bad_alloc&) {
   } catch (const wad::ReadFailed&) {
   } catch (const foundation::PatchCountMismatch&) {

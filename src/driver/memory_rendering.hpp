@@ -19,9 +19,12 @@ class MemoryRendering {
   // out of memory, or meets an error that would end the dump, stops where it
   // stopped.
   const std::string& of(const identify::Rendering& rendering, wad::WadFile& file, const wad::DirEntry& entry);
+  // Whether the last rendering ran to its end.
+  bool whole() const { return whole_; }
 
  private:
   std::string text_;
+  bool whole_ = false;
   foundation::Output memory_{[this](std::string_view block) { text_.append(block); }};
 };
 

@@ -25,7 +25,6 @@ namespace lumpwright::driver {
 
 namespace {
 
-
 void writeHexBytes(foundation::LineWriter& line, std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i != 0) line.character(' ');
@@ -78,24 +77,23 @@ void writeView(foundation::Output& output, std::string_view text) {
 }
 
 // The rendering that reads back into the lump's bytes: the dump's, or the
-// dump's with the lines its format adds; none when neither does. Where the
-// format knows from the bytes of a whole lump, the text is not read back, but
-// for `checked`, which reads it back to confirm.
-std::optional<std::string> exactRendering(const identify::Format& format, bool stops, const std::string& text,
-                                          const std::string& bytes, bool whole, bool checked) {
+// dump's with the lines its format adds; none when neither does. Where its
+// format knows from the bytes (`known`), the text is not read back, but for
+// `checked`, which reads it back to confirm.
+std::optional<std::string> exactRendering(const identify::Format& format, bool stops, wad::Exactness known,
+                                          const std::string& text, const std::string& bytes, bool checked) {
   const std::span<const std::uint8_t> lump(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  const wad::Exactness known =
-      !stops && whole && format.exactness != nullptr ? format.exactness(lump) : wad::Exactness::Unknown;
-  std::optional<std::string> exact;
   if (known == wad::Exactness::AsDumped && !checked) return text;
   if (known == wad::Exactness::WithSourceLines && !checked) return format.sourceText(text, lump);
+  std::optional<std::string> exact;
   if (readsBack(text, bytes)) {
     exact = text;
   } else if (!stops && format.sourceText != nullptr) {
     std::string amended = format.sourceText(text, lump);
     if (!amended.empty() && readsBack(amended, bytes)) exact = std::move(amended);
   }
-  const bool agrees = known == wad::Exactness::Unknown || (exact && (*exact == text) == (known == wad::Exactness::AsDumped));
+  const bool agrees =
+      known == wad::Exactness::Unknown || (exact && (*exact == text) == (known == wad::Exactness::AsDumped));
   if (!agrees) throw std::logic_error("a format says its rendering reads back, and it does not");
   return exact;
 }
@@ -114,9 +112,20 @@ void writeRendering(foundation::Output& output, MemoryRendering& memory, const i
   }
   const bool stops = format.stopsTheDump != nullptr && format.stopsTheDump(wad::LumpView(file, entry));
   const identify::Rendering rendering = stops ? identify::Rendering::Nothing : identified;
+  const std::span<const std::uint8_t> lump(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  const wad::Exactness known = !stops && bytes.size() == entry.diskLength && format.exactness != nullptr
+                                   ? format.exactness(lump)
+                                   : wad::Exactness::Unknown;
+  // A rendering known to read back as dumped is written as the dump writes it,
+  // unless it may need more memory than there is: that one is rendered apart,
+  // so that its bytes can be carried when it runs out.
+  if (known == wad::Exactness::AsDumped && !checked && !format.rendersApart) {
+    if (held) folder->write(std::move(*held), entry.name.view(), output);
+    return render(output, rendering, file, entry);
+  }
   const std::string& text = memory.of(rendering, file, entry);
   const std::optional<std::string> exact =
-      exactRendering(format, stops, text, bytes, bytes.size() == entry.diskLength, checked);
+      exactRendering(format, stops, memory.whole() ? known : wad::Exactness::Unknown, text, bytes, checked);
   if (exact && held) folder->write(std::move(*held), entry.name.view(), output);
   if (exact) return foundation::writeLines(output, *exact);
   // The rendering stays as a view, and the bytes follow it.

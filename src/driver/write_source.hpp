@@ -15,7 +15,6 @@ class FolderWriter;
 // as a reference to it. A rendering that its format knows to read back is not
 // read back, but with `checked` (the tests and the fuzz harness), which reads
 // every rendering back and throws std::logic_error where a format was wrong.
-void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* folder = nullptr,
-                 bool checked = false);
+void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* folder = nullptr, bool checked = false);
 
 }  // namespace lumpwright::driver

@@ -101,6 +101,10 @@ struct Format {
   // Whether the rendering of a lump whose bytes the file holds whole reads
   // back, known from its bytes; none where only reading it back tells.
   wad::Exactness (*exactness)(std::span<const std::uint8_t> bytes) = nullptr;
+  // Whether its rendering may need more memory than there is (a REJECT's
+  // analysis of scattered bits): a source then renders it apart, in memory,
+  // and carries its bytes where it runs out.
+  bool rendersApart = false;
   // The file of the folder form, where it has one.
   FolderFile file = {};
 };

@@ -138,10 +138,22 @@ void dumpReject(foundation::Output& output, wad::WadFile& file, const wad::DirEn
   table.printAnalysis(output);
 }
 
+namespace {
+
+// The bits of the square of sectors of a lump of `length` bytes.
+std::uint64_t squareOf(std::uint64_t length) {
+  return std::uint64_t{sectorCountForLength(length)} * sectorCountForLength(length);
+}
+
+// Whether the lump holds the square's bytes and nothing after them.
+bool isTheSquare(std::uint64_t length) { return squareOf(length) % 8 == 0 && squareOf(length) / 8 == length; }
+
+}  // namespace
+
 std::string rejectTailLine(std::span<const std::uint8_t> bytes) {
-  const std::uint64_t square = std::uint64_t{sectorCountForLength(bytes.size())} * sectorCountForLength(bytes.size());
+  if (isTheSquare(bytes.size())) return "";
+  const std::uint64_t square = squareOf(bytes.size());
   const std::uint64_t from = square / 8;
-  if (square % 8 == 0 && from == bytes.size()) return "";
   std::string line(wad::sourceLinePrefix);
   line += tailWords;
   for (std::uint64_t at = from; at < bytes.size(); ++at) {
@@ -283,6 +295,17 @@ std::string sourceTextOfReject(std::string_view rendering, std::span<const std::
   std::string text(rendering);
   text.append(tail).push_back('\n');
   return text;
+}
+
+wad::Exactness rejectExactness(std::span<const std::uint8_t> bytes) {
+  // A lump of under 4 bytes is dumped with a notice that reads as no analysis.
+  if (bytes.size() < 4) return wad::Exactness::Unknown;
+  // The analysis gives the square's bytes, the bits after it in its last byte
+  // clear; any other byte or bit is the tail line's.
+  const std::uint64_t square = squareOf(bytes.size());
+  const std::uint64_t whole = (square + 7) / 8;
+  const bool bitsAfterClear = square % 8 == 0 || (bytes[square / 8] >> (square % 8)) == 0;
+  return whole == bytes.size() && bitsAfterClear ? wad::Exactness::AsDumped : wad::Exactness::WithSourceLines;
 }
 
 bool rejectStopsTheDump(const wad::LumpView& lump) { return lump.runsPastFileEnd(); }

@@ -65,6 +65,11 @@ std::string rejectTailLine(std::span<const std::uint8_t> bytes);
 // the lump needs none.
 std::string sourceTextOfReject(std::string_view rendering, std::span<const std::uint8_t> bytes);
 
+// Whether the analysis reads back into the lump's bytes: it covers the set
+// bits of the square exactly, so as dumped where the lump is the square's
+// bytes alone and with its tail line otherwise.
+wad::Exactness rejectExactness(std::span<const std::uint8_t> bytes);
+
 // Whether the lump runs past the end of the file, where the dump ends the
 // program: a source renders it as nothing and carries its bytes.
 bool rejectStopsTheDump(const wad::LumpView& lump);
