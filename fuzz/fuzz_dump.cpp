@@ -291,7 +291,8 @@ void runFolderRoundTrip(const std::uint8_t* wad, std::size_t size) {
   std::filesystem::remove_all(folder);
   try {
     lumpwright::driver::unpackWad(inputPath(), folder, std::nullopt);
-    lumpwright::driver::buildWad(folder + "/wad.txt", pathOf("out"), &folder);
+    lumpwright::driver::buildWad(folder + "/wad.txt", pathOf("out"),
+                                 {.folder = &folder, .palette = std::nullopt, .progress = {}});
   } catch (const lumpwright::driver::SourceError& error) {
     std::fprintf(stderr, "folder text line %llu: %s\n", static_cast<unsigned long long>(error.line),
                  error.message.c_str());
@@ -320,7 +321,8 @@ void runRoundTrip(const std::uint8_t* wad, std::size_t size, std::uint8_t choice
   });
   try {
     lumpwright::wad::WadFile file{lumpwright::foundation::String(inputPath())};
-    lumpwright::driver::writeSource(file, lumpwright::foundation::out(), nullptr, true);
+    lumpwright::driver::writeSource(file, lumpwright::foundation::out(),
+                                    {.folder = nullptr, .checked = true, .progress = {}});
     lumpwright::foundation::out().flush();
   } catch (const OutputCapped&) {
   }

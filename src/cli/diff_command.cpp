@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/progress_line.hpp"
 #include "driver/diff_wads.hpp"
 #include "foundation/errors.hpp"
 #include "foundation/escape.hpp"
@@ -80,19 +81,27 @@ int runDiffCommand(int argc, char** argv) {
     sayOnStandardError(refusal);
     return troubleStatus;
   }
+  // Where it is, on a terminal, when the comparison goes elsewhere.
+  ProgressLine progress(!foundation::out().lineByLine());
+  command.options.progress = progress.of("entries");
   try {
     const bool different =
         driver::diffWads(foundation::String(command.files[0]), foundation::String(command.files[1]), command.options);
     foundation::out().flush();
+    progress.clear();
     return different ? differentStatus : sameStatus;
   } catch (const foundation::OpenFailed& failure) {
+    progress.clear();
     sayOnStandardError("error opening input file " + foundation::escapedWord(failure.path().view()));
   } catch (const foundation::ReadFailed& failure) {
+    progress.clear();
     flushWhatWasWritten();
     sayOnStandardError("error reading file " + foundation::escapedWord(failure.path().view()));
   } catch (const foundation::WriteFailed&) {
+    progress.clear();
     sayOnStandardError("error writing standard output");
   } catch (const std::bad_alloc&) {
+    progress.clear();
     flushWhatWasWritten();
     sayOnStandardError("out of memory");
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/progress_line.hpp"
 #include "cli/usage.hpp"
 #include "driver/build_wad.hpp"
 #include "driver/folder_form.hpp"
@@ -56,8 +57,10 @@ bool isFolder(const std::string& path) {
 }
 
 int unpack(const FolderCommand& command) {
-  if (const std::string notice = driver::unpackWad(command.from, command.to, command.paletteWad); !notice.empty())
-    sayOnStandardError(escapedWord(notice));
+  ProgressLine progress;
+  const std::string notice = driver::unpackWad(command.from, command.to, command.paletteWad, progress.of("entries"));
+  progress.clear();
+  if (!notice.empty()) sayOnStandardError(escapedWord(notice));
   return 0;
 }
 
@@ -70,9 +73,13 @@ int build(const FolderCommand& command) {
   }
   const bool folder = isFolder(command.from);
   const std::string textPath = folder ? command.from + "/" + std::string(driver::folderTextName) : command.from;
+  ProgressLine progress;
   try {
-    driver::buildWad(textPath, command.to, folder ? &command.from : nullptr, palette);
+    driver::buildWad(textPath, command.to,
+                     {.folder = folder ? &command.from : nullptr, .palette = palette, .progress = progress.of("")});
+    progress.clear();
   } catch (const driver::SourceError& error) {
+    progress.clear();
     // The path and the words a message quotes from the text are escaped, so
     // that no control byte reaches the terminal.
     const std::string path = escapedWord(textPath);
@@ -84,9 +91,11 @@ int build(const FolderCommand& command) {
     }
     return 2;
   } catch (const driver::FolderFileError& error) {
+    progress.clear();
     std::fprintf(stderr, "%s: %s\n", escapedWord(error.path).c_str(), escapedWord(error.message).c_str());
     return 2;
   } catch (const driver::OutputFileError& error) {
+    progress.clear();
     sayOnStandardError(escapedWord(error.message));
     return 6;
   }

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cli/progress_line.hpp"
 #include "driver/image_export.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/line_writer.hpp"
@@ -74,46 +74,14 @@ int writeOne(const ImageCommand& command) {
   return 0;
 }
 
-// The progress line on a terminal: redrawn at most every tenth of a second.
-class ProgressLine {
- public:
-  ProgressLine() : shown_(isatty(STDERR_FILENO) == 1) {}
-
-  void show(std::size_t written, std::size_t total, std::string_view subfolder, std::string_view file) {
-    if (!shown_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
-    last_ = now;
-    drawn_ = true;
-    std::string line = "\r";
-    line += foundation::decimalText(written);
-    line += " of ";
-    line += foundation::decimalText(total);
-    line += " images, ";
-    line += subfolder;
-    line += '/';
-    line += file;
-    line += "\x1b[K";
-    std::fputs(line.c_str(), stderr);
-  }
-  // Clears the line, so that other lines stand alone.
-  void clear() {
-    if (!drawn_) return;
-    std::fputs("\r\x1b[K", stderr);
-    drawn_ = false;
-  }
-
- private:
-  bool shown_;
-  bool drawn_ = false;
-  std::chrono::steady_clock::time_point last_;
-};
-
 int writeAll(const ImageCommand& command) {
   ProgressLine progress;
   driver::ExportReports reports;
   reports.progress = [&progress](std::size_t written, std::size_t total, std::string_view subfolder,
-                                 std::string_view file) { progress.show(written, total, subfolder, file); };
+                                 std::string_view file) {
+    progress.show(foundation::decimalText(written) + " of " + foundation::decimalText(total) + " images, " +
+                  std::string(subfolder) + "/" + std::string(file));
+  };
   reports.skipped = [&progress](const std::string& line) {
     progress.clear();
     sayOnStandardError(line);

@@ -12,6 +12,7 @@
 #include "cli/diff_command.hpp"
 #include "cli/folder_command.hpp"
 #include "cli/image_command.hpp"
+#include "cli/progress_line.hpp"
 #include "cli/usage.hpp"
 #include "driver/credits.hpp"
 #include "driver/dump_wad.hpp"
@@ -77,7 +78,12 @@ int run(int argc, char** argv) {
   if (first == "--source") {
     if (argc == 3) {
       lumpwright::wad::WadFile file{String(argv[2])};
-      lumpwright::driver::writeSource(file, out());
+      // Where it is, on a terminal, when the text goes elsewhere.
+      lumpwright::cli::ProgressLine progress(!out().lineByLine());
+      lumpwright::driver::writeSource(file, out(),
+                                      {.folder = nullptr, .checked = false, .progress = progress.of("entries")});
+      out().flush();
+      progress.clear();
       return 0;
     }
     lumpwright::cli::printUsage();

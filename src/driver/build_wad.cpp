@@ -72,6 +72,8 @@ class LineReader {
     return &ahead_[(head_ + skip) % ahead_.size()];
   }
   std::uint64_t number() const { return number_; }
+  // The bytes of the text read into the buffer so far.
+  std::uint64_t bytesRead() const { return bytesRead_; }
 
  private:
   bool read(std::string& line) {
@@ -79,6 +81,7 @@ class LineReader {
     while (true) {
       if (at_ == filled_) {
         filled_ = std::fread(buffer_.get(), 1, bufferSize, stream_);
+        bytesRead_ += filled_;
         at_ = 0;
         if (filled_ == 0) break;
       }
@@ -119,6 +122,7 @@ class LineReader {
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   std::uint64_t number_ = 0;
+  std::uint64_t bytesRead_ = 0;
   bool crlf_ = false;
 };
 
@@ -185,8 +189,9 @@ constexpr std::uint64_t maxWadBytes = std::uint64_t{1} << 32;
 class SourceReader {
  public:
   // With a folder, the text is the folder's and its references read its files.
-  SourceReader(std::FILE* stream, const FolderReader* folder, std::optional<graphics::Palette> palette)
-      : lines_(stream), folder_(folder), palette_(palette) {}
+  SourceReader(std::FILE* stream, const FolderReader* folder, std::optional<graphics::Palette> palette,
+               const foundation::Progress& progress, std::uint64_t textSize)
+      : lines_(stream), folder_(folder), palette_(palette), progress_(progress), textSize_(textSize) {}
 
   Wad read() {
     readUpToMark();
@@ -275,6 +280,7 @@ class SourceReader {
       } else {
         throw SourceError{lines_.number(), "not a listing line"};
       }
+      if (progress_) progress_(lines_.bytesRead(), textSize_, std::string_view(line).substr(0, line.find(' ')));
     }
   }
 
@@ -465,6 +471,8 @@ class SourceReader {
   LineReader lines_;
   const FolderReader* folder_;
   std::optional<graphics::Palette> palette_;
+  const foundation::Progress& progress_;
+  std::uint64_t textSize_;
   std::vector<Reference> references_;
   Wad wad_;
   // The bytes read so far, the header's included, and the store's entries by
@@ -978,10 +986,9 @@ class OutputFile {
 
 }  // namespace
 
-void buildWad(const std::string& textPath, const std::string& outPath, const std::string* folderPath,
-              std::optional<graphics::Palette> palette) {
+void buildWad(const std::string& textPath, const std::string& outPath, const BuildOptions& options) {
   std::optional<FolderReader> folder;
-  if (folderPath != nullptr) folder.emplace(*folderPath);
+  if (options.folder != nullptr) folder.emplace(*options.folder);
   std::FILE* stream = textPath == "-" ? stdin : std::fopen(textPath.c_str(), "rb");
   if (stream == nullptr) throw SourceError{0, "cannot open the text"};
   struct Closer {
@@ -990,7 +997,9 @@ void buildWad(const std::string& textPath, const std::string& outPath, const std
       if (stream != stdin) std::fclose(stream);
     }
   } closer{stream};
-  Wad wad = SourceReader(stream, folder ? &*folder : nullptr, palette).read();
+  struct stat status {};
+  const std::uint64_t size = fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : 0;
+  Wad wad = SourceReader(stream, folder ? &*folder : nullptr, options.palette, options.progress, size).read();
 
   Layout layout(wad);
   std::vector<Piece> pieces = layout.pieces();

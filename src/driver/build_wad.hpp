@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/errors.hpp"
+#include "foundation/progress.hpp"
 #include "graphics/pixels.hpp"
 
 namespace lumpwright::driver {
@@ -18,11 +19,17 @@ using foundation::SourceError;
 // SourceError for a text that cannot be built, OutputFileError when the output
 // cannot be written.
 //
-// With `folderPath`, the text is a folder's (--build DIR) and its references
-// read the folder's files, throwing FolderFileError for a file that cannot be
-// read or is no lump; an image in colours takes the colours of the text's own
-// PLAYPAL, else `palette`.
-void buildWad(const std::string& textPath, const std::string& outPath, const std::string* folderPath = nullptr,
-              std::optional<graphics::Palette> palette = std::nullopt);
+struct BuildOptions {
+  // The text is this folder's (--build DIR) and its references read the
+  // folder's files, throwing FolderFileError for a file that cannot be read
+  // or is no lump.
+  const std::string* folder = nullptr;
+  // The colours of an image in colours where the text has no PLAYPAL.
+  std::optional<graphics::Palette> palette;
+  // Told the bytes of the text read so far after each entry, of its size
+  // (0 for standard input).
+  foundation::Progress progress;
+};
+void buildWad(const std::string& textPath, const std::string& outPath, const BuildOptions& options = {});
 
 }  // namespace lumpwright::driver

@@ -405,6 +405,7 @@ class Comparer {
           writeLine("removed ", before_, before_.entries[i], removed_);
       }
       for (; j < afterEnd; ++j) {
+        if (options_.progress) options_.progress(j, after_.entries.size(), after_.file.path().view());
         if (afterMatch_[j] != none) {
           compare(afterMatch_[j], j, true);
         } else if (renamedFrom_[j] != none) {

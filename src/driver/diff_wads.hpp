@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/progress.hpp"
 #include "foundation/string.hpp"
 #include "wad/wad_file.hpp"
 
@@ -9,6 +10,8 @@ namespace lumpwright::driver {
 struct DiffOptions {
   // Where the lumps and the directory lie and the gaps between them.
   bool layout = false;
+  // Told each entry of NEW before it is compared.
+  foundation::Progress progress;
 };
 
 // Writes how NEW differs from OLD, entry by entry, in NEW's order with the

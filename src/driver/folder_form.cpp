@@ -190,7 +190,7 @@ void FolderWriter::finish() {
 }
 
 std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
-                      const std::optional<std::string>& paletteWad) {
+                      const std::optional<std::string>& paletteWad, const foundation::Progress& progress) {
   std::string missing;
   const std::optional<graphics::Palette> palette = wadPalette(paletteWad ? *paletteWad : wadPath, missing);
   if (paletteWad && !palette) throw foundation::ImageRefused(missing + " to take the colours from");
@@ -201,7 +201,7 @@ std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
   }
   FolderWriter folder(folderPath, palette);
   wad::WadFile file{foundation::String(wadPath)};
-  writeSource(file, folder.text(), &folder);
+  writeSource(file, folder.text(), {.folder = &folder, .checked = false, .progress = progress});
   folder.finish();
   return notice;
 }

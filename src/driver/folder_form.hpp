@@ -13,6 +13,7 @@
 #include "foundation/job_pool.hpp"
 #include "foundation/output.hpp"
 #include "foundation/output_folder.hpp"
+#include "foundation/progress.hpp"
 #include "graphics/pixels.hpp"
 #include "identify/formats.hpp"
 
@@ -89,9 +90,9 @@ class FolderWriter {
 // `folderPath`, its images in the colours of the PLAYPAL of `paletteWad`, else
 // of the WAD. Returns the notice that a WAD without a palette keeps its images
 // in the text, or nothing. Throws foundation::ImageRefused with the line that
-// refuses the folder or the palette WAD.
+// refuses the folder or the palette WAD. `progress` is told each entry.
 std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
-                      const std::optional<std::string>& paletteWad);
+                      const std::optional<std::string>& paletteWad, const foundation::Progress& progress = {});
 
 // Reads the files that a folder's text refers to.
 class FolderReader {

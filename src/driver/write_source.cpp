@@ -157,7 +157,8 @@ void writeFiller(foundation::Output& output, wad::WadFile& file, std::uint64_t s
 
 }  // namespace
 
-void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* folder, bool checked) {
+void writeSource(wad::WadFile& file, foundation::Output& output, const SourceOptions& options) {
+  FolderWriter* const folder = options.folder;
   file.open();
   identify::ContextClassifier classifier(identify::DirectoryContext::read(file));
   printDumpHeader(output, file.path());
@@ -174,6 +175,7 @@ void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* f
     carryNameField(output, header.name.view(), {header.identification.data(), header.identification.size()},
                    identificationWords);
     walkDirectory(output, file, header, [&](std::uint32_t index, std::uint64_t position, const wad::DirEntry& entry) {
+      if (options.progress) options.progress(index, header.entryCount, entry.name.view());
       reached.add(position, wad::DirEntry::diskSize);
       entry.print(output, DumpLevel::Full);
       carryNameField(output, entry.name.view(), {entry.nameField.data(), entry.nameField.size()}, nameFieldWords);
@@ -184,7 +186,7 @@ void writeSource(wad::WadFile& file, foundation::Output& output, FolderWriter* f
         folderFile = identify::folderFileOf(rendering.kind,
                                             identify::imageKindOf(rendering, entry, classifier.context().entry(index)));
       }
-      writeRendering(output, memory, rendering, file, entry, folder, folderFile, checked);
+      writeRendering(output, memory, rendering, file, entry, folder, folderFile, options.checked);
     });
   }
   foundation::writeLines(output, "\n");

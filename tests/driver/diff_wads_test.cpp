@@ -33,7 +33,8 @@ Compared compare(const Bytes& before, const Bytes& after, bool layout = false) {
   Compared compared;
   compared.afterPath = afterPath;
   compared.text = testing::captureOutput([&] {
-    compared.different = diffWads(foundation::String(beforePath), foundation::String(afterPath), {.layout = layout});
+    compared.different =
+        diffWads(foundation::String(beforePath), foundation::String(afterPath), {.layout = layout, .progress = {}});
   });
   return compared;
 }

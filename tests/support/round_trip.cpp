@@ -16,7 +16,7 @@ namespace lumpwright::testing {
 std::string sourceOf(const std::string& path) {
   return captureOutput([&] {
     wad::WadFile file{foundation::String(path)};
-    driver::writeSource(file, foundation::out(), nullptr, true);
+    driver::writeSource(file, foundation::out(), {.folder = nullptr, .checked = true, .progress = {}});
   });
 }
 
@@ -32,7 +32,7 @@ Bytes folderRoundTrip(const std::string& path) {
   std::filesystem::remove_all(folder);
   driver::unpackWad(path, folder, std::nullopt);
   const std::string outPath = folder + ".wad";
-  driver::buildWad(folder + "/wad.txt", outPath, &folder);
+  driver::buildWad(folder + "/wad.txt", outPath, {.folder = &folder, .palette = std::nullopt, .progress = {}});
   return fileBytes(outPath);
 }
 
