@@ -94,5 +94,22 @@ TEST(FolderForm, AReferenceOutsideAFolderIsRefusedWithItsLine) {
   EXPECT_FALSE(std::filesystem::exists(folder + ".wad"));
 }
 
+TEST(FolderForm, UnpackingAndBuildingShowWhereTheyAreOnlyOnATerminal) {
+  const std::string wad = writeTempFile(folderFixture());
+  const std::string folder = newTempFolder();
+  const RunResult piped = runLumpwright({"--unpack", wad, folder + "/piped"});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+  const RunResult unpacked = runOnTerminal({"--unpack", wad, folder + "/shown"});
+  if (unpacked.status == -1) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+  EXPECT_EQ(unpacked.status, 0);
+  EXPECT_NE(unpacked.out.find("\r0 of 10 entries, PLAYPAL\x1b[K"), std::string::npos) << unpacked.out;
+  EXPECT_TRUE(unpacked.out.ends_with("\r\x1b[K")) << unpacked.out;
+  const RunResult built = runOnTerminal({"--build", folder + "/shown", folder + "/built.wad"});
+  EXPECT_EQ(built.status, 0);
+  EXPECT_NE(built.out.find("%, PLAYPAL\x1b[K"), std::string::npos) << built.out;
+  EXPECT_EQ(readFile(folder + "/built.wad"), readFile(wad));
+}
+
 }  // namespace
 }  // namespace lumpwright::testing

@@ -315,32 +315,6 @@ TEST(PngCommand, RefusalsAreOneLineOnStandardError) {
   }
 }
 
-// Runs the binary with standard output and standard error on a new terminal.
-RunResult runOnTerminal(const std::vector<std::string>& args) {
-  std::vector<std::string> copies = args;
-  std::string binary = LUMPWRIGHT_BINARY;
-  std::vector<char*> argv{binary.data()};
-  for (std::string& arg : copies) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child < 0) return {-1, "", ""};
-  if (child == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  RunResult run{-1, "", ""};
-  char block[4096];
-  // A terminal whose other side has closed answers EIO rather than 0.
-  for (ssize_t got; (got = read(terminal, block, sizeof block)) > 0;)
-    run.out.append(block, static_cast<std::size_t>(got));
-  close(terminal);
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 TEST(PngCommand, AnImageIsNotWrittenToATerminal) {
   const RunResult shown = runOnTerminal({"--png", writeTempFile(imageWad()), "trooa1"});
   // A chroot without /dev/pts mounted has no pseudo-terminals to give.

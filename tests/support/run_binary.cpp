@@ -1,6 +1,8 @@
 #include "support/run_binary.hpp"
 
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +71,31 @@ std::vector<std::string> installedFreedoomWads() {
 std::string wadStem(const std::string& path) {
   const std::string name = path.substr(path.rfind('/') + 1);
   return name.substr(0, name.find('.'));
+}
+
+RunResult runOnTerminal(const std::vector<std::string>& args) {
+  std::vector<std::string> copies = args;
+  std::string binary = LUMPWRIGHT_BINARY;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return {-1, "", ""};
+  if (child == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  RunResult run{-1, "", ""};
+  char block[4096];
+  // A terminal whose other side has closed answers EIO rather than 0.
+  for (ssize_t got; (got = read(terminal, block, sizeof block)) > 0;)
+    run.out.append(block, static_cast<std::size_t>(got));
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
 }
 
 }  // namespace lumpwright::testing

@@ -19,6 +19,10 @@ RunResult runLumpwright(const std::vector<std::string>& args, const std::string&
 // wrote to standard output and standard error.
 RunResult runShell(const std::string& command);
 
+// Runs the binary with standard output and standard error on a new terminal,
+// whose text is `out`; status -1 where no pseudo-terminal can be opened.
+RunResult runOnTerminal(const std::vector<std::string>& args);
+
 // Whether `program` is found on the PATH.
 bool haveProgram(const std::string& program);
 
