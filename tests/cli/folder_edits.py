@@ -98,12 +98,17 @@ def build(folder):
     return run, out
 
 
-def case(name, edit, check):
+def edited_build(edit):
+    """Unpacks the fixture anew, edits the folder and builds it."""
     global checked
     folder = unpacked()
     edit(folder)
-    run, out = build(folder)
     checked += 1
+    return build(folder)
+
+
+def case(name, edit, check):
+    run, out = edited_build(edit)
     if run.returncode != 0:
         failures.append(f"{name}: --build failed: {run.stderr.strip()}")
         return
@@ -114,11 +119,7 @@ def case(name, edit, check):
 
 def refused(name, edit, words):
     """The edit is refused with status 2, one line naming its file, and no OUT."""
-    global checked
-    folder = unpacked()
-    edit(folder)
-    run, out = build(folder)
-    checked += 1
+    run, out = edited_build(edit)
     line = run.stderr.strip()
     if run.returncode != 2 or words not in line or "\n" in line or os.path.exists(out):
         failures.append(f"{name}: expected status 2 and a line with {words!r}, got {run.returncode}: {line!r}")
