@@ -268,6 +268,33 @@ void dumpBlockmapByOffsets(foundation::Output& output, wad::WadFile& file, const
   wad::noteLumpPastEnd(output, view);
 }
 
+wad::Exactness blockmapExactness(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < headerSize || bytes.size() % 2 != 0) return wad::Exactness::Unknown;
+  const std::uint64_t blocks = std::uint64_t{foundation::readLe16(bytes, 4)} * foundation::readLe16(bytes, 6);
+  const std::uint64_t tableEnd = headerSize + 2 * blocks;
+  if (tableEnd > bytes.size()) return wad::Exactness::Unknown;
+  const std::size_t words = bytes.size() / 2;
+  std::vector<bool> held(words, false);
+  std::size_t end = tableEnd / 2;
+  for (std::uint64_t block = 0; block < blocks; ++block) {
+    std::size_t word = foundation::readLe16(bytes, headerSize + 2 * static_cast<std::size_t>(block));
+    if (2 * word < tableEnd) return wad::Exactness::Unknown;
+    // A list runs to its ffff; from a word that an earlier list holds, it runs
+    // on as that one does.
+    for (; word < words && !held[word]; ++word) {
+      held[word] = true;
+      if (foundation::readLe16(bytes, 2 * word) == 0xffff) break;
+    }
+    if (word == words) return wad::Exactness::Unknown;
+    end = std::max(end, word + 1);
+  }
+  if (end != words) return wad::Exactness::Unknown;
+  for (std::size_t word = tableEnd / 2; word < words; ++word) {
+    if (!held[word] && foundation::readLe16(bytes, 2 * word) != 0) return wad::Exactness::Unknown;
+  }
+  return wad::Exactness::AsDumped;
+}
+
 namespace {
 
 // A 16-bit hex value, or an error.

@@ -18,6 +18,13 @@ namespace lumpwright::map {
 void dumpBlockmapByOffsets(foundation::Output& output, wad::WadFile& file, const wad::DirEntry& entry,
                            const wad::Rendering& rendering);
 
+// Whether that rendering reads back into the lump's bytes as the reading
+// below places the lists at their offsets: every list ends with ffff inside
+// the lump, no list starts in the header or the offsets, the lists end where
+// the lump ends, and every word between them that no list holds is 0; not
+// known otherwise.
+wad::Exactness blockmapExactness(std::span<const std::uint8_t> bytes);
+
 // Reads that rendering back into the lump's bytes: the header, the offsets of
 // the blocks and each list at its block's offset. When the lists so placed
 // would overwrite each other (a list edited longer), they are laid out anew one
