@@ -51,15 +51,6 @@ std::span<const std::uint8_t> asBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string hexWords(std::string_view bytes) {
-  std::string text;
-  for (const char byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text.append(foundation::hexPairs.of(static_cast<std::uint8_t>(byte)), 2);
-  }
-  return text;
-}
-
 // The largest side of a picture that the folder form builds.
 constexpr std::uint32_t largestPictureSide = 4096;
 
@@ -105,7 +96,7 @@ std::optional<FolderFile> FolderWriter::prepare(const identify::FolderFile& form
       std::optional<sound::SoundFile> wav = sound::soundAsWav(bytes);
       if (!wav) return std::nullopt;
       file.bytes = std::move(wav->wav);
-      if (!wav->pads.empty()) file.lines.push_back(std::string(padsWords) + hexWords(wav->pads));
+      if (!wav->pads.empty()) file.lines.push_back(std::string(padsWords) + hexBytesText(wav->pads));
       return file;
     }
     case FolderForm::Flat: {

@@ -34,6 +34,16 @@ std::optional<std::string> readHexBytes(std::string_view text) {
   return bytes;
 }
 
+std::string hexBytesText(std::string_view bytes) {
+  std::string text;
+  text.reserve(3 * bytes.size());
+  for (const char byte : bytes) {
+    if (!text.empty()) text += ' ';
+    text.append(foundation::hexPairs.of(static_cast<std::uint8_t>(byte)), 2);
+  }
+  return text;
+}
+
 bool endsRendering(std::string_view line) {
   // A name may begin with "//", so a listing line is looked for first.
   if (line.ends_with(")") && (wad::readListingLine(line) || wad::readNewListingLine(line))) return true;

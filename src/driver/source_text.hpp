@@ -47,4 +47,7 @@ wad::LumpReading decodeRendering(std::span<const std::string_view> lines,
 // Hex digits as bytes: "41 42 00" gives "AB\0"; nothing when malformed.
 std::optional<std::string> readHexBytes(std::string_view text);
 
+// Bytes as the hex digits that readHexBytes reads: "AB\0" gives "41 42 00".
+std::string hexBytesText(std::string_view bytes);
+
 }  // namespace lumpwright::driver

@@ -25,13 +25,6 @@ namespace lumpwright::driver {
 
 namespace {
 
-void writeHexBytes(foundation::LineWriter& line, std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i != 0) line.character(' ');
-    line.text(std::string_view(foundation::hexPairs.of(static_cast<std::uint8_t>(bytes[i])), 2));
-  }
-}
-
 // Whether the builder reads `text` back into `bytes`.
 bool readsBack(std::string_view text, std::string_view bytes) {
   const auto lines = linesOf(text);
@@ -56,7 +49,7 @@ void carryNameField(foundation::Output& output, std::string_view shownName, std:
   if (nameReadsBack(shownName, field)) return;
   foundation::LineWriter line(output);
   line.text(addedLinePrefix).text(words);
-  writeHexBytes(line, field);
+  line.text(hexBytesText(field));
   line.endLine();
 }
 
@@ -103,16 +96,16 @@ void writeRendering(foundation::Output& output, MemoryRendering& memory, const i
                     const identify::FolderFile& folderFile, bool checked) {
   const identify::Format& format = identify::formatOf(identified.kind);
   const std::string bytes = lumpBytes(file, entry);
+  const std::span<const std::uint8_t> lump(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   // The folder form writes the lump as a file, with its rendering after the
   // reference only where the file does not give its layout.
   std::optional<FolderFile> held;
   if (folder != nullptr && bytes.size() == entry.diskLength) {
-    held = folder->prepare(folderFile, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    held = folder->prepare(folderFile, lump);
     if (held && !held->layoutFollows) return folder->write(std::move(*held), entry.name.view(), output);
   }
   const bool stops = format.stopsTheDump != nullptr && format.stopsTheDump(wad::LumpView(file, entry));
   const identify::Rendering rendering = stops ? identify::Rendering::Nothing : identified;
-  const std::span<const std::uint8_t> lump(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   const wad::Exactness known = !stops && bytes.size() == entry.diskLength && format.exactness != nullptr
                                    ? format.exactness(lump)
                                    : wad::Exactness::Unknown;
@@ -137,7 +130,7 @@ void writeRendering(foundation::Output& output, MemoryRendering& memory, const i
   }
   writeView(output, text);
   foundation::LineWriter writer(output);
-  wad::writeHexLines(writer, 0, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  wad::writeHexLines(writer, 0, lump);
 }
 
 void writeFiller(foundation::Output& output, wad::WadFile& file, std::uint64_t start, std::uint64_t end) {
@@ -150,7 +143,7 @@ void writeFiller(foundation::Output& output, wad::WadFile& file, std::uint64_t s
     line.text(addedLinePrefix).text(fillerWords);
     writeHex64(line, at);
     line.text(": ");
-    writeHexBytes(line, bytes);
+    line.text(hexBytesText(bytes));
     line.endLine();
   }
 }
