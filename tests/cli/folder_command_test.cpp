@@ -83,6 +83,25 @@ TEST(FolderForm, TheFolderHoldsEachKindInItsSubfolderAndTwoEntriesOfANameApart) 
   EXPECT_EQ(again.err, folder + " is not empty; unpack into a new folder\n");
 }
 
+TEST(FolderForm, WithoutAPaletteImagesStayInTheTextAndTheFolderStillBuildsTheWad) {
+  const Bytes wad = WadBuilder()
+                        .marker("S_START")
+                        .lump("TROOA1", pictureLump(2, 2, 0, 0, {{{0, {1, 2}}}, {{1, {3}}}}))
+                        .marker("S_END")
+                        .build();
+  const std::string path = writeTempFile(wad);
+  const std::string folder = newTempFolder() + "/unpacked";
+  const RunResult unpacked = runLumpwright({"--unpack", path, folder});
+  EXPECT_EQ(unpacked.status, 0);
+  EXPECT_EQ(unpacked.err, path +
+                              " has no PLAYPAL: its pictures and flats stay in wad.txt; give the colours with "
+                              "--palette WAD\n");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/pictures"));
+  const RunResult built = runLumpwright({"--build", folder, folder + ".wad"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(readFile(folder + ".wad"), std::string(wad.begin(), wad.end()));
+}
+
 TEST(FolderForm, AReferenceOutsideAFolderIsRefusedWithItsLine) {
   const std::string text = std::string(LUMPWRIGHT_SOURCE_DIR) + "/examples/sample.wad";
   const std::string folder = newTempFolder() + "/unpacked";
