@@ -96,7 +96,8 @@ TEST_F(BashCompletion, LeavesFileNamesToBashAndOffersTheOptions) {
       {{"lumpwright", "things"}, 1, {}},
       {{"lumpwright", "-"},
        1,
-       {"--diff", "--help", "--identify", "--palette", "--png", "--png-all", "--texture", "--version", "-h", "-i"}},
+       {"--build", "--diff", "--help", "--identify", "--palette", "--png", "--png-all", "--source", "--texture",
+        "--unpack", "--version", "-h", "-i"}},
       {{"lumpwright", "--v"}, 1, {"--version"}},
       // After -i the file name, then the word, come one place later.
       {{"lumpwright", "-i", "doo"}, 2, {}},
@@ -111,6 +112,10 @@ TEST_F(BashCompletion, LeavesFileNamesToBashAndOffersTheOptions) {
       // After --diff, file names and its options, never a lump name.
       {{"lumpwright", "--diff", "old.wad", "pla"}, 3, {}},
       {{"lumpwright", "-i", "--diff", "old.wad", "new.wad", "--l"}, 5, {"--layout"}},
+      // After --source, --build and --unpack, file and folder names alone.
+      {{"lumpwright", "--source", "doo"}, 2, {}},
+      {{"lumpwright", "--palette", "doom2.wad", "--unpack", "mymod.wad", "pla"}, 5, {}},
+      {{"lumpwright", "--build", "mymod", "pla"}, 3, {}},
       // Words after the selection word are ignored by the program.
       {{"lumpwright", "doom.wad", "full", "th"}, 3, {}},
   };
