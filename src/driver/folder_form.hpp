@@ -106,14 +106,10 @@ class FolderReader {
   // The bytes of the lump that the reference on line `line` stands for: its
   // file, the lines after the reference (`kept`: a picture's offsets and
   // layout, a sound's pads) and, for a picture or flat of RGB colours, the
-  // palette. Throws SourceError naming the file or the line.
+  // palette. Throws FolderFileError naming the file, or SourceError naming
+  // the line.
   std::string lumpOf(identify::FolderForm form, std::string_view file, std::span<const std::string_view> kept,
                      std::uint64_t line, const std::optional<graphics::Palette>& palette) const;
-
-  // Whether the lump of this reference needs a palette to be read (an image).
-  static bool needsPalette(identify::FolderForm form) {
-    return form == identify::FolderForm::Picture || form == identify::FolderForm::Flat;
-  }
 
  private:
   std::vector<std::uint8_t> readFile(std::string_view file) const;
