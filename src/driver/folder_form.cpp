@@ -83,9 +83,9 @@ FolderWriter::FolderWriter(const std::string& path, std::optional<graphics::Pale
     throw foundation::ImageRefused(refusal);
 }
 
-std::optional<FolderFile> FolderWriter::prepare(const identify::FolderFile& form,
-                                                std::span<const std::uint8_t> bytes) const {
-  FolderFile file{.form = form, .bytes = {}, .image = {}, .lines = {}};
+std::optional<PreparedFile> FolderWriter::prepare(const identify::FolderFile& form,
+                                                  std::span<const std::uint8_t> bytes) const {
+  PreparedFile file{.form = form, .bytes = {}, .image = {}, .lines = {}};
   switch (form.form) {
     case FolderForm::None:
       return std::nullopt;
@@ -135,7 +135,7 @@ const foundation::OutputFolder& FolderWriter::subfolder(std::string_view name) {
   return subfolders_.emplace_back(std::string(name), std::move(folder)).second;
 }
 
-void FolderWriter::write(FolderFile&& file, std::string_view entryName, foundation::Output& text) {
+void FolderWriter::write(PreparedFile&& file, std::string_view entryName, foundation::Output& text) {
   // File names are told apart without their case, as some file systems do.
   const std::string base = foundation::fileNameOf(entryName);
   std::string name;

@@ -37,7 +37,7 @@ std::optional<std::pair<identify::FolderForm, std::string_view>> readReference(s
 
 // A lump made a file of the folder, ready to be written: its bytes, or the
 // image that is encoded as its PNG when it is written.
-struct FolderFile {
+struct PreparedFile {
   identify::FolderFile form;
   std::vector<std::uint8_t> bytes;
   std::optional<graphics::IndexedImage> image;
@@ -57,11 +57,11 @@ class FolderWriter {
   FolderWriter(const std::string& path, std::optional<graphics::Palette> palette);
 
   // The file of an entry's bytes, where the folder form holds them exactly.
-  std::optional<FolderFile> prepare(const identify::FolderFile& form, std::span<const std::uint8_t> bytes) const;
+  std::optional<PreparedFile> prepare(const identify::FolderFile& form, std::span<const std::uint8_t> bytes) const;
   // Writes the file under the entry's name (a second entry of a name gets a
   // name of its own), then its reference and lines into `text`. Images are
   // encoded and files written on the pool's threads meanwhile.
-  void write(FolderFile&& file, std::string_view entryName, foundation::Output& text);
+  void write(PreparedFile&& file, std::string_view entryName, foundation::Output& text);
   // The output of wad.txt, written into the folder as it is made.
   foundation::Output& text() { return text_; }
   // Writes the rest of wad.txt and closes it, once every file is written.

@@ -99,7 +99,7 @@ void writeRendering(foundation::Output& output, MemoryRendering& memory, const i
   const std::span<const std::uint8_t> lump(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   // The folder form writes the lump as a file, with its rendering after the
   // reference only where the file does not give its layout.
-  std::optional<FolderFile> held;
+  std::optional<PreparedFile> held;
   if (folder != nullptr && bytes.size() == entry.diskLength) {
     held = folder->prepare(folderFile, lump);
     if (held && !held->layoutFollows) return folder->write(std::move(*held), entry.name.view(), output);
