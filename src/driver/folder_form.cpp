@@ -182,6 +182,14 @@ void FolderWriter::finish() {
 
 std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
                       const std::optional<std::string>& paletteWad, const foundation::Progress& progress) {
+  // The file is opened first, so that a missing one is named as the input.
+  wad::WadFile file{foundation::String(wadPath)};
+  try {
+    file.open();
+    file.close();
+  } catch (const wad::OpenFailed&) {
+    throw foundation::ImageRefused("error opening input file " + foundation::escapedWord(wadPath));
+  }
   std::string missing;
   const std::optional<graphics::Palette> palette = wadPalette(paletteWad ? *paletteWad : wadPath, missing);
   if (paletteWad && !palette) throw foundation::ImageRefused(missing + " to take the colours from");
@@ -191,7 +199,6 @@ std::string unpackWad(const std::string& wadPath, const std::string& folderPath,
              "; give the colours with --palette WAD";
   }
   FolderWriter folder(folderPath, palette);
-  wad::WadFile file{foundation::String(wadPath)};
   writeSource(file, folder.text(), {.folder = &folder, .checked = false, .progress = progress});
   folder.finish();
   return notice;

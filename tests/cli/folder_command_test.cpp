@@ -81,6 +81,9 @@ TEST(FolderForm, TheFolderHoldsEachKindInItsSubfolderAndTwoEntriesOfANameApart) 
   const RunResult again = runLumpwright({"--unpack", writeTempFile(wad), folder});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err, folder + " is not empty; unpack into a new folder\n");
+  const RunResult missing = runLumpwright({"--unpack", folder + "/none.wad", folder + "/new"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "error opening input file " + folder + "/none.wad\n");
 }
 
 TEST(FolderForm, WithoutAPaletteImagesStayInTheTextAndTheFolderStillBuildsTheWad) {
