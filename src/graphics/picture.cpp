@@ -353,6 +353,14 @@ std::string readPixels(std::string_view text, std::string& pixels) {
         continue;
       }
     }
+    // A pixel below 10 hex is written as one digit after a blank.
+    if (at + 1 == text.size() || text[at + 1] == ' ') {
+      if (const int digit = foundation::hexDigitValue(text[at]); digit >= 0) {
+        buffer[held++] = static_cast<char>(digit);
+        at += 2;
+        continue;
+      }
+    }
     const std::string_view word = wad::Words(text.substr(at)).next();
     std::uint32_t pixel = 0;
     if (std::string error = wad::readHexValue(word, 0xff, pixel); !error.empty()) return error;
