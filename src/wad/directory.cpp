@@ -136,6 +136,9 @@ std::optional<std::string> readNewListingLine(std::string_view line) {
   if (!line.ends_with(newEntryWords)) return std::nullopt;
   std::string_view shown = line.substr(0, line.size() - newEntryWords.size());
   while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+  // The name is one word, as a listing line shows it: a line of a hex dump
+  // whose characters happen to end in the same words is none.
+  if (shown.empty() || shown.find(' ') != std::string_view::npos) return std::nullopt;
   return foundation::unescape(shown);
 }
 

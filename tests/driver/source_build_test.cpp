@@ -90,6 +90,8 @@ TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
       {"a text holding a listing line",
        WadBuilder().lump("MAPINFO", textLump("THINGS       (disk start = c, disk length = 4)\n")).build()},
       {"a text holding an escape", WadBuilder().lump("MAPINFO", textLump("a \\x1b b\n")).build()},
+      {"a hex dump whose characters end as a new entry's line does",
+       WadBuilder().lump("DATA", textLump(std::string(10, '\x01') + " (new)")).build()},
       {"a text holding a folder's reference line",
        WadBuilder().lump("DATA", textLump("// source: picture pictures/A.png\n")).build()},
       {"names with blanks, escapes and bytes after the NUL", ByteWriter()
