@@ -54,13 +54,6 @@ std::span<const std::uint8_t> asBytes(std::string_view text) {
 // The largest side of a picture that the folder form builds.
 constexpr std::uint32_t largestPictureSide = 4096;
 
-// The colour type of a PNG file, from its header chunk; -1 when it has none.
-int pngColourType(std::span<const std::uint8_t> png) {
-  constexpr std::size_t at = 8 + 4 + 4 + 4 + 4 + 1;
-  return png.size() > at ? png[at] : -1;
-}
-constexpr int indexedColourType = 3;
-
 }  // namespace
 
 std::optional<std::pair<FolderForm, std::string_view>> readReference(std::string_view words) {
@@ -330,11 +323,11 @@ std::string FolderReader::lumpOf(FolderForm form, std::string_view file, std::sp
       throw FolderFileError(shown, unreadable.what());
     }
   }
-  if (pngColourType(bytes) != indexedColourType && !palette)
-    throw FolderFileError(shown, "an image in colours needs a palette: the text has no PLAYPAL; give --palette WAD");
   graphics::ReadPng png;
   try {
-    png = graphics::decodePng(bytes, palette.value_or(graphics::Palette{}), largestPictureSide);
+    png = graphics::decodePng(bytes, palette, largestPictureSide);
+  } catch (const graphics::PngNeedsPalette&) {
+    throw FolderFileError(shown, "an image in colours needs a palette: the text has no PLAYPAL; give --palette WAD");
   } catch (const graphics::PngUnreadable& unreadable) {
     throw FolderFileError(shown, unreadable.what());
   }

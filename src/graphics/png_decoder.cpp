@@ -253,7 +253,7 @@ class Reader {
 
 }  // namespace
 
-ReadPng decodePng(std::span<const std::uint8_t> png, const Palette& palette, std::uint32_t largestSide) {
+ReadPng decodePng(std::span<const std::uint8_t> png, const std::optional<Palette>& palette, std::uint32_t largestSide) {
   if (png.size() < pngSignature.size() || !std::equal(pngSignature.begin(), pngSignature.end(), png.begin())) {
     throw PngUnreadable("not a PNG file");
   }
@@ -288,7 +288,10 @@ ReadPng decodePng(std::span<const std::uint8_t> png, const Palette& palette, std
   read.image = IndexedImage(header.width, header.height);
   std::vector<std::uint8_t> row(header.rowBytes);
   std::unique_ptr<NearestColour> nearest;
-  if (!header.indexed) nearest = std::make_unique<NearestColour>(palette);
+  if (!header.indexed) {
+    if (!palette) throw PngNeedsPalette();
+    nearest = std::make_unique<NearestColour>(*palette);
+  }
   PixelTarget target{read.image, row.data(), nearest.get()};
   if (!readPixels(reader.png(), header, target)) damaged();
   if (state.wrongGrab) {

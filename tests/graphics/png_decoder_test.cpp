@@ -402,5 +402,14 @@ TEST(PngDecoder, FilesThatAreNoImageOrTooLargeAreRefused) {
   }
 }
 
+TEST(PngDecoder, OnlyAnImageInColoursNeedsAPalette) {
+  const std::vector<std::uint8_t> grey = makePng(making(1, 1, PNG_COLOR_TYPE_GRAY, 8, {7}));
+  EXPECT_THROW(static_cast<void>(decodePng(grey, std::nullopt, 4096)), graphics::PngNeedsPalette);
+  IndexedImage image = indexedImage(1, 1, {200}, {1});
+  const auto indexed = graphics::encodeIndexedPng(image, greyRamp(), false);
+  ASSERT_TRUE(indexed);
+  EXPECT_EQ(decodePng(*indexed, std::nullopt, 4096).image.indexes, image.indexes);
+}
+
 }  // namespace
 }  // namespace lumpwright::testing
