@@ -202,7 +202,7 @@ class SourceReader {
       wad_.identification = fieldOf<4>(header->identification, lines_.number(), "the identification");
       wad_.entryCount = header->entryCount;
       wad_.directoryStart = header->directoryStart;
-      if (const std::string* after = lines_.peek(); after != nullptr && isAdded(*after, identificationWords)) {
+      if (const std::string* after = lines_.peek(); after != nullptr && isAddedLine(*after, identificationWords)) {
         lines_.next(line);
         const auto field = addedBytes<4>(line, identificationWords);
         // The listing line wins when it was edited.
@@ -221,11 +221,6 @@ class SourceReader {
   }
 
  private:
-  // Whether `line` is an added line that begins with `words`.
-  static bool isAdded(std::string_view line, std::string_view words) {
-    return startsWith(line, addedLinePrefix) && startsWith(line.substr(addedLinePrefix.size()), words);
-  }
-
   std::string expectLine(const char* what) {
     std::string line;
     if (!lines_.next(line))
@@ -258,7 +253,7 @@ class SourceReader {
     const std::string* line = lines_.peek();
     if (line == nullptr || !line->empty()) return false;
     const std::string* after = lines_.peek(1);
-    return after != nullptr && (isAdded(*after, fillerWords) || startsWith(*after, closingLinePrefix));
+    return after != nullptr && (isAddedLine(*after, fillerWords) || startsWith(*after, closingLinePrefix));
   }
 
   void readEntries() {
@@ -304,7 +299,7 @@ class SourceReader {
     entry.length = listing.length;
     entry.line = listingNumber;
     std::string line;
-    if (const std::string* after = lines_.peek(); after != nullptr && isAdded(*after, nameFieldWords)) {
+    if (const std::string* after = lines_.peek(); after != nullptr && isAddedLine(*after, nameFieldWords)) {
       lines_.next(line);
       const auto field = addedBytes<8>(line, nameFieldWords);
       if (fieldShowsAs(field, listing.name)) entry.nameField = field;
@@ -414,7 +409,7 @@ class SourceReader {
   // The line count of a view and its lines, when the next line begins one.
   std::optional<std::uint64_t> readView() {
     const std::string* after = lines_.peek();
-    if (after == nullptr || !isAdded(*after, carriedWords)) return std::nullopt;
+    if (after == nullptr || !isAddedLine(*after, carriedWords)) return std::nullopt;
     std::string line;
     lines_.next(line);
     const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + carriedWords.size());
@@ -445,7 +440,7 @@ class SourceReader {
     std::string line;
     while (true) {
       line = expectLine("the closing line");
-      if (isAdded(line, fillerWords)) {
+      if (isAddedLine(line, fillerWords)) {
         const std::string_view rest = std::string_view(line).substr(addedLinePrefix.size() + fillerWords.size());
         const std::size_t colon = rest.find(": ");
         const auto position =

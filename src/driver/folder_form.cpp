@@ -225,10 +225,6 @@ std::optional<std::pair<std::int16_t, std::int16_t>> readOffsets(std::string_vie
   return std::pair(left, top);
 }
 
-bool isAdded(std::string_view line, std::string_view words) {
-  return line.starts_with(addedLinePrefix) && line.substr(addedLinePrefix.size()).starts_with(words);
-}
-
 // Whether the drawing of a picture's bytes is the image read from its file.
 bool drawsAs(std::span<const std::uint8_t> lump, const graphics::IndexedImage& image) {
   const std::optional<graphics::IndexedImage> drawn = graphics::drawPicture(lump);
@@ -311,8 +307,8 @@ std::string FolderReader::lumpOf(FolderForm form, std::string_view file, std::sp
     std::string pads;
     if (!kept.empty()) {
       const std::optional<std::string> read =
-          isAdded(kept[0], padsWords) ? readHexBytes(kept[0].substr(addedLinePrefix.size() + padsWords.size()))
-                                      : std::nullopt;
+          isAddedLine(kept[0], padsWords) ? readHexBytes(kept[0].substr(addedLinePrefix.size() + padsWords.size()))
+                                          : std::nullopt;
       if (!read || read->size() != 2 * sound::dmxPadSize || kept.size() > 1)
         throw SourceError{line + 1, "expected the 32 pad bytes of the sound, in hex"};
       pads = *read;
@@ -344,7 +340,7 @@ std::string FolderReader::lumpOf(FolderForm form, std::string_view file, std::sp
   // A picture: its offsets from the file's grAb chunk, else from the text.
   std::size_t next = 0;
   std::pair<std::int16_t, std::int16_t> offsets{0, 0};
-  if (!kept.empty() && isAdded(kept[0], offsetsWords)) {
+  if (!kept.empty() && isAddedLine(kept[0], offsetsWords)) {
     const auto read = readOffsets(kept[0].substr(addedLinePrefix.size() + offsetsWords.size()));
     if (!read) throw SourceError{line + 1, "expected the left and top offsets, two decimals from -32768 to 32767"};
     offsets = *read;

@@ -44,6 +44,10 @@ std::string hexBytesText(std::string_view bytes) {
   return text;
 }
 
+bool isAddedLine(std::string_view line, std::string_view words) {
+  return startsWith(line, addedLinePrefix) && startsWith(line.substr(addedLinePrefix.size()), words);
+}
+
 bool endsRendering(std::string_view line) {
   // A name may begin with "//", so a listing line is looked for first.
   if (line.ends_with(")") && (wad::readListingLine(line) || wad::readNewListingLine(line))) return true;

@@ -33,6 +33,9 @@ inline constexpr std::string_view fillerWords = "bytes at ";
 inline constexpr std::string_view viewLineWords = "a line of the view: ";
 inline constexpr std::string_view viewLineEnd = " //";
 
+// Whether `line` is an added line whose words begin with `words`.
+bool isAddedLine(std::string_view line, std::string_view words);
+
 // Whether a line ends the rendering of the lump before it: a listing line, an
 // added line, the closing line or the notice of a cut directory.
 bool endsRendering(std::string_view line);
