@@ -20,6 +20,7 @@
 
 #include "driver/dump_wad.hpp"
 #include "driver/folder_form.hpp"
+#include "driver/lump_store.hpp"
 #include "driver/source_text.hpp"
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
@@ -133,8 +134,8 @@ struct Entry {
   bool hinted = true;
   std::uint32_t start = 0;
   std::uint32_t length = 0;
-  // Held in the WAD's store, once for copies that give the same bytes.
-  std::string_view bytes;
+  // Held in the lump store, once for copies that give the same bytes.
+  StoredLump bytes;
   std::uint64_t line = 0;
 };
 
@@ -151,7 +152,6 @@ struct Wad {
   std::uint32_t directoryStart = 0;
   std::uint64_t headerLine = 0;
   std::vector<Entry> entries;
-  std::deque<std::string> store;
   // A directory cut by the file's end: how many entries the notice says the
   // file holds whole, and the notice's line.
   std::optional<std::uint32_t> cutAfter;
@@ -189,9 +189,9 @@ constexpr std::uint64_t maxWadBytes = std::uint64_t{1} << 32;
 class SourceReader {
  public:
   // With a folder, the text is the folder's and its references read its files.
-  SourceReader(std::FILE* stream, const FolderReader* folder, std::optional<graphics::Palette> palette,
-               const foundation::Progress& progress, std::uint64_t textSize)
-      : lines_(stream), folder_(folder), palette_(palette), progress_(progress), textSize_(textSize) {}
+  SourceReader(std::FILE* stream, LumpStore& store, const FolderReader* folder,
+               std::optional<graphics::Palette> palette, const foundation::Progress& progress, std::uint64_t textSize)
+      : lines_(stream), store_(store), folder_(folder), palette_(palette), progress_(progress), textSize_(textSize) {}
 
   Wad read() {
     readUpToMark();
@@ -351,15 +351,17 @@ class SourceReader {
   // position and length when they are the same, as in copied blocks, so that
   // copies take no memory of their own. The WAD's size so far is kept, and a
   // text is refused where it passes what a WAD can hold.
-  std::string_view keep(std::string bytes, const Entry& entry, std::uint64_t line) {
+  StoredLump keep(std::string bytes, const Entry& entry, std::uint64_t line) {
+    StoredLump* earlier = nullptr;
     if (entry.hinted) {
-      const auto [earlier, added] = byHint_.try_emplace({entry.start, entry.length}, wad_.store.size());
-      if (!added && wad_.store[earlier->second] == bytes) return wad_.store[earlier->second];
-      if (!added) earlier->second = wad_.store.size();
+      earlier = &byHint_[{entry.start, entry.length}];
+      if (!earlier->empty() && store_.same(*earlier, bytes)) return *earlier;
     }
     if (bytes.size() > maxWadBytes - carried_) throw SourceError{line, "the WAD grows past 4 GiB"};
     carried_ += bytes.size();
-    return wad_.store.emplace_back(std::move(bytes));
+    const StoredLump stored = store_.keep(std::move(bytes));
+    if (earlier != nullptr) *earlier = stored;
+    return stored;
   }
 
   // A line of a folder's text that stands for a lump by its file, and the
@@ -394,8 +396,8 @@ class SourceReader {
     for (const Entry& entry : wad_.entries) {
       const std::array<char, 8> playpal = {'P', 'L', 'A', 'Y', 'P', 'A', 'L', '\0'};
       if (entry.nameField != playpal) continue;
-      if (auto own = graphics::Palette::fromBytes(
-              {reinterpret_cast<const std::uint8_t*>(entry.bytes.data()), entry.bytes.size()}))
+      const std::string bytes = store_.read(entry.bytes);
+      if (auto own = graphics::Palette::fromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
         palette = own;
     }
     for (Reference& reference : references_) {
@@ -464,6 +466,7 @@ class SourceReader {
   }
 
   LineReader lines_;
+  LumpStore& store_;
   const FolderReader* folder_;
   std::optional<graphics::Palette> palette_;
   const foundation::Progress& progress_;
@@ -473,7 +476,7 @@ class SourceReader {
   // The bytes read so far, the header's included, and the store's entries by
   // the position and length their listing lines give.
   std::uint64_t carried_ = 12;
-  std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> byHint_;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, StoredLump> byHint_;
   // The lines of the rendering being read, kept to reuse their memory.
   std::string block_;
   std::vector<std::size_t> lineEnds_;
@@ -483,7 +486,8 @@ class SourceReader {
 // One stretch of the output file.
 struct Piece {
   std::uint64_t position;
-  std::string_view bytes;
+  BytesAt bytes;
+  std::uint64_t size;
 };
 
 // The stretches of the file as the text places them, each with the bytes it
@@ -496,27 +500,29 @@ class Coverage {
   static constexpr std::int64_t directory = -2;
   static constexpr std::int64_t filler = -3;
 
+  explicit Coverage(LumpStore& store) : store_(&store) {}
+
   // Whether [start, end) holding `bytes` agrees with every stretch placed so
   // far that it overlaps; `overlapped` is called with each one's owner.
   template <typename Overlapped>
-  bool agrees(std::uint64_t start, std::uint64_t end, const char* bytes, Overlapped overlapped) const {
+  bool agrees(std::uint64_t start, std::uint64_t end, std::optional<BytesAt> bytes, Overlapped overlapped) const {
     for (auto at = first(start); at != segments_.end() && at->first < end; ++at) {
       const Segment& segment = at->second;
       const std::uint64_t from = std::max(start, at->first);
       const std::uint64_t to = std::min(end, segment.end);
       if (from >= to) continue;
-      if (bytes == nullptr || segment.bytes == nullptr ||
-          std::memcmp(bytes + (from - start), segment.bytes + (from - at->first), to - from) != 0)
+      if (!bytes || !segment.bytes ||
+          !store_->same(bytes->after(from - start), segment.bytes->after(from - at->first), to - from))
         return false;
       overlapped(segment.owner);
     }
     return true;
   }
   // Places [start, end) where no stretch lies yet.
-  void cover(std::uint64_t start, std::uint64_t end, const char* bytes, std::int64_t owner) {
+  void cover(std::uint64_t start, std::uint64_t end, std::optional<BytesAt> bytes, std::int64_t owner) {
     std::uint64_t at = start;
     const auto place = [&](std::uint64_t to) {
-      if (to > at) segments_.emplace(at, Segment{to, bytes == nullptr ? nullptr : bytes + (at - start), owner});
+      if (to > at) segments_.emplace(at, Segment{to, bytes ? std::optional(bytes->after(at - start)) : bytes, owner});
     };
     for (auto next = first(start); next != segments_.end() && next->first < end; ++next) {
       place(next->first);
@@ -536,11 +542,12 @@ class Coverage {
     if (covered < size) gap(covered, size);
   }
   std::uint64_t end() const { return segments_.empty() ? 0 : segments_.rbegin()->second.end; }
+  void clear() { segments_.clear(); }
 
  private:
   struct Segment {
     std::uint64_t end;
-    const char* bytes;
+    std::optional<BytesAt> bytes;
     std::int64_t owner;
   };
   // The first segment that may overlap a stretch from `start`.
@@ -549,6 +556,7 @@ class Coverage {
     if (at != segments_.begin() && std::prev(at)->second.end > start) --at;
     return at;
   }
+  LumpStore* store_;
   std::map<std::uint64_t, Segment> segments_;
 };
 
@@ -563,7 +571,7 @@ class Coverage {
 // laid out anew) keeps every number it writes.
 class Layout {
  public:
-  explicit Layout(Wad& wad) : wad_(wad) {}
+  Layout(Wad& wad, LumpStore& store) : wad_(wad), coverage_(store) {}
 
   std::vector<Piece> pieces() {
     const std::uint64_t oldCount = wad_.cutAfter ? *wad_.cutAfter : wad_.entryCount;
@@ -582,13 +590,15 @@ class Layout {
       if (!again) break;
     }
     std::vector<Piece> result;
-    for (std::size_t i = 0; i < wad_.fillers.size(); ++i) result.push_back({fillerAt_[i], wad_.fillers[i].bytes});
+    for (std::size_t i = 0; i < wad_.fillers.size(); ++i)
+      result.push_back(inMemory(fillerAt_[i], wad_.fillers[i].bytes));
     for (std::size_t i = 0; i < wad_.entries.size(); ++i) {
-      if (!wad_.entries[i].bytes.empty()) result.push_back({placed_[i].start, wad_.entries[i].bytes});
+      const StoredLump& bytes = wad_.entries[i].bytes;
+      if (!bytes.empty()) result.push_back({placed_[i].start, bytes.at, bytes.size()});
     }
     if (wad_.hasHeader) {
-      result.push_back({directoryAt_, directory_});
-      result.push_back({0, std::string_view(header_.data(), header_.size())});
+      result.push_back(inMemory(directoryAt_, directory_));
+      result.push_back(inMemory(0, {header_.data(), header_.size()}));
     }
     return result;
   }
@@ -612,6 +622,10 @@ class Layout {
     }
   };
 
+  static Piece inMemory(std::uint64_t position, std::string_view bytes) {
+    return {position, {bytes.data(), 0}, bytes.size()};
+  }
+
   static bool force(const std::vector<std::size_t>& sharers, std::vector<bool>& forced) {
     bool changed = false;
     for (const std::size_t i : sharers) {
@@ -630,7 +644,7 @@ class Layout {
 
   // Lays the WAD out once, with the entries of `forced` laid out anew.
   void plan(std::uint64_t oldCount, const std::vector<bool>& forced) {
-    coverage_ = Coverage();
+    coverage_.clear();
     claims_.clear();
     fillerEnds_.clear();
     shifts_.clear();
@@ -654,15 +668,16 @@ class Layout {
   void claimHeaderAndFillers() {
     if (wad_.hasHeader) {
       oldHeader_ = headerBytes(wad_.entryCount, wad_.directoryStart);
-      claim(0, oldHeader_.size(), oldHeader_.data(), Coverage::header);
+      claim(0, oldHeader_.size(), BytesAt{oldHeader_.data(), 0}, Coverage::header);
     }
     for (const Filler& filler : wad_.fillers) {
       const std::uint64_t end = filler.position + filler.bytes.size();
       if (end > wad_.fileSize)
         throw SourceError{filler.line, "these bytes lie past the end of the file that the closing line gives"};
-      if (!coverage_.agrees(filler.position, end, filler.bytes.data(), [](std::int64_t) {}))
+      const BytesAt bytes{filler.bytes.data(), 0};
+      if (!coverage_.agrees(filler.position, end, bytes, [](std::int64_t) {}))
         throw SourceError{filler.line, "these bytes overlap other bytes that the text places there"};
-      claim(filler.position, end, filler.bytes.data(), Coverage::filler);
+      claim(filler.position, end, bytes, Coverage::filler);
       fillerEnds_[filler.position] = end;
     }
   }
@@ -679,7 +694,7 @@ class Layout {
     if (sameCount) {
       for (const Entry& entry : wad_.entries) appendRecord(oldDirectory_, entry.start, entry.length, entry.nameField);
     }
-    const char* bytes = sameCount ? oldDirectory_.data() : nullptr;
+    const auto bytes = sameCount ? std::optional(BytesAt{oldDirectory_.data(), 0}) : std::nullopt;
     const std::uint64_t end = wad_.directoryStart + 16 * oldCount;
     if (!coverage_.agrees(wad_.directoryStart, end, bytes, [](std::int64_t) {})) {
       directoryFloats_ = true;
@@ -702,7 +717,7 @@ class Layout {
         continue;
       }
       const bool sameLength = entry.bytes.size() == inside;
-      const char* bytes = sameLength ? entry.bytes.data() : nullptr;
+      const auto bytes = sameLength ? std::optional(entry.bytes.at) : std::nullopt;
       bool sharesHeader = false;
       bool sharesDirectory = false;
       const bool agrees = coverage_.agrees(entry.start, entry.start + inside, bytes, [&](std::int64_t owner) {
@@ -720,7 +735,7 @@ class Layout {
     }
   }
 
-  void claim(std::uint64_t start, std::uint64_t end, const char* bytes, std::int64_t owner) {
+  void claim(std::uint64_t start, std::uint64_t end, std::optional<BytesAt> bytes, std::int64_t owner) {
     coverage_.cover(start, end, bytes, owner);
     claims_.emplace_back(start, end);
   }
@@ -933,16 +948,16 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Writes the pieces in order of position, each byte once.
-  void write(std::vector<Piece> pieces, std::uint64_t size) {
+  void write(std::vector<Piece> pieces, std::uint64_t size, LumpStore& store) {
     std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.position < b.position; });
     std::uint64_t at = 0;
     for (const Piece& piece : pieces) {
       // Bytes that two pieces share are the same in both.
-      const std::uint64_t end = piece.position + piece.bytes.size();
-      if (piece.bytes.empty() || end <= at) continue;
+      const std::uint64_t end = piece.position + piece.size;
+      if (piece.size == 0 || end <= at) continue;
       if (piece.position > at) zeros(piece.position - at);
       at = std::max(at, piece.position);
-      writeAll(piece.bytes.substr(static_cast<std::size_t>(at - piece.position)));
+      store.copy(piece.bytes.after(at - piece.position), end - at, [this](std::string_view bytes) { writeAll(bytes); });
       at = end;
     }
     if (size > at) zeros(size - at);
@@ -994,12 +1009,13 @@ void buildWad(const std::string& textPath, const std::string& outPath, const Bui
   } closer{stream};
   struct stat status {};
   const std::uint64_t size = fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : 0;
-  Wad wad = SourceReader(stream, folder ? &*folder : nullptr, options.palette, options.progress, size).read();
+  LumpStore store(options.heldInMemory);
+  Wad wad = SourceReader(stream, store, folder ? &*folder : nullptr, options.palette, options.progress, size).read();
 
-  Layout layout(wad);
+  Layout layout(wad, store);
   std::vector<Piece> pieces = layout.pieces();
   OutputFile output(outPath);
-  output.write(std::move(pieces), layout.size());
+  output.write(std::move(pieces), layout.size(), store);
   output.finish();
 }
 

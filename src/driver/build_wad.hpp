@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,9 @@ struct BuildOptions {
   // Told the bytes of the text read so far after each entry, of its size
   // (0 for standard input).
   foundation::Progress progress;
+  // The bytes of lumps held in memory until the WAD is written; the rest wait
+  // in a temporary file.
+  std::uint64_t heldInMemory = std::uint64_t{32} << 20;
 };
 void buildWad(const std::string& textPath, const std::string& outPath, const BuildOptions& options = {});
 

@@ -138,6 +138,34 @@ TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
   for (const Case& c : cases) expectRoundTrip(c.wad, c.name);
 }
 
+// The builder holds the first lumps in memory and the rest in a file; where
+// the line between them falls changes nothing built, also where entries share
+// or overlap bytes (the first of them in memory, the next in the file) and
+// where an edit lays one anew.
+TEST(SourceRoundTrip, LumpsBuildTheSameInMemoryAndInTheStoresFile) {
+  const Bytes wad = WadBuilder()
+                        .lump("DATA", {1, 2, 3, 4, 5, 6})
+                        .rawEntry("COPY", 12, 6)
+                        .rawEntry("PART", 14, 3)
+                        .lump("MORE", {7, 8, 9, 10})
+                        .build();
+  const std::string text = sourceOf(writeTempFile(wad));
+  std::string edited = text;
+  const std::size_t more = edited.find("\nMORE ");
+  ASSERT_NE(more, std::string::npos);
+  const std::size_t seven = edited.find("07 08 09 0a", more);
+  ASSERT_NE(seven, std::string::npos);
+  edited.replace(seven, 11, "07 08 09 0b");
+  const Bytes editedWad = buildFrom(edited);
+  EXPECT_FALSE(editedWad == wad);
+  for (const std::uint64_t held : {0, 1, 6, 9, 12}) {
+    EXPECT_TRUE(buildFrom(text, held) == wad) << held << " bytes held";
+    EXPECT_TRUE(buildFrom(edited, held) == editedWad) << held << " bytes held, edited";
+  }
+  const Bytes sample = sampleWad();
+  EXPECT_TRUE(buildFrom(sourceOf(writeTempFile(sample)), 0) == sample);
+}
+
 class FreedoomRoundTrip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FreedoomRoundTrip, TheWadComesBackByteForByte) {

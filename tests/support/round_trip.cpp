@@ -20,10 +20,10 @@ std::string sourceOf(const std::string& path) {
   });
 }
 
-Bytes buildFrom(const std::string& text) {
+Bytes buildFrom(const std::string& text, std::uint64_t heldInMemory) {
   const std::string textPath = writeTempFile(Bytes(text.begin(), text.end()), "source.txt");
   const std::string outPath = std::filesystem::path(textPath).parent_path() / "built.wad";
-  driver::buildWad(textPath, outPath);
+  driver::buildWad(textPath, outPath, {.folder = nullptr, .palette = {}, .progress = {}, .heldInMemory = heldInMemory});
   return fileBytes(outPath);
 }
 
@@ -32,7 +32,10 @@ Bytes folderRoundTrip(const std::string& path) {
   std::filesystem::remove_all(folder);
   driver::unpackWad(path, folder, std::nullopt);
   const std::string outPath = folder + ".wad";
-  driver::buildWad(folder + "/wad.txt", outPath, {.folder = &folder, .palette = std::nullopt, .progress = {}});
+  // Every lump waits in the store's file, where a source's build holds them in
+  // memory: the round trips cover both.
+  driver::buildWad(folder + "/wad.txt", outPath,
+                   {.folder = &folder, .palette = std::nullopt, .progress = {}, .heldInMemory = 0});
   return fileBytes(outPath);
 }
 
