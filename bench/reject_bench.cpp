@@ -89,7 +89,7 @@ void run(benchmark::State& state, wad::WadFile& file, const std::vector<wad::Dir
   out().redirect([&written](std::string_view block) { written += block.size(); });
   for (auto _ : state) {
     written = 0;
-    for (const wad::DirEntry& entry : entries) formatter(file, entry, rendering);
+    for (const wad::DirEntry& entry : entries) formatter(out(), file, entry, rendering);
     out().flush();
     benchmark::DoNotOptimize(written);
   }
