@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -24,7 +26,9 @@
 #include "driver/source_text.hpp"
 #include "foundation/bytes.hpp"
 #include "foundation/escape.hpp"
+#include "foundation/job_pool.hpp"
 #include "foundation/number_text.hpp"
+#include "foundation/temporary_file.hpp"
 #include "wad/directory.hpp"
 
 namespace lumpwright::driver {
@@ -33,9 +37,9 @@ namespace {
 
 bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
-// The text read line by line, with lines looked at ahead put back. The lines
-// ahead are kept in a ring of strings that trade buffers with the caller's,
-// so that reading reuses memory rather than taking it for each line.
+// The text read line by line, each line a view into the buffer the text is
+// read into, with a few lines looked at ahead. A view lasts until the next
+// line is read or looked at.
 class LineReader {
  public:
   explicit LineReader(std::FILE* stream) : stream_(stream) {}
@@ -43,14 +47,10 @@ class LineReader {
   // The next line without its line end; false at the end of the text. A last
   // line without a line end is a cut text.
   bool next(std::string& line) {
-    if (count_ != 0) {
-      std::swap(line, ahead_[head_]);
-      head_ = (head_ + 1) % ahead_.size();
-      --count_;
-    } else if (!read(line)) {
-      return false;
-    }
-    ++number_;
+    const std::string_view* view = peek();
+    if (view == nullptr) return false;
+    line.assign(*view);
+    skip();
     return true;
   }
   // Passes over the next line, which peek has read.
@@ -59,16 +59,10 @@ class LineReader {
     --count_;
     ++number_;
   }
-  // The line after the next `skip` ones, left to be read.
-  const std::string* peek(std::size_t skip = 0) {
+  // The line after the next `skip` ones (at most 2), left to be read.
+  const std::string_view* peek(std::size_t skip = 0) {
     while (count_ <= skip) {
-      if (count_ == ahead_.size()) {
-        std::rotate(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(head_), ahead_.end());
-        head_ = 0;
-        ahead_.resize(std::max<std::size_t>(2, 2 * ahead_.size()));
-      }
-      if (!read(ahead_[(head_ + count_) % ahead_.size()])) return nullptr;
-      ++count_;
+      if (!findLine()) return nullptr;
     }
     return &ahead_[(head_ + skip) % ahead_.size()];
   }
@@ -77,49 +71,66 @@ class LineReader {
   std::uint64_t bytesRead() const { return bytesRead_; }
 
  private:
-  bool read(std::string& line) {
-    line.clear();
+  // Finds the line after those ahead; false at the end of the text.
+  bool findLine() {
     while (true) {
-      if (at_ == filled_) {
-        filled_ = std::fread(buffer_.get(), 1, bufferSize, stream_);
-        bytesRead_ += filled_;
-        at_ = 0;
-        if (filled_ == 0) break;
-      }
-      const char* start = buffer_.get() + at_;
-      const void* end = std::memchr(start, '\n', filled_ - at_);
+      const void* end = std::memchr(buffer_.data() + scan_, '\n', filled_ - scan_);
       if (end != nullptr) {
-        const auto size = static_cast<std::size_t>(static_cast<const char*>(end) - start);
-        line.append(start, size);
-        at_ += size + 1;
+        const auto size = static_cast<std::size_t>(static_cast<const char*>(end) - buffer_.data()) - scan_;
+        std::string_view line(buffer_.data() + scan_, size);
+        scan_ += size + 1;
         if (crlf_ || number_ + count_ == 0) [[unlikely]]
           endCrLf(line);
+        ahead_[(head_ + count_) % ahead_.size()] = line;
+        ++count_;
         return true;
       }
-      line.append(start, filled_ - at_);
-      at_ = filled_;
+      if (!fill()) break;
     }
     if (std::ferror(stream_) != 0) throw SourceError{number_ + 1 + count_, "the text cannot be read"};
-    if (!line.empty()) throw SourceError{number_ + 1 + count_, "the text ends inside a line: it is cut"};
+    if (scan_ != filled_) throw SourceError{number_ + 1 + count_, "the text ends inside a line: it is cut"};
     return false;
+  }
+  // Reads more of the text after what the buffer holds, keeping the lines
+  // ahead and the one being found; false when there is no more.
+  bool fill() {
+    const char* base = buffer_.data();
+    const std::size_t from = count_ != 0 ? static_cast<std::size_t>(ahead_[head_].data() - base) : scan_;
+    std::array<std::size_t, 4> starts{};
+    for (std::size_t i = 0; i < count_; ++i)
+      starts[i] = static_cast<std::size_t>(ahead_[(head_ + i) % ahead_.size()].data() - base) - from;
+    if (from != 0) {
+      std::memmove(buffer_.data(), base + from, filled_ - from);
+      filled_ -= from;
+      scan_ -= from;
+    }
+    if (filled_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+    for (std::size_t i = 0; i < count_; ++i) {
+      std::string_view& line = ahead_[(head_ + i) % ahead_.size()];
+      line = {buffer_.data() + starts[i], line.size()};
+    }
+    const std::size_t got = std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, stream_);
+    filled_ += got;
+    bytesRead_ += got;
+    return got != 0;
   }
   // A text saved with CR LF line ends, as its first line's shows, is read as
   // the LF text it was: each line loses the one CR before its LF.
-  void endCrLf(std::string& line) {
+  void endCrLf(std::string_view& line) {
     const std::uint64_t number = number_ + 1 + count_;
     if (number == 1) crlf_ = line.ends_with('\r');
     if (!crlf_) return;
     if (!line.ends_with('\r'))
       throw SourceError{number, "this line ends with LF alone, where the text's lines end with CR LF"};
-    line.pop_back();
+    line.remove_suffix(1);
   }
 
-  static constexpr std::size_t bufferSize = std::size_t{1} << 16;
-  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(bufferSize);
-  std::size_t filled_ = 0;
-  std::size_t at_ = 0;
   std::FILE* stream_;
-  std::vector<std::string> ahead_;
+  std::vector<char> buffer_ = std::vector<char>(std::size_t{1} << 18);
+  // The text read is [0, filled_); lines are looked for from scan_.
+  std::size_t filled_ = 0;
+  std::size_t scan_ = 0;
+  std::array<std::string_view, 4> ahead_;
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   std::uint64_t number_ = 0;
@@ -158,6 +169,66 @@ struct Wad {
   std::uint64_t cutLine = 0;
   std::vector<Filler> fillers;
   std::uint64_t fileSize = 0;
+};
+
+// The lines of one entry's rendering and, once decoded, its bytes or the first
+// line that is wrong. A large rendering is decoded on another thread, which
+// says so through `ready`.
+struct Decoding {
+  // The lines joined without their ends, and where each one ends.
+  std::string text;
+  std::vector<std::size_t> lineEnds;
+  std::vector<std::string_view> lines;
+  // A view's lines: hex lines among comments.
+  bool view = false;
+  std::uint64_t largest = 0;
+  wad::LumpReading reading;
+  std::exception_ptr failure;
+  std::atomic<bool> ready = false;
+
+  void clear() {
+    text.clear();
+    lineEnds.clear();
+    reading = {};
+    failure = nullptr;
+    ready.store(false, std::memory_order_relaxed);
+  }
+  void split() {
+    lines.clear();
+    for (std::size_t start = 0; const std::size_t end : lineEnds) {
+      lines.emplace_back(text.data() + start, end - start);
+      start = end;
+    }
+  }
+  void run() noexcept {
+    try {
+      split();
+      if (view) {
+        readView();
+      } else {
+        reading = decodeRendering(lines, largest);
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    ready.store(true, std::memory_order_release);
+    ready.notify_one();
+  }
+
+ private:
+  void readView() {
+    reading = {};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].starts_with("//")) continue;
+      const std::string_view one[] = {lines[i]};
+      const wad::LumpReading decoded = decodeRendering(one);
+      if (!decoded.error.empty() || decoded.bytes.empty()) {
+        reading.failed(i, "not a hex dump line");
+        return;
+      }
+      reading.bytes += decoded.bytes;
+    }
+  }
 };
 
 // A field of `size` bytes holding `name` NUL-padded.
@@ -202,13 +273,20 @@ class SourceReader {
       wad_.identification = fieldOf<4>(header->identification, lines_.number(), "the identification");
       wad_.entryCount = header->entryCount;
       wad_.directoryStart = header->directoryStart;
-      if (const std::string* after = lines_.peek(); after != nullptr && isAddedLine(*after, identificationWords)) {
+      if (const std::string_view* after = lines_.peek(); after != nullptr && isAddedLine(*after, identificationWords)) {
         lines_.next(line);
         const auto field = addedBytes<4>(line, identificationWords);
         // The listing line wins when it was edited.
         if (fieldShowsAs(field, header->identification)) wad_.identification = field;
       }
-      readEntries();
+      try {
+        readEntries();
+      } catch (const SourceError&) {
+        // An entry before the error line may be wrong too, and comes first.
+        keepPending();
+        throw;
+      }
+      keepPending();
     } else if (startsWith(line, headerCutPrefix)) {
       line = expectLine("an empty line");
       if (!line.empty()) throw SourceError{lines_.number(), "an empty line should follow"};
@@ -250,9 +328,9 @@ class SourceReader {
   // Whether the next lines begin the tail: an empty line, then filler lines or
   // the closing line.
   bool atTail() {
-    const std::string* line = lines_.peek();
+    const std::string_view* line = lines_.peek();
     if (line == nullptr || !line->empty()) return false;
-    const std::string* after = lines_.peek(1);
+    const std::string_view* after = lines_.peek(1);
     return after != nullptr && (isAddedLine(*after, fillerWords) || startsWith(*after, closingLinePrefix));
   }
 
@@ -299,7 +377,7 @@ class SourceReader {
     entry.length = listing.length;
     entry.line = listingNumber;
     std::string line;
-    if (const std::string* after = lines_.peek(); after != nullptr && isAddedLine(*after, nameFieldWords)) {
+    if (const std::string_view* after = lines_.peek(); after != nullptr && isAddedLine(*after, nameFieldWords)) {
       lines_.next(line);
       const auto field = addedBytes<8>(line, nameFieldWords);
       if (fieldShowsAs(field, listing.name)) entry.nameField = field;
@@ -309,42 +387,112 @@ class SourceReader {
     if (!viewLines) reference = readReferenceLine();
     // The lines of the rendering, up to the next entry or the tail, gathered in
     // one text.
-    block_.clear();
-    lineEnds_.clear();
+    std::shared_ptr<Decoding> decoding = spareDecoding();
+    Decoding& lines = *decoding;
     const std::uint64_t firstNumber = lines_.number() + 1;
     while (!atTail()) {
-      const std::string* next = lines_.peek();
+      const std::string_view* next = lines_.peek();
       if (next == nullptr) throw SourceError{lines_.number() + 1, "the text ends before its closing line: it is cut"};
       if (endsRendering(*next)) break;
-      block_ += *next;
-      lineEnds_.push_back(block_.size());
+      lines.text += *next;
+      lines.lineEnds.push_back(lines.text.size());
       lines_.skip();
     }
-    views_.clear();
-    for (std::size_t start = 0; const std::size_t end : lineEnds_) {
-      views_.emplace_back(block_.data() + start, end - start);
-      start = end;
-    }
-    std::string bytes;
     if (reference) {
       reference->entry = wad_.entries.size();
-      reference->kept.assign(views_.begin(), views_.end());
+      lines.split();
+      reference->kept.assign(lines.lines.begin(), lines.lines.end());
       references_.push_back(std::move(*reference));
       wad_.entries.push_back(entry);
+      spare(std::move(decoding));
       return;
     }
-    if (viewLines) {
-      for (std::size_t i = 0; i < views_.size(); ++i) {
-        if (!startsWith(views_[i], "//") && !appendHexLine(views_[i], bytes))
-          throw SourceError{firstNumber + i, "not a hex dump line"};
-      }
-    } else {
-      wad::LumpReading decoded = decodeRendering(views_, maxWadBytes - carried_);
-      if (!decoded.error.empty()) throw SourceError{firstNumber + decoded.errorLine, decoded.error};
-      bytes = std::move(decoded.bytes);
-    }
-    entry.bytes = keep(std::move(bytes), entry, listingNumber);
+    lines.view = viewLines.has_value();
+    lines.largest = maxWadBytes - carried_;
+    pending_.push_back({wad_.entries.size(), listingNumber, firstNumber, decoding});
+    pendingText_ += lines.text.size();
     wad_.entries.push_back(entry);
+    batch_.push_back(std::move(decoding));
+    batchText_ += lines.text.size();
+    if (batchText_ >= batchTextBytes) decodeBatch();
+    while (pendingText_ > pendingTextBytes) keepFirstPending();
+  }
+
+  // The renderings are decoded in batches of about this much text, each on one
+  // of the job pool's threads while the text is read on; the lines of at most
+  // so many bytes wait to be decoded and kept at a time.
+  static constexpr std::size_t batchTextBytes = std::size_t{256} << 10;
+  static constexpr std::size_t pendingTextBytes = std::size_t{8} << 20;
+
+  // Decodes the renderings gathered: on the job pool, or here when they are
+  // all a small text holds, which needs no threads.
+  void decodeBatch() {
+    if (batch_.empty()) return;
+    if (!pool_ && batchText_ < batchTextBytes) {
+      for (const std::shared_ptr<Decoding>& decoding : batch_) decoding->run();
+    } else {
+      if (!pool_) pool_ = std::make_unique<foundation::JobPool>();
+      pool_->run(
+          [batch = std::move(batch_)] {
+            for (const std::shared_ptr<Decoding>& decoding : batch) decoding->run();
+          },
+          batchText_);
+    }
+    batch_.clear();
+    batchText_ = 0;
+  }
+
+  // An entry whose rendering is being decoded.
+  struct Pending {
+    std::size_t entry;
+    std::uint64_t listingLine;
+    std::uint64_t firstLine;
+    std::shared_ptr<Decoding> decoding;
+  };
+
+  // Keeps the bytes of the first entry still decoding, once they are decoded;
+  // throws the error of its rendering, if any. Entries are kept in text order,
+  // as are their errors.
+  void keepFirstPending() {
+    if (pending_.front().decoding->ready.load(std::memory_order_acquire) == false) decodeBatch();
+    Pending first = std::move(pending_.front());
+    pending_.pop_front();
+    Decoding& decoding = *first.decoding;
+    decoding.ready.wait(false, std::memory_order_acquire);
+    pendingText_ -= decoding.text.size();
+    if (decoding.failure) std::rethrow_exception(decoding.failure);
+    wad::LumpReading& reading = decoding.reading;
+    if (reading.error.empty() && !decoding.view && reading.bytes.size() > maxWadBytes - carried_) {
+      // Decoded with the room of its time; the room left now may refuse it.
+      decoding.largest = maxWadBytes - carried_;
+      decoding.run();
+    }
+    if (!reading.error.empty()) throw SourceError{first.firstLine + reading.errorLine, reading.error};
+    Entry& entry = wad_.entries[first.entry];
+    entry.bytes = keep(std::move(reading.bytes), entry, first.listingLine);
+    spare(std::move(first.decoding));
+  }
+
+  // Keeps a decoding done with for reuse, unless its text holds much memory.
+  void spare(std::shared_ptr<Decoding> decoding) {
+    if (spare_.size() < spareDecodings && decoding->text.capacity() <= spareTextBytes)
+      spare_.push_back(std::move(decoding));
+  }
+  static constexpr std::size_t spareDecodings = 64;
+  static constexpr std::size_t spareTextBytes = std::size_t{64} << 10;
+
+  // Keeps every entry still decoding.
+  void keepPending() {
+    while (!pending_.empty()) keepFirstPending();
+  }
+
+  // A decoding to fill, its memory reused from one kept before.
+  std::shared_ptr<Decoding> spareDecoding() {
+    if (spare_.empty()) return std::make_shared<Decoding>();
+    std::shared_ptr<Decoding> decoding = std::move(spare_.back());
+    spare_.pop_back();
+    decoding->clear();
+    return decoding;
   }
 
   // The bytes of an entry in the store: those of an earlier entry of the same
@@ -376,7 +524,7 @@ class SourceReader {
 
   // The reference on the next line, when it is one.
   std::optional<Reference> readReferenceLine() {
-    const std::string* after = lines_.peek();
+    const std::string_view* after = lines_.peek();
     if (after == nullptr || !startsWith(*after, addedLinePrefix)) return std::nullopt;
     const auto read = readReference(std::string_view(*after).substr(addedLinePrefix.size()));
     if (!read) return std::nullopt;
@@ -410,7 +558,7 @@ class SourceReader {
 
   // The line count of a view and its lines, when the next line begins one.
   std::optional<std::uint64_t> readView() {
-    const std::string* after = lines_.peek();
+    const std::string_view* after = lines_.peek();
     if (after == nullptr || !isAddedLine(*after, carriedWords)) return std::nullopt;
     std::string line;
     lines_.next(line);
@@ -421,21 +569,13 @@ class SourceReader {
     // The count is a hint: a view never reaches past its entry.
     const std::uint64_t countLine = lines_.number();
     for (std::uint64_t i = 0; i < *count; ++i) {
-      const std::string* next = lines_.peek();
+      const std::string_view* next = lines_.peek();
       if (next != nullptr && endsRendering(*next))
         throw SourceError{countLine, "the view runs into line " + std::to_string(lines_.number() + 1) +
                                          ", past the end of its entry"};
       expectLine("a line of the view");
     }
     return count;
-  }
-
-  static bool appendHexLine(std::string_view line, std::string& bytes) {
-    const std::string_view one[] = {line};
-    const wad::LumpReading decoded = decodeRendering(one);
-    if (!decoded.error.empty() || decoded.bytes.empty()) return false;
-    bytes += decoded.bytes;
-    return true;
   }
 
   void readTail() {
@@ -477,10 +617,12 @@ class SourceReader {
   // the position and length their listing lines give.
   std::uint64_t carried_ = 12;
   std::map<std::pair<std::uint32_t, std::uint32_t>, StoredLump> byHint_;
-  // The lines of the rendering being read, kept to reuse their memory.
-  std::string block_;
-  std::vector<std::size_t> lineEnds_;
-  std::vector<std::string_view> views_;
+  std::deque<Pending> pending_;
+  std::size_t pendingText_ = 0;
+  std::vector<std::shared_ptr<Decoding>> spare_;
+  std::vector<std::shared_ptr<Decoding>> batch_;
+  std::size_t batchText_ = 0;
+  std::unique_ptr<foundation::JobPool> pool_;
 };
 
 // One stretch of the output file.
@@ -957,12 +1099,13 @@ class OutputFile {
       if (piece.size == 0 || end <= at) continue;
       if (piece.position > at) zeros(piece.position - at);
       at = std::max(at, piece.position);
-      store.copy(piece.bytes.after(at - piece.position), end - at, [this](std::string_view bytes) { writeAll(bytes); });
+      store.copy(piece.bytes.after(at - piece.position), end - at, [this](std::string_view bytes) { write(bytes); });
       at = end;
     }
     if (size > at) zeros(size - at);
   }
   void finish() {
+    flush();
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (close(descriptor) != 0) fail(std::strerror(errno));
@@ -975,18 +1118,26 @@ class OutputFile {
   void zeros(std::uint64_t count) {
     static constexpr std::array<char, 4096> block{};
     for (; count != 0; count -= std::min<std::uint64_t>(count, block.size()))
-      writeAll(std::string_view(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()))));
+      write(std::string_view(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()))));
   }
-  void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t done = ::write(descriptor_, bytes.data(), bytes.size());
-      if (done < 0 && errno == EINTR) continue;
-      if (done <= 0) fail(std::strerror(errno));
-      bytes.remove_prefix(static_cast<std::size_t>(done));
+  // Writes through a buffer, as most lumps are small and a write each would
+  // cost more than their bytes.
+  void write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > bufferSize) flush();
+    if (bytes.size() >= bufferSize) {
+      if (!foundation::writeAll(descriptor_, bytes.data(), bytes.size())) fail(std::strerror(errno));
+    } else {
+      buffer_ += bytes;
     }
+  }
+  void flush() {
+    if (!foundation::writeAll(descriptor_, buffer_.data(), buffer_.size())) fail(std::strerror(errno));
+    buffer_.clear();
   }
   [[noreturn]] void fail(const std::string& why) { throw OutputFileError{"cannot write " + outPath_ + ": " + why}; }
 
+  static constexpr std::size_t bufferSize = std::size_t{1} << 20;
+  std::string buffer_;
   std::string outPath_;
   // Empty when OUT is written in place.
   std::string path_;

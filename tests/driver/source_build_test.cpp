@@ -553,6 +553,65 @@ TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
   }
 }
 
+// Renderings are decoded in batches on other threads while the text is read
+// on; the line named is still the first wrong one, before a later wrong line
+// of either kind.
+TEST(SourceBuild, TheFirstWrongLineIsNamedThoughRenderingsAreDecodedApart) {
+  WadBuilder builder;
+  for (int i = 0; i < 12; ++i) {
+    Bytes bytes(24576);
+    for (std::size_t j = 0; j < bytes.size(); ++j) bytes[j] = static_cast<std::uint8_t>(i * 7 + j);
+    builder.lump("DATA" + std::to_string(10 + i), bytes);
+  }
+  const Bytes wad = builder.build();
+  const auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  ASSERT_TRUE(buildFrom(joined(lines)) == wad);
+  // The first hex line of a lump, and its listing line.
+  const auto hexLine = [&lines](const std::string& name) {
+    std::size_t at = 0;
+    while (at < lines.size() && !lines[at].starts_with(name + " ")) ++at;
+    while (at < lines.size() && lines[at].find(": ") == std::string::npos) ++at;
+    return at;
+  };
+  const auto listing = [&lines](const std::string& name) {
+    std::size_t at = 0;
+    while (at < lines.size() && !lines[at].starts_with(name + " ")) ++at;
+    return at;
+  };
+  const std::size_t early = hexLine("DATA11");
+  const std::size_t late = hexLine("DATA20");
+  const std::string badHex = "       0: 0g";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::string>> edits;
+    std::size_t line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a wrong hex line, then a wrong name field line",
+       {{early, badHex}, {listing("DATA20") + 1, "// source: name field 0g"}},
+       early,
+       "not a hex dump line"},
+      {"a wrong name field line late in the text",
+       {{listing("DATA20") + 1, "// source: name field 0g"}},
+       listing("DATA20") + 1,
+       "expected 8 hex bytes"},
+      {"two wrong hex lines", {{early, badHex}, {late, badHex}}, early, "not a hex dump line"},
+      {"a wrong hex line late in the text", {{late, badHex}}, late, "not a hex dump line"},
+  };
+  for (const Case& c : cases) {
+    auto edited = lines;
+    for (const auto& [line, text] : c.edits) edited[line] = text;
+    try {
+      buildFrom(joined(edited));
+      ADD_FAILURE() << c.what << " was built";
+    } catch (const driver::SourceError& error) {
+      EXPECT_EQ(error.line, c.line + 1) << c.what;
+      EXPECT_EQ(error.message, c.message) << c.what;
+    }
+  }
+}
+
 TEST(SourceBuild, ARejectLargerThanTheWadCanStillHoldIsRefusedBeforeItTakesMemory) {
   const std::vector<std::string_view> lines = {"//",
                                                "// The first value or range is the monster sector.",
