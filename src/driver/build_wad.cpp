@@ -66,6 +66,29 @@ class LineReader {
     }
     return &ahead_[(head_ + skip) % ahead_.size()];
   }
+  // Appends the lines from the next one on to `text`, each with its LF, up to
+  // an empty line or one that `ends` (not empty), which is left to be read.
+  // Lines looked at ahead, and texts with CR LF line ends, are left to peek.
+  template <typename Ends>
+  void gather(std::string& text, Ends ends) {
+    if (count_ != 0 || crlf_) return;
+    std::size_t run = scan_;
+    while (true) {
+      const char* start = buffer_.data() + scan_;
+      const void* found = std::memchr(start, '\n', filled_ - scan_);
+      if (found == nullptr) {
+        text.append(buffer_.data() + run, scan_ - run);
+        if (!fill()) return;
+        run = scan_;
+        continue;
+      }
+      const std::string_view line(start, static_cast<std::size_t>(static_cast<const char*>(found) - start));
+      if (line.empty() || ends(line)) break;
+      scan_ += line.size() + 1;
+      ++number_;
+    }
+    text.append(buffer_.data() + run, scan_ - run);
+  }
   std::uint64_t number() const { return number_; }
   // The bytes of the text read into the buffer so far.
   std::uint64_t bytesRead() const { return bytesRead_; }
@@ -175,9 +198,8 @@ struct Wad {
 // line that is wrong. A large rendering is decoded on another thread, which
 // says so through `ready`.
 struct Decoding {
-  // The lines joined without their ends, and where each one ends.
+  // The lines, each ending with LF, and views of them without it.
   std::string text;
-  std::vector<std::size_t> lineEnds;
   std::vector<std::string_view> lines;
   // A view's lines: hex lines among comments.
   bool view = false;
@@ -188,16 +210,17 @@ struct Decoding {
 
   void clear() {
     text.clear();
-    lineEnds.clear();
     reading = {};
     failure = nullptr;
     ready.store(false, std::memory_order_relaxed);
   }
   void split() {
     lines.clear();
-    for (std::size_t start = 0; const std::size_t end : lineEnds) {
-      lines.emplace_back(text.data() + start, end - start);
-      start = end;
+    for (std::size_t start = 0; start < text.size();) {
+      const auto* end = static_cast<const char*>(std::memchr(text.data() + start, '\n', text.size() - start));
+      const auto size = static_cast<std::size_t>(end - text.data()) - start;
+      lines.emplace_back(text.data() + start, size);
+      start += size + 1;
     }
   }
   void run() noexcept {
@@ -390,12 +413,16 @@ class SourceReader {
     std::shared_ptr<Decoding> decoding = spareDecoding();
     Decoding& lines = *decoding;
     const std::uint64_t firstNumber = lines_.number() + 1;
-    while (!atTail()) {
+    while (true) {
+      lines_.gather(lines.text, [](std::string_view text) {
+        return (text.front() == '/' || text.back() == ')') && endsRendering(text);
+      });
+      if (atTail()) break;
       const std::string_view* next = lines_.peek();
       if (next == nullptr) throw SourceError{lines_.number() + 1, "the text ends before its closing line: it is cut"};
       if (endsRendering(*next)) break;
       lines.text += *next;
-      lines.lineEnds.push_back(lines.text.size());
+      lines.text += '\n';
       lines_.skip();
     }
     if (reference) {
@@ -421,8 +448,11 @@ class SourceReader {
   // The renderings are decoded in batches of about this much text, each on one
   // of the job pool's threads while the text is read on; the lines of at most
   // so many bytes wait to be decoded and kept at a time.
-  static constexpr std::size_t batchTextBytes = std::size_t{256} << 10;
-  static constexpr std::size_t pendingTextBytes = std::size_t{8} << 20;
+  static constexpr std::size_t batchTextBytes = std::size_t{128} << 10;
+  static constexpr std::size_t pendingTextBytes = std::size_t{2} << 20;
+  // The reading keeps about this many threads decoding; more would add memory
+  // (each thread's allocations) and no speed.
+  static constexpr std::size_t decodingWorkers = 4;
 
   // Decodes the renderings gathered: on the job pool, or here when they are
   // all a small text holds, which needs no threads.
@@ -431,7 +461,7 @@ class SourceReader {
     if (!pool_ && batchText_ < batchTextBytes) {
       for (const std::shared_ptr<Decoding>& decoding : batch_) decoding->run();
     } else {
-      if (!pool_) pool_ = std::make_unique<foundation::JobPool>();
+      if (!pool_) pool_ = std::make_unique<foundation::JobPool>(decodingWorkers);
       pool_->run(
           [batch = std::move(batch_)] {
             for (const std::shared_ptr<Decoding>& decoding : batch) decoding->run();

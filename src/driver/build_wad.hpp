@@ -32,7 +32,7 @@ struct BuildOptions {
   foundation::Progress progress;
   // The bytes of lumps held in memory until the WAD is written; the rest wait
   // in a temporary file.
-  std::uint64_t heldInMemory = std::uint64_t{32} << 20;
+  std::uint64_t heldInMemory = std::uint64_t{16} << 20;
 };
 void buildWad(const std::string& textPath, const std::string& outPath, const BuildOptions& options = {});
 

@@ -18,6 +18,9 @@ LumpStore::~LumpStore() {
 StoredLump LumpStore::keep(std::string bytes) {
   const std::uint64_t length = bytes.size();
   if (held_ + length <= budget_ || length == 0) {
+    // A lump decoded into a string that grew as it went may hold twice its
+    // bytes; the budget is of the memory held.
+    if (bytes.capacity() - length > length / 8) bytes.shrink_to_fit();
     held_ += length;
     return {{memory_.emplace_back(std::move(bytes)).data(), 0}, length};
   }

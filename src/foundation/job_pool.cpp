@@ -24,8 +24,8 @@ std::size_t usableProcessors() {
 
 }  // namespace
 
-JobPool::JobPool() {
-  const std::size_t threads = usableProcessors();
+JobPool::JobPool(std::size_t mostWorkers) {
+  const std::size_t threads = std::max<std::size_t>(1, std::min(usableProcessors(), mostWorkers));
   limit_ = 2 * threads;
   workers_.reserve(threads);
   for (std::size_t thread = 0; thread < threads; ++thread) workers_.emplace_back([this] { work(); });

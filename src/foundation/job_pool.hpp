@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,7 +18,9 @@ namespace lumpwright::foundation {
 // must not throw.
 class JobPool {
  public:
-  JobPool();
+  // At most `mostWorkers` workers, fewer where the process may use fewer
+  // processors.
+  explicit JobPool(std::size_t mostWorkers = std::numeric_limits<std::size_t>::max());
   JobPool(const JobPool&) = delete;
   JobPool& operator=(const JobPool&) = delete;
   // Waits for every job given.
