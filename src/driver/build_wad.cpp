@@ -412,6 +412,9 @@ class SourceReader {
     // one text.
     std::shared_ptr<Decoding> decoding = spareDecoding();
     Decoding& lines = *decoding;
+    // Room for the text the listed length takes as a hex dump, the longest
+    // rendering per byte, so that the text is seldom copied as it grows.
+    lines.text.reserve(std::min<std::size_t>(5 * std::size_t{entry.length} + 1024, std::size_t{4} << 20));
     const std::uint64_t firstNumber = lines_.number() + 1;
     while (true) {
       lines_.gather(lines.text, [](std::string_view text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -321,47 +322,57 @@ void dumpNotAPicture(foundation::Output& output, wad::WadFile& file, const wad::
 
 namespace {
 
+// A post read back: its pixels lie in the picture's run of pixels read, from
+// `first` for `size` of them.
 struct ReadPost {
   std::uint32_t rowStart = 0;
   std::uint32_t count = 0;
-  std::string pixels;
+  std::size_t first = 0;
+  std::size_t size = 0;
   std::size_t line = 0;
 };
 
+// Where a line's first character other than a blank stands, or npos.
+std::size_t firstNotBlank(std::string_view line) {
+  std::size_t at = 0;
+  std::uint64_t eight = 0;
+  while (line.size() - at >= 8 && (std::memcpy(&eight, line.data() + at, sizeof eight), eight == 0x2020202020202020u))
+    at += 8;
+  while (at < line.size() && line[at] == ' ') ++at;
+  return at < line.size() ? at : std::string_view::npos;
+}
+
 // Reads the pixels of `text`, a hex byte for each word, onto `pixels`. The
-// rendering writes two digits and a blank for each; those are read here
-// directly into a small buffer, as they are most of a picture's text, and any
-// other word as a hex value.
+// rendering writes each in three characters, one or two digits and a blank;
+// those are read here directly into a small buffer, as they are most of a
+// picture's text. Runs of blanks are passed eight at a time, and any other
+// word is read as a hex value.
 std::string readPixels(std::string_view text, std::string& pixels) {
   char buffer[256];
   std::size_t held = 0;
-  for (std::size_t at = 0; at < text.size();) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
     if (held == sizeof buffer) {
       pixels.append(buffer, held);
       held = 0;
     }
-    if (text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    if (at + 2 <= text.size() && (at + 2 == text.size() || text[at + 2] == ' ')) {
-      const int high = foundation::hexDigitValue(text[at]);
-      const int low = foundation::hexDigitValue(text[at + 1]);
+    if (end - at >= 3 && at[2] == ' ') {
+      const int high = at[0] == ' ' ? 0 : foundation::hexDigitValue(at[0]);
+      const int low = foundation::hexDigitValue(at[1]);
       if ((high | low) >= 0) {
         buffer[held++] = static_cast<char>(high << 4 | low);
         at += 3;
         continue;
       }
     }
-    // A pixel below 10 hex is written as one digit after a blank.
-    if (at + 1 == text.size() || text[at + 1] == ' ') {
-      if (const int digit = foundation::hexDigitValue(text[at]); digit >= 0) {
-        buffer[held++] = static_cast<char>(digit);
-        at += 2;
-        continue;
-      }
+    if (*at == ' ') {
+      std::uint64_t eight = 0;
+      while (end - at >= 8 && (std::memcpy(&eight, at, sizeof eight), eight == 0x2020202020202020u)) at += 8;
+      while (at != end && *at == ' ') ++at;
+      continue;
     }
-    const std::string_view word = wad::Words(text.substr(at)).next();
+    const std::string_view word = wad::Words(std::string_view(at, static_cast<std::size_t>(end - at))).next();
     std::uint32_t pixel = 0;
     if (std::string error = wad::readHexValue(word, 0xff, pixel); !error.empty()) return error;
     buffer[held++] = static_cast<char>(pixel);
@@ -404,18 +415,22 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
   if (!wad::headingAt(lines, at, columnsHeading))
     return reading.failed(at, "expected the line // Column Row Count Pixels");
 
-  // The columns, each a list of posts or the column whose posts it shares.
-  std::vector<std::vector<ReadPost>> columns;
+  // The columns, each a list of posts (from its first in `posts`) or the
+  // column whose posts it shares; the pixels of every post, one after the
+  // other.
+  std::vector<ReadPost> posts;
+  std::vector<std::size_t> columns;
   std::vector<std::optional<std::uint32_t>> sharing;
+  std::string pixels;
   for (; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
     std::string_view line = lines[at];
-    const std::size_t first = line.find_first_not_of(' ');
+    const std::size_t first = firstNotBlank(line);
     bool newColumn = false;
     if (first != std::string_view::npos && line[first] == '(') {
       const std::size_t close = line.find(')');
       if (close == std::string_view::npos) return reading.failed(at, "malformed column index");
       line.remove_prefix(close + 1);
-      columns.emplace_back();
+      columns.push_back(posts.size());
       sharing.emplace_back();
       newColumn = true;
       if (const std::size_t shared = line.find_first_not_of(' ');
@@ -434,9 +449,10 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
     if (sharing.back()) return reading.failed(at, "a post in a column that shares another's");
     if (!newColumn && first >= 24) {
       // Pixels that run on from the post above.
-      if (columns.back().empty()) return reading.failed(at, "pixels without a post");
-      if (std::string error = readPixels(line, columns.back().back().pixels); !error.empty())
-        return reading.failed(at, error);
+      if (posts.size() == columns.back()) return reading.failed(at, "pixels without a post");
+      if (first == std::string_view::npos) continue;
+      if (std::string error = readPixels(line.substr(first), pixels); !error.empty()) return reading.failed(at, error);
+      posts.back().size = pixels.size() - posts.back().first;
       continue;
     }
     wad::Words words(line);
@@ -450,10 +466,11 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
       return reading.failed(at, error);
     if (std::string error = wad::readHexValue(count, 0xff, post.count); !error.empty())
       return reading.failed(at, error);
-    post.pixels.reserve(post.count);
-    if (std::string error = readPixels(line.substr(words.at()), post.pixels); !error.empty())
+    post.first = pixels.size();
+    if (std::string error = readPixels(line.substr(words.at()), pixels); !error.empty())
       return reading.failed(at, error);
-    columns.back().push_back(std::move(post));
+    post.size = pixels.size() - post.first;
+    posts.push_back(post);
   }
   // A picture that ends early says so in a comment; it is carried, not read.
   if (at != lines.size()) return reading.failed(at, "a picture that ends early is not read");
@@ -464,6 +481,7 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
   // The header, the offsets, then each column shown, one after the other; a
   // column that shares another's posts shares its offset.
   std::string data;
+  data.reserve(pixels.size() + 5 * posts.size() + columns.size());
   std::vector<std::uint32_t> placed(columns.size());
   const std::uint64_t base = headerSize + 4 * std::uint64_t{columns.size()};
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -474,22 +492,27 @@ wad::LumpReading readPicture(std::span<const std::string_view> lines) {
     const std::uint64_t offset = base + data.size();
     if (offset > 0xffffffffu) return reading.failed(headerLine, "the picture grows past 4 GiB");
     placed[i] = static_cast<std::uint32_t>(offset);
-    for (const ReadPost& post : columns[i]) {
-      if (post.pixels.size() != post.count)
-        return reading.failed(post.line, "the post has " + std::to_string(post.pixels.size()) +
-                                             " pixels, its count says " + std::to_string(post.count));
-      const char before = zeroPads || post.pixels.empty() ? '\0' : post.pixels.front();
-      const char after = zeroPads || post.pixels.empty() ? '\0' : post.pixels.back();
+    const std::size_t last = i + 1 < columns.size() ? columns[i + 1] : posts.size();
+    for (std::size_t p = columns[i]; p < last; ++p) {
+      const ReadPost& post = posts[p];
+      if (post.size != post.count)
+        return reading.failed(post.line, "the post has " + std::to_string(post.size) + " pixels, its count says " +
+                                             std::to_string(post.count));
+      const std::string_view shown(pixels.data() + post.first, post.size);
+      const char before = zeroPads || shown.empty() ? '\0' : shown.front();
+      const char after = zeroPads || shown.empty() ? '\0' : shown.back();
       data += static_cast<char>(post.rowStart);
       data += static_cast<char>(post.count);
       data += before;
-      data += post.pixels;
+      data += shown;
       data += after;
     }
     data += '\xff';
   }
+  bytes.reserve(bytes.size() + 4 * placed.size() + data.size());
   for (const std::uint32_t offset : placed) foundation::appendLe(bytes, offset, 4);
-  reading.bytes = bytes + data;
+  bytes += data;
+  reading.bytes = std::move(bytes);
   return reading;
 }
 

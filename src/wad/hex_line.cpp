@@ -104,19 +104,18 @@ bool readHexLine(std::string_view line, std::string& bytes) {
   while (at < line.size() && hexDigitValue(line[at]) >= 0) ++at;
   if (at == digits || at - digits > 8 || at + 1 >= line.size() || line[at] != ':' || line[at + 1] != ' ') return false;
   at += 2;
-  const std::size_t first = bytes.size();
+  char read[hexLineBytes];
   std::size_t count = 0;
-  while (count < hexLineBytes && at + 3 <= line.size() && line[at + 2] == ' ' && hexDigitValue(line[at]) >= 0 &&
-         hexDigitValue(line[at + 1]) >= 0) {
-    bytes += static_cast<char>(hexDigitValue(line[at]) * 16 + hexDigitValue(line[at + 1]));
+  while (count < hexLineBytes && at + 3 <= line.size() && line[at + 2] == ' ') {
+    const int high = hexDigitValue(line[at]);
+    const int low = hexDigitValue(line[at + 1]);
+    if ((high | low) < 0) break;
+    read[count++] = static_cast<char>(high << 4 | low);
     at += 3;
-    ++count;
   }
   // Four blanks, then the characters; an edited line may leave them out.
-  if (count == 0 || (at != line.size() && line.substr(at, 4) != "    ")) {
-    bytes.resize(first);
-    return false;
-  }
+  if (count == 0 || (at != line.size() && line.substr(at, 4) != "    ")) return false;
+  bytes.append(read, count);
   return true;
 }
 

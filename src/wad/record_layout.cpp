@@ -144,9 +144,53 @@ std::string readFields(const LayoutView& layout, std::string_view line, bool bla
   return "";
 }
 
-}  // namespace
+// Whether every field of a layout stands alone in its column, with blanks
+// before it and nothing after it but a decimal's period, so that a row as the
+// dump writes it is its words.
+bool fieldsAreWords(const LayoutView& layout) {
+  return std::all_of(layout.fields.begin(), layout.fields.end(), [](const Field& field) {
+    return withoutBlanks(field.before).empty() && withoutBlanks(afterNumber(field)).empty();
+  });
+}
 
-std::string readRow(const LayoutView& layout, std::string_view line, std::string& record) {
+// Reads the fields of a row of such a layout word by word, as nearly every
+// row is written: each number in range, each name without escapes and within
+// its field, nothing left over. False for anything else, which readFields
+// reads and names the fault of.
+bool readWords(const LayoutView& layout, std::string_view line, std::string& record) {
+  std::array<char, 64> bytes;
+  if (layout.size > bytes.size()) return false;
+  std::size_t placed = 0;
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  for (const Field& field : layout.fields) {
+    while (at != end && *at == ' ') ++at;
+    const char* const word = at;
+    while (at != end && *at != ' ') ++at;
+    const auto length = static_cast<std::size_t>(at - word);
+    if (length == 0 || placed + field.size > layout.size) return false;
+    if (field.shown == Shown::Name) {
+      if (length > field.size || std::memchr(word, '\\', length) != nullptr) return false;
+      std::memcpy(bytes.data() + placed, word, length);
+      std::memset(bytes.data() + placed + length, 0, field.size - length);
+    } else {
+      const auto largest = static_cast<std::uint32_t>((std::uint64_t{1} << (8 * field.size)) - 1);
+      const unsigned bits = largest > 0xffff ? 32 : largest > 0xff ? 16 : 8;
+      std::uint32_t value = 0;
+      if (foundation::readFieldNumber({word, length}, bits, largest, value) != foundation::FieldNumber::Read)
+        return false;
+      for (std::size_t i = 0; i < field.size; ++i) bytes[placed + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+    placed += field.size;
+  }
+  while (at != end && *at == ' ') ++at;
+  if (at != end) return false;
+  record.append(bytes.data(), placed);
+  return true;
+}
+
+// readRow, told whether the layout's rows may be read as their words.
+std::string readRowOf(const LayoutView& layout, std::string_view line, std::string& record, bool asWords) {
   if (layout.index.shown()) {
     // The index, "(" to ")", is a hint.
     const std::string_view open = withoutBlanks(layout.index.before);
@@ -156,6 +200,7 @@ std::string readRow(const LayoutView& layout, std::string_view line, std::string
       return "not a row of the table";
     line.remove_prefix(close + withoutBlanks(layout.index.after).size());
   }
+  if (asWords && readWords(layout, line, record)) return "";
   const std::size_t first = record.size();
   std::size_t count = 0;
   std::string error = readFields(layout, line, false, record, count);
@@ -171,6 +216,12 @@ std::string readRow(const LayoutView& layout, std::string_view line, std::string
     return "";
   record.resize(first);
   return error;
+}
+
+}  // namespace
+
+std::string readRow(const LayoutView& layout, std::string_view line, std::string& record) {
+  return readRowOf(layout, line, record, fieldsAreWords(layout));
 }
 
 LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<const std::string_view> lines) {
@@ -212,8 +263,9 @@ TableReading readTable(const LayoutView& layout, std::string_view heading, std::
   reading.matched = true;
   // The rows, up to the comments after them; then the hex lines of what
   // follows the last whole record.
+  const bool asWords = fieldsAreWords(layout);
   for (; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
-    reading.error = readRow(layout, lines[at], reading.bytes);
+    reading.error = readRowOf(layout, lines[at], reading.bytes, asWords);
     if (!reading.error.empty()) {
       reading.errorLine = at;
       return reading;
