@@ -6,6 +6,8 @@ every repetition one map whose tables hold 30,000 records each.
 
 usage: make_large_wad.py SOURCE.wad OUTPUT.wad [MEGABYTES]   (default 1024)
        make_large_wad.py --entries N OUTPUT.wad   (a directory of N small lumps)
+       make_large_wad.py --repeat N SOURCE.wad OUTPUT.wad   (SOURCE's entries N
+                                                 times over, each lump copied)
 """
 
 import os
@@ -81,9 +83,30 @@ def many_entries(count, output):
         out.write(b"".join(struct.pack("<II8s", 12 + i, 1, b"L%07d" % i) for i in range(count)))
 
 
+def repeated(times, source, output):
+    """The entries of `source` `times` over, each repetition's lumps copies of
+    their own, for the memory that building a large WAD takes."""
+    with open(source, "rb") as f:
+        entries = read_directory(f.read())
+    directory = []
+    with open(output, "wb") as out:
+        out.write(b"\0" * 12)
+        position = 12
+        for _ in range(times):
+            for name, data in entries:
+                directory.append(struct.pack("<II8s", position, len(data), name))
+                out.write(data)
+                position += len(data)
+        out.write(b"".join(directory))
+        out.seek(0)
+        out.write(struct.pack("<4sII", b"PWAD", len(directory), position))
+
+
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--entries":
         return many_entries(int(sys.argv[2]), sys.argv[3])
+    if len(sys.argv) == 5 and sys.argv[1] == "--repeat":
+        return repeated(int(sys.argv[2]), sys.argv[3], sys.argv[4])
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     source, output = sys.argv[1], sys.argv[2]

@@ -342,29 +342,70 @@ std::size_t firstNotBlank(std::string_view line) {
   return at < line.size() ? at : std::string_view::npos;
 }
 
+// The characters of a pixel written in three, "1f " or " f ": the values of
+// the two digits, and nothing for the blank after them, with a bit above them
+// for any other character.
+struct PixelCharacters {
+  std::uint16_t high[256];
+  std::uint16_t low[256];
+  std::uint16_t blank[256];
+  constexpr PixelCharacters() : high(), low(), blank() {
+    for (std::size_t c = 0; c < 256; ++c) {
+      const int digit = foundation::hexDigitValue(static_cast<char>(c));
+      low[c] = digit < 0 ? 0x100 : static_cast<std::uint16_t>(digit);
+      high[c] = c == ' ' ? 0 : low[c];
+      blank[c] = c == ' ' ? 0 : 0x100;
+    }
+  }
+};
+constexpr PixelCharacters pixelCharacters;
+
 // Reads the pixels of `text`, a hex byte for each word, onto `pixels`. The
-// rendering writes each in three characters, one or two digits and a blank;
-// those are read here directly into a small buffer, as they are most of a
-// picture's text. Runs of blanks are passed eight at a time, and any other
-// word is read as a hex value.
+// rendering writes each in three characters; once one is read so, those after
+// it are read eight at a time directly into a small buffer, as they are most
+// of a picture's text. Runs of blanks are passed eight at a time, and any
+// other word is read as a hex value.
 std::string readPixels(std::string_view text, std::string& pixels) {
   char buffer[256];
   std::size_t held = 0;
   const char* at = text.data();
   const char* const end = at + text.size();
+  const PixelCharacters& characters = pixelCharacters;
+  // The pixel written in the three characters at `from`, or a value above
+  // 0xff when they are no pixel.
+  const auto pixelAt = [&characters](const char* from) {
+    return (characters.high[static_cast<unsigned char>(from[0])] << 4 |
+            characters.low[static_cast<unsigned char>(from[1])]) |
+           characters.blank[static_cast<unsigned char>(from[2])];
+  };
   while (at != end) {
     if (held == sizeof buffer) {
       pixels.append(buffer, held);
       held = 0;
     }
-    if (end - at >= 3 && at[2] == ' ') {
-      const int high = at[0] == ' ' ? 0 : foundation::hexDigitValue(at[0]);
-      const int low = foundation::hexDigitValue(at[1]);
-      if ((high | low) >= 0) {
-        buffer[held++] = static_cast<char>(high << 4 | low);
+    if (end - at >= 3 && pixelAt(at) <= 0xff) {
+      // Pixels written so, eight at a time where eight are, until the buffer
+      // is full or a word is written otherwise.
+      while (end - at >= 3 && held != sizeof buffer) {
+        if (end - at >= 24 && held + 8 <= sizeof buffer) {
+          unsigned wrong = 0;
+          for (std::size_t i = 0; i < 8; ++i) {
+            const unsigned pixel = pixelAt(at + 3 * i);
+            wrong |= pixel;
+            buffer[held + i] = static_cast<char>(pixel);
+          }
+          if (wrong <= 0xff) {
+            held += 8;
+            at += 24;
+            continue;
+          }
+        }
+        const unsigned pixel = pixelAt(at);
+        if (pixel > 0xff) break;
+        buffer[held++] = static_cast<char>(pixel);
         at += 3;
-        continue;
       }
+      continue;
     }
     if (*at == ' ') {
       std::uint64_t eight = 0;
