@@ -132,6 +132,19 @@ TEST(SourceRoundTrip, EveryKindOfFileComesBackByteForByte) {
            .lump("SWITCHES", ByteWriter().raw(boomRecord(0, "SW1OFF", "SW1ON", 1)).raw(boomRecord(0, "", "", 0)).u8(7))
            .lump("ANIMATEA", ByteWriter().raw(boomRecord(0, "A", "B", 2)).u8(0))
            .build()},
+      {"sides whose names need escapes, are empty or take the whole field",
+       WadBuilder()
+           .marker("MAP01")
+           .lump("THINGS", {})
+           .lump("LINEDEFS", {})
+           .lump("SIDEDEFS", ByteWriter()
+                                 .le16(1)
+                                 .le16(0xfffe)
+                                 .raw(textLump(std::string("A\x01\\x B\0\0", 8)))
+                                 .raw(textLump(std::string(8, '\0')))
+                                 .raw(textLump("ABCDEFGH"))
+                                 .le16(3))
+           .build()},
       {"a REJECT past the end of the file",
        WadBuilder().marker("E1M1").lump("THINGS", {}).rawEntry("REJECT", 12, 400).build()},
   };
@@ -346,6 +359,51 @@ TEST(SourceBuild, PicturesArePaddedAsTheirSourceSaysAndAnEditedPostMovesTheLumps
                              .lump("DATA", {5, 6})
                              .build();
   EXPECT_TRUE(buildFrom(joined(lines)) == expected);
+}
+
+// The pixels of a post are read eight at a time while they stand as the dump
+// writes them; every other form a hex byte may take reads the same, wherever
+// it stands in the run, and a wrong one is named.
+TEST(SourceBuild, PixelsReadBackInEveryFormTheyMayTake) {
+  std::vector<std::uint8_t> pixels(20);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i < 8 ? i : 0xe0 + i);
+  const Bytes wad =
+      WadBuilder().marker("S_START").lump("PIXA0", pictureLump(1, 20, 0, 0, {{{0, pixels}}})).marker("S_END").build();
+  auto lines = linesOf(sourceOf(writeTempFile(wad)));
+  const std::size_t post = lineIndex(lines, "   (   0)   0    14      0  1  2  3  4  5  6  7 e8 e9 ea eb ec ed ee ef ");
+  ASSERT_EQ(lines[post + 1], "                        f0 f1 f2 f3 ");
+  ASSERT_TRUE(buildFrom(joined(lines)) == wad);
+  struct Case {
+    const char* what;
+    std::string post;
+    std::string next;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"two digits, blanks of any width, no blank at the end",
+       "   (   0)   0    14 00 01   02 03 04 05 06 07 e8 e9 ea eb ec ed ee ef",
+       "                           f0 f1    f2 f3", ""},
+      {"capitals, decimals and leading zeros among the rest",
+       "   (   0)   0    14      0  1  2  3  4  5  6  7 E8 e9 234. eb ec ed 0ee ef ",
+       "                        f0 f1 f2 243.", ""},
+      {"a wrong digit inside a run of eight",
+       "   (   0)   0    14      0  1  2  3  4  5  6  7 e8 e9 ea eb eg ed ee ef ", lines[post + 1],
+       "malformed number 'eg'"},
+      {"a pixel out of range at a line's end", lines[post], "                        f0 f1 f2 f30",
+       "value f30 out of range"},
+  };
+  for (const Case& c : cases) {
+    auto edited = lines;
+    edited[post] = c.post;
+    edited[post + 1] = c.next;
+    try {
+      const Bytes built = buildFrom(joined(edited));
+      EXPECT_EQ(c.error, std::string()) << c.what;
+      EXPECT_TRUE(built == wad) << c.what;
+    } catch (const driver::SourceError& error) {
+      EXPECT_EQ(error.message, c.error) << c.what;
+    }
+  }
 }
 
 TEST(SourceBuild, BoomTablesEndedByEmptyNamesReadBackAndAnEditedRowBuildsWhatItSays) {
