@@ -174,12 +174,17 @@ bool readWords(const LayoutView& layout, std::string_view line, std::string& rec
       std::memcpy(bytes.data() + placed, word, length);
       std::memset(bytes.data() + placed + length, 0, field.size - length);
     } else {
-      const auto largest = static_cast<std::uint32_t>((std::uint64_t{1} << (8 * field.size)) - 1);
-      const unsigned bits = largest > 0xffff ? 32 : largest > 0xff ? 16 : 8;
+      // A number's field takes 1 to 4 bytes: the largest value each holds, and
+      // the bits a negative decimal is read in, as readNumber reads them.
+      static constexpr std::uint32_t largest[] = {0, 0xff, 0xffff, 0xffffff, 0xffffffff};
+      static constexpr unsigned bits[] = {0, 8, 16, 32, 32};
       std::uint32_t value = 0;
-      if (foundation::readFieldNumber({word, length}, bits, largest, value) != foundation::FieldNumber::Read)
+      if (field.size > 4 || foundation::readFieldNumber({word, length}, bits[field.size], largest[field.size], value) !=
+                                foundation::FieldNumber::Read)
         return false;
-      for (std::size_t i = 0; i < field.size; ++i) bytes[placed + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+      const std::array<char, 4> little = {static_cast<char>(value), static_cast<char>(value >> 8),
+                                          static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+      std::memcpy(bytes.data() + placed, little.data(), field.size);
     }
     placed += field.size;
   }
