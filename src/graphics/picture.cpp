@@ -360,6 +360,14 @@ struct PixelCharacters {
 };
 constexpr PixelCharacters pixelCharacters;
 
+// The pixel written in the three characters at `from`, or a value above 0xff
+// when they are no pixel.
+unsigned pixelAt(const char* from) {
+  return (pixelCharacters.high[static_cast<unsigned char>(from[0])] << 4 |
+          pixelCharacters.low[static_cast<unsigned char>(from[1])]) |
+         pixelCharacters.blank[static_cast<unsigned char>(from[2])];
+}
+
 // Reads the pixels of `text`, a hex byte for each word, onto `pixels`. The
 // rendering writes each in three characters; once one is read so, those after
 // it are read eight at a time directly into a small buffer, as they are most
@@ -370,14 +378,6 @@ std::string readPixels(std::string_view text, std::string& pixels) {
   std::size_t held = 0;
   const char* at = text.data();
   const char* const end = at + text.size();
-  const PixelCharacters& characters = pixelCharacters;
-  // The pixel written in the three characters at `from`, or a value above
-  // 0xff when they are no pixel.
-  const auto pixelAt = [&characters](const char* from) {
-    return (characters.high[static_cast<unsigned char>(from[0])] << 4 |
-            characters.low[static_cast<unsigned char>(from[1])]) |
-           characters.blank[static_cast<unsigned char>(from[2])];
-  };
   while (at != end) {
     if (held == sizeof buffer) {
       pixels.append(buffer, held);
