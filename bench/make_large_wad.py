@@ -83,23 +83,28 @@ def many_entries(count, output):
         out.write(b"".join(struct.pack("<II8s", 12 + i, 1, b"L%07d" % i) for i in range(count)))
 
 
+def write_wad(output, entries):
+    """A PWAD of the (name, bytes) entries, each lump after the one before and
+    the directory last."""
+    directory = []
+    with open(output, "wb") as out:
+        out.write(b"\0" * 12)
+        position = 12
+        for name, data in entries:
+            directory.append(struct.pack("<II8s", position, len(data), name))
+            out.write(data)
+            position += len(data)
+        out.write(b"".join(directory))
+        out.seek(0)
+        out.write(struct.pack("<4sII", b"PWAD", len(directory), position))
+
+
 def repeated(times, source, output):
     """The entries of `source` `times` over, each repetition's lumps copies of
     their own, for the memory that building a large WAD takes."""
     with open(source, "rb") as f:
         entries = read_directory(f.read())
-    directory = []
-    with open(output, "wb") as out:
-        out.write(b"\0" * 12)
-        position = 12
-        for _ in range(times):
-            for name, data in entries:
-                directory.append(struct.pack("<II8s", position, len(data), name))
-                out.write(data)
-                position += len(data)
-        out.write(b"".join(directory))
-        out.seek(0)
-        out.write(struct.pack("<4sII", b"PWAD", len(directory), position))
+    write_wad(output, (entry for _ in range(times) for entry in entries))
 
 
 def main():
@@ -116,22 +121,18 @@ def main():
     known = catalogued_names()
     rng = random.Random(1)
     the_map = synthetic_map(rng)
-    directory = []
-    serial = 0
-    with open(output, "wb") as out:
-        out.write(b"\0" * 12)
-        position = 12
-        while position < target:
+    def repetitions():
+        serial = 0
+        written = 12
+        while written < target:
             for name, data in entries + the_map:
                 if name not in known and name not in (b"THINGS", b"E1M1") and not name.startswith(b"MAP"):
                     name = b"Z%07X" % serial
                     serial += 1
-                directory.append(struct.pack("<II8s", position, len(data), name))
-                out.write(data)
-                position += len(data)
-        out.write(b"".join(directory))
-        out.seek(0)
-        out.write(struct.pack("<4sII", b"PWAD", len(directory), position))
+                written += len(data)
+                yield name, data
+
+    write_wad(output, repetitions())
 
 
 if __name__ == "__main__":

@@ -50,6 +50,18 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The text of `lines` is refused at the line of index `line` with `message`.
+void expectRefused(const std::vector<std::string>& lines, std::size_t line, const std::string& message,
+                   const std::string& what) {
+  try {
+    buildFrom(joined(lines));
+    ADD_FAILURE() << what << " was built";
+  } catch (const driver::SourceError& error) {
+    EXPECT_EQ(error.line, line + 1) << what;
+    EXPECT_EQ(error.message, message) << what;
+  }
+}
+
 // The index of the first line equal to `line`.
 std::size_t lineIndex(const std::vector<std::string>& lines, const std::string& line) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -295,13 +307,7 @@ TEST(SourceBuild, AnAddedPatchNameCountsInThePatchNameTable) {
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(second) + 1, "  (   2) DOOR3");
   EXPECT_TRUE(buildFrom(joined(lines)) == wadOf({"WALL00_1", "W95", "DOOR3"}));
   lines[second] = "  (   1) W95W95W95";
-  try {
-    buildFrom(joined(lines));
-    ADD_FAILURE() << "a name longer than its field was built";
-  } catch (const driver::SourceError& error) {
-    EXPECT_EQ(error.line, second + 1);
-    EXPECT_EQ(error.message, "name 'W95W95W95' longer than 8 bytes");
-  }
+  expectRefused(lines, second, "name 'W95W95W95' longer than 8 bytes", "a name longer than its field");
 }
 
 TEST(SourceBuild, AnAddedPatchOrATextureTakenOutLaysTheTextureTableOutAnew) {
@@ -457,13 +463,7 @@ TEST(SourceBuild, AnEditedRejectAreaSetsItsPairs) {
   huge[area - 5] = "numberOfSectors = 9999999999";
   EXPECT_THROW(buildFrom(joined(huge)), driver::SourceError);
   lines[area] = "{0,8} : {1,2}";
-  try {
-    buildFrom(joined(lines));
-    ADD_FAILURE() << "a sector past the count was built";
-  } catch (const driver::SourceError& error) {
-    EXPECT_EQ(error.line, area + 1);
-    EXPECT_EQ(error.message, "sector 8 is not below numberOfSectors 8");
-  }
+  expectRefused(lines, area, "sector 8 is not below numberOfSectors 8", "a sector past the count");
 }
 
 Bytes blockmapWad(const Bytes& blockmap) {
@@ -509,13 +509,7 @@ TEST(SourceBuild, AnEditedBlockListTakesItsPlaceAndAListThatOverrunsTheNextMoves
                                                                 .le16(0xffff)));
   auto unended = lines;
   unended[second] = " (   0      1     8)    0    1 ";
-  try {
-    buildFrom(joined(unended));
-    ADD_FAILURE() << "a list without its end was built";
-  } catch (const driver::SourceError& error) {
-    EXPECT_EQ(error.line, second + 1);
-    EXPECT_EQ(error.message, "a list ends with ffff");
-  }
+  expectRefused(unended, second, "a list ends with ffff", "a list without its end");
 }
 
 TEST(SourceBuild, ABlockThatNamesAListShownBeforeFollowsItWhenTheListsMove) {
@@ -601,13 +595,7 @@ TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
   for (const Case& c : cases) {
     auto edited = lines;
     edited[c.line] = c.replacement;
-    try {
-      buildFrom(joined(edited));
-      ADD_FAILURE() << c.what << " was built";
-    } catch (const driver::SourceError& error) {
-      EXPECT_EQ(error.line, c.line + 1) << c.what;
-      EXPECT_EQ(error.message, c.message) << c.what;
-    }
+    expectRefused(edited, c.line, c.message, c.what);
   }
 }
 
@@ -660,13 +648,7 @@ TEST(SourceBuild, TheFirstWrongLineIsNamedThoughRenderingsAreDecodedApart) {
   for (const Case& c : cases) {
     auto edited = lines;
     for (const auto& [line, text] : c.edits) edited[line] = text;
-    try {
-      buildFrom(joined(edited));
-      ADD_FAILURE() << c.what << " was built";
-    } catch (const driver::SourceError& error) {
-      EXPECT_EQ(error.line, c.line + 1) << c.what;
-      EXPECT_EQ(error.message, c.message) << c.what;
-    }
+    expectRefused(edited, c.line, c.message, c.what);
   }
 }
 
