@@ -439,20 +439,24 @@ class SourceReader {
     }
     lines.view = viewLines.has_value();
     lines.largest = maxWadBytes - carried_;
-    pending_.push_back({wad_.entries.size(), listingNumber, firstNumber, decoding});
-    pendingText_ += lines.text.size();
+    // The memory the text takes, room reserved from a hint included.
+    const std::size_t held = lines.text.capacity();
+    pending_.push_back({wad_.entries.size(), listingNumber, firstNumber, held, decoding});
+    pendingText_ += held;
     wad_.entries.push_back(entry);
     batch_.push_back(std::move(decoding));
     batchText_ += lines.text.size();
     if (batchText_ >= batchTextBytes) decodeBatch();
-    while (pendingText_ > pendingTextBytes) keepFirstPending();
+    while (pendingText_ > pendingTextBytes || pending_.size() > pendingEntries) keepFirstPending();
   }
 
   // The renderings are decoded in batches of about this much text, each on one
   // of the job pool's threads while the text is read on; the lines of at most
-  // so many bytes wait to be decoded and kept at a time.
+  // so many bytes, and of so many entries, wait to be decoded and kept at a
+  // time.
   static constexpr std::size_t batchTextBytes = std::size_t{128} << 10;
   static constexpr std::size_t pendingTextBytes = std::size_t{2} << 20;
+  static constexpr std::size_t pendingEntries = 4096;
   // The reading keeps about this many threads decoding; more would add memory
   // (each thread's allocations) and no speed.
   static constexpr std::size_t decodingWorkers = 4;
@@ -480,6 +484,7 @@ class SourceReader {
     std::size_t entry;
     std::uint64_t listingLine;
     std::uint64_t firstLine;
+    std::size_t held;
     std::shared_ptr<Decoding> decoding;
   };
 
@@ -492,7 +497,7 @@ class SourceReader {
     pending_.pop_front();
     Decoding& decoding = *first.decoding;
     decoding.ready.wait(false, std::memory_order_acquire);
-    pendingText_ -= decoding.text.size();
+    pendingText_ -= first.held;
     if (decoding.failure) std::rethrow_exception(decoding.failure);
     wad::LumpReading& reading = decoding.reading;
     if (reading.error.empty() && !decoding.view && reading.bytes.size() > maxWadBytes - carried_) {

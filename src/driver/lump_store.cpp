@@ -17,7 +17,8 @@ LumpStore::~LumpStore() {
 
 StoredLump LumpStore::keep(std::string bytes) {
   const std::uint64_t length = bytes.size();
-  if (held_ + length <= budget_ || length == 0) {
+  if (length == 0) return {};
+  if (held_ + length <= budget_) {
     // A lump decoded into a string that grew as it went may hold twice its
     // bytes; the budget is of the memory held.
     if (bytes.capacity() - length > length / 8) bytes.shrink_to_fit();
