@@ -93,7 +93,20 @@ char* writeHexLine(char* place, std::uint32_t offset, std::span<const std::uint8
 namespace {
 
 // Lowercase only, as the dump writes them.
-int hexDigitValue(char digit) { return digit >= 'A' && digit <= 'F' ? -1 : foundation::hexDigitValue(digit); }
+constexpr int hexDigitValue(char digit) { return digit >= 'A' && digit <= 'F' ? -1 : foundation::hexDigitValue(digit); }
+
+// The bytes of a whole line, "xx " sixteen times in lowercase: the values of
+// the digits, with a bit above them for any other character.
+struct ByteDigits {
+  std::uint16_t values[256];
+  constexpr ByteDigits() : values() {
+    for (std::size_t c = 0; c < 256; ++c) {
+      const int digit = hexDigitValue(static_cast<char>(c));
+      values[c] = digit < 0 ? 0x100 : static_cast<std::uint16_t>(digit);
+    }
+  }
+};
+constexpr ByteDigits byteDigits;
 
 }  // namespace
 
@@ -106,6 +119,20 @@ bool readHexLine(std::string_view line, std::string& bytes) {
   at += 2;
   char read[hexLineBytes];
   std::size_t count = 0;
+  if (line.size() - at >= 3 * hexLineBytes) {
+    unsigned wrong = 0;
+    for (std::size_t i = 0; i < hexLineBytes; ++i) {
+      const char* const pair = line.data() + at + 3 * i;
+      const unsigned byte = byteDigits.values[static_cast<unsigned char>(pair[0])] << 4 |
+                            byteDigits.values[static_cast<unsigned char>(pair[1])];
+      wrong |= byte | static_cast<unsigned>(pair[2] != ' ') << 8;
+      read[i] = static_cast<char>(byte);
+    }
+    if (wrong <= 0xff) {
+      count = hexLineBytes;
+      at += 3 * hexLineBytes;
+    }
+  }
   while (count < hexLineBytes && at + 3 <= line.size() && line[at + 2] == ' ') {
     const int high = hexDigitValue(line[at]);
     const int low = hexDigitValue(line[at + 1]);
