@@ -332,14 +332,20 @@ struct ReadPost {
   std::size_t line = 0;
 };
 
+// The first character from `at` on that is no blank, or `end`: the blanks
+// before a continuation line's pixels are passed eight at a time.
+const char* pastBlanks(const char* at, const char* end) {
+  std::uint64_t eight = 0;
+  while (end - at >= 8 && (std::memcpy(&eight, at, sizeof eight), eight == 0x2020202020202020u)) at += 8;
+  while (at != end && *at == ' ') ++at;
+  return at;
+}
+
 // Where a line's first character other than a blank stands, or npos.
 std::size_t firstNotBlank(std::string_view line) {
-  std::size_t at = 0;
-  std::uint64_t eight = 0;
-  while (line.size() - at >= 8 && (std::memcpy(&eight, line.data() + at, sizeof eight), eight == 0x2020202020202020u))
-    at += 8;
-  while (at < line.size() && line[at] == ' ') ++at;
-  return at < line.size() ? at : std::string_view::npos;
+  const char* const end = line.data() + line.size();
+  const char* const first = pastBlanks(line.data(), end);
+  return first != end ? static_cast<std::size_t>(first - line.data()) : std::string_view::npos;
 }
 
 // The characters of a pixel written in three, "1f " or " f ": the values of
@@ -371,8 +377,7 @@ unsigned pixelAt(const char* from) {
 // Reads the pixels of `text`, a hex byte for each word, onto `pixels`. The
 // rendering writes each in three characters; once one is read so, those after
 // it are read eight at a time directly into a small buffer, as they are most
-// of a picture's text. Runs of blanks are passed eight at a time, and any
-// other word is read as a hex value.
+// of a picture's text. Any other word is read as a hex value.
 std::string readPixels(std::string_view text, std::string& pixels) {
   char buffer[256];
   std::size_t held = 0;
@@ -408,9 +413,7 @@ std::string readPixels(std::string_view text, std::string& pixels) {
       continue;
     }
     if (*at == ' ') {
-      std::uint64_t eight = 0;
-      while (end - at >= 8 && (std::memcpy(&eight, at, sizeof eight), eight == 0x2020202020202020u)) at += 8;
-      while (at != end && *at == ' ') ++at;
+      at = pastBlanks(at, end);
       continue;
     }
     const std::string_view word = wad::Words(std::string_view(at, static_cast<std::size_t>(end - at))).next();
