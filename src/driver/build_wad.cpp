@@ -195,8 +195,8 @@ struct Wad {
 };
 
 // The lines of one entry's rendering and, once decoded, its bytes or the first
-// line that is wrong. A large rendering is decoded on another thread, which
-// says so through `ready`.
+// line that is wrong. It may be decoded on another thread, which says so
+// through `ready`.
 struct Decoding {
   // The lines, each ending with LF, and views of them without it.
   std::string text;
