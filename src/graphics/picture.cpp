@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/blanks.hpp"
 #include "foundation/bytes.hpp"
 #include "foundation/line_writer.hpp"
 #include "foundation/number_text.hpp"
@@ -332,19 +333,10 @@ struct ReadPost {
   std::size_t line = 0;
 };
 
-// The first character from `at` on that is no blank, or `end`: the blanks
-// before a continuation line's pixels are passed eight at a time.
-const char* pastBlanks(const char* at, const char* end) {
-  std::uint64_t eight = 0;
-  while (end - at >= 8 && (std::memcpy(&eight, at, sizeof eight), eight == 0x2020202020202020u)) at += 8;
-  while (at != end && *at == ' ') ++at;
-  return at;
-}
-
 // Where a line's first character other than a blank stands, or npos.
 std::size_t firstNotBlank(std::string_view line) {
   const char* const end = line.data() + line.size();
-  const char* const first = pastBlanks(line.data(), end);
+  const char* const first = foundation::pastBlanks(line.data(), end);
   return first != end ? static_cast<std::size_t>(first - line.data()) : std::string_view::npos;
 }
 
@@ -413,7 +405,7 @@ std::string readPixels(std::string_view text, std::string& pixels) {
       continue;
     }
     if (*at == ' ') {
-      at = pastBlanks(at, end);
+      at = foundation::pastBlanks(at, end);
       continue;
     }
     const std::string_view word = wad::Words(std::string_view(at, static_cast<std::size_t>(end - at))).next();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/blanks.hpp"
 #include "foundation/number_text.hpp"
 
 namespace lumpwright::wad {
@@ -47,16 +48,19 @@ class Words {
 
   // The next word, empty at the end of the line.
   std::string_view next() {
-    skipBlanks(line_.size());
-    const std::size_t start = at_;
-    while (at_ < line_.size() && line_[at_] != ' ') ++at_;
-    return line_.substr(start, at_ - start);
+    const char* const end = line_.data() + line_.size();
+    const char* const start = foundation::pastBlanks(line_.data() + at_, end);
+    const char* const after = foundation::toBlank(start, end);
+    at_ = static_cast<std::size_t>(after - line_.data());
+    return {start, static_cast<std::size_t>(after - start)};
   }
   // Where the next word is looked for.
   std::size_t at() const { return at_; }
   // Passes blanks up to character `end`.
   void skipBlanks(std::size_t end) {
-    while (at_ < end && at_ < line_.size() && line_[at_] == ' ') ++at_;
+    const char* const limit = line_.data() + std::min(end, line_.size());
+    if (line_.data() + at_ < limit)
+      at_ = static_cast<std::size_t>(foundation::pastBlanks(line_.data() + at_, limit) - line_.data());
   }
   // Whether the next `width` characters are blanks or lie past the line's end;
   // if so, they are passed over.

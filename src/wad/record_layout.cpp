@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/blanks.hpp"
 #include "foundation/bytes.hpp"
 #include "wad/hex_line.hpp"
 
@@ -164,9 +165,8 @@ bool readWords(const LayoutView& layout, std::string_view line, std::string& rec
   const char* at = line.data();
   const char* const end = at + line.size();
   for (const Field& field : layout.fields) {
-    while (at != end && *at == ' ') ++at;
-    const char* const word = at;
-    while (at != end && *at != ' ') ++at;
+    const char* const word = foundation::pastBlanks(at, end);
+    at = foundation::toBlank(word, end);
     const auto length = static_cast<std::size_t>(at - word);
     if (length == 0 || placed + field.size > layout.size) return false;
     if (field.shown == Shown::Name) {
@@ -188,8 +188,7 @@ bool readWords(const LayoutView& layout, std::string_view line, std::string& rec
     }
     placed += field.size;
   }
-  while (at != end && *at == ' ') ++at;
-  if (at != end) return false;
+  if (foundation::pastBlanks(at, end) != end) return false;
   record.append(bytes.data(), placed);
   return true;
 }
