@@ -66,11 +66,12 @@ class LineReader {
     }
     return &ahead_[(head_ + skip) % ahead_.size()];
   }
-  // Appends the lines from the next one on to `text`, each with its LF, up to
-  // an empty line or one that `ends` (not empty), which is left to be read.
-  // Lines looked at ahead, and texts with CR LF line ends, are left to peek.
+  // Appends the lines from the next one on to `text`, each with its LF, and
+  // where each LF stands in `text` to `lineEnds`, up to an empty line or one
+  // that `ends` (not empty), which is left to be read. Lines looked at ahead,
+  // and texts with CR LF line ends, are left to peek.
   template <typename Ends>
-  void gather(std::string& text, Ends ends) {
+  void gather(std::string& text, std::vector<std::size_t>& lineEnds, Ends ends) {
     if (count_ != 0 || crlf_) return;
     std::size_t run = scan_;
     while (true) {
@@ -84,6 +85,7 @@ class LineReader {
       }
       const std::string_view line(start, static_cast<std::size_t>(static_cast<const char*>(found) - start));
       if (line.empty() || ends(line)) break;
+      lineEnds.push_back(text.size() + (scan_ - run) + line.size());
       scan_ += line.size() + 1;
       ++number_;
     }
@@ -198,8 +200,10 @@ struct Wad {
 // line that is wrong. It may be decoded on another thread, which says so
 // through `ready`.
 struct Decoding {
-  // The lines, each ending with LF, and views of them without it.
+  // The lines, each ending with LF, where each LF stands, and views of the
+  // lines without it.
   std::string text;
+  std::vector<std::size_t> ends;
   std::vector<std::string_view> lines;
   // A view's lines: hex lines among comments.
   bool view = false;
@@ -210,17 +214,22 @@ struct Decoding {
 
   void clear() {
     text.clear();
+    ends.clear();
     reading = {};
     failure = nullptr;
     ready.store(false, std::memory_order_relaxed);
   }
+  void add(std::string_view line) {
+    text += line;
+    ends.push_back(text.size());
+    text += '\n';
+  }
   void split() {
     lines.clear();
-    for (std::size_t start = 0; start < text.size();) {
-      const auto* end = static_cast<const char*>(std::memchr(text.data() + start, '\n', text.size() - start));
-      const auto size = static_cast<std::size_t>(end - text.data()) - start;
-      lines.emplace_back(text.data() + start, size);
-      start += size + 1;
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+      lines.emplace_back(text.data() + start, end - start);
+      start = end + 1;
     }
   }
   void run() noexcept {
@@ -417,15 +426,14 @@ class SourceReader {
     lines.text.reserve(std::min<std::size_t>(5 * std::size_t{entry.length} + 1024, std::size_t{4} << 20));
     const std::uint64_t firstNumber = lines_.number() + 1;
     while (true) {
-      lines_.gather(lines.text, [](std::string_view text) {
+      lines_.gather(lines.text, lines.ends, [](std::string_view text) {
         return (text.front() == '/' || text.back() == ')') && endsRendering(text);
       });
       if (atTail()) break;
       const std::string_view* next = lines_.peek();
       if (next == nullptr) throw SourceError{lines_.number() + 1, "the text ends before its closing line: it is cut"};
       if (endsRendering(*next)) break;
-      lines.text += *next;
-      lines.text += '\n';
+      lines.add(*next);
       lines_.skip();
     }
     if (reference) {
@@ -440,7 +448,7 @@ class SourceReader {
     lines.view = viewLines.has_value();
     lines.largest = maxWadBytes - carried_;
     // The memory the text takes, room reserved from a hint included.
-    const std::size_t held = lines.text.capacity();
+    const std::size_t held = lines.text.capacity() + lines.ends.capacity() * sizeof(std::size_t);
     pending_.push_back({wad_.entries.size(), listingNumber, firstNumber, held, decoding});
     pendingText_ += held;
     wad_.entries.push_back(entry);
