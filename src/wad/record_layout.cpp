@@ -193,18 +193,33 @@ bool readWords(const LayoutView& layout, std::string_view line, std::string& rec
   return true;
 }
 
-// readRow, told whether the layout's rows may be read as their words.
-std::string readRowOf(const LayoutView& layout, std::string_view line, std::string& record, bool asWords) {
+// What reading a layout's rows needs to know of it, found once for a table:
+// the texts its index column opens and closes with, and whether its rows may
+// be read as their words.
+struct RowForm {
+  explicit RowForm(const LayoutView& of)
+      : layout(of),
+        open(withoutBlanks(of.index.before)),
+        close(withoutBlanks(of.index.after)),
+        asWords(fieldsAreWords(of)) {}
+  const LayoutView& layout;
+  std::string_view open;
+  std::string_view close;
+  bool asWords;
+};
+
+std::string readRowOf(const RowForm& form, std::string_view line, std::string& record) {
+  const LayoutView& layout = form.layout;
   if (layout.index.shown()) {
     // The index, "(" to ")", is a hint.
-    const std::string_view open = withoutBlanks(layout.index.before);
-    const std::size_t start = line.find_first_not_of(' ');
-    const std::size_t close = line.find(withoutBlanks(layout.index.after));
-    if (start == std::string_view::npos || line.substr(start, open.size()) != open || close == std::string_view::npos)
-      return "not a row of the table";
-    line.remove_prefix(close + withoutBlanks(layout.index.after).size());
+    const char* const start = foundation::pastBlanks(line.data(), line.data() + line.size());
+    line.remove_prefix(static_cast<std::size_t>(start - line.data()));
+    if (!line.starts_with(form.open)) return "not a row of the table";
+    const auto close = std::search(line.begin() + form.open.size(), line.end(), form.close.begin(), form.close.end());
+    if (close == line.end()) return "not a row of the table";
+    line.remove_prefix(static_cast<std::size_t>(close - line.begin()) + form.close.size());
   }
-  if (asWords && readWords(layout, line, record)) return "";
+  if (form.asWords && readWords(layout, line, record)) return "";
   const std::size_t first = record.size();
   std::size_t count = 0;
   std::string error = readFields(layout, line, false, record, count);
@@ -225,7 +240,7 @@ std::string readRowOf(const LayoutView& layout, std::string_view line, std::stri
 }  // namespace
 
 std::string readRow(const LayoutView& layout, std::string_view line, std::string& record) {
-  return readRowOf(layout, line, record, fieldsAreWords(layout));
+  return readRowOf(RowForm(layout), line, record);
 }
 
 LumpReading readGrids(const ValueGrid& grid, std::string_view title, std::span<const std::string_view> lines) {
@@ -267,9 +282,9 @@ TableReading readTable(const LayoutView& layout, std::string_view heading, std::
   reading.matched = true;
   // The rows, up to the comments after them; then the hex lines of what
   // follows the last whole record.
-  const bool asWords = fieldsAreWords(layout);
+  const RowForm form(layout);
   for (; at < lines.size() && lines[at].substr(0, 2) != "//"; ++at) {
-    reading.error = readRowOf(layout, lines[at], reading.bytes, asWords);
+    reading.error = readRowOf(form, lines[at], reading.bytes);
     if (!reading.error.empty()) {
       reading.errorLine = at;
       return reading;

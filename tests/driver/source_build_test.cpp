@@ -581,6 +581,8 @@ TEST(SourceBuild, ATextThatCannotBeBuiltIsRefusedWithItsLine) {
       {"a decimal with two periods", row, "   (   0)   40   40   90..    1      7", "malformed number '90..'"},
       {"too few fields", row, "   (   0)   40   40   90.    1", "expected 5 fields, found 4"},
       {"too many fields", row, "   (   0)   40   40   90.    1      7 8", "expected 5 fields, found more"},
+      {"a row without its index's parenthesis", row, "       0)   40   40   90.    1      7", "not a row of the table"},
+      {"a row whose index is not closed", row, "   (   0    40   40   90.    1      7", "not a row of the table"},
       {"a malformed pixel", column, "   (   0)   0     2     61 6g ", "malformed number '6g'"},
       {"a pixel out of range", column, "   (   0)   0     2     61 100", "value 100 out of range"},
       {"a decimal pixel out of range", column, "   (   0)   0     2     61 256.", "value 256. out of range"},
