@@ -25,10 +25,10 @@
 #include "driver/lump_store.hpp"
 #include "driver/source_text.hpp"
 #include "foundation/bytes.hpp"
+#include "foundation/descriptors.hpp"
 #include "foundation/escape.hpp"
 #include "foundation/job_pool.hpp"
 #include "foundation/number_text.hpp"
-#include "foundation/temporary_file.hpp"
 #include "wad/directory.hpp"
 
 namespace lumpwright::driver {
@@ -1112,12 +1112,14 @@ class OutputFile {
     if (exists && !S_ISREG(existing.st_mode)) {
       descriptor_ = open(outPath.c_str(), O_WRONLY | O_CLOEXEC);
       if (descriptor_ < 0) fail(std::strerror(errno));
+      writes_ = foundation::BufferedWrites(descriptor_);
       return;
     }
     const std::size_t slash = outPath.rfind('/');
     path_ = (slash == std::string::npos ? "./" : outPath.substr(0, slash + 1)) + ".lumpwright-build-XXXXXX";
     descriptor_ = mkostemp(path_.data(), O_CLOEXEC);
     if (descriptor_ < 0) fail("cannot create a temporary file in its folder");
+    writes_ = foundation::BufferedWrites(descriptor_);
     if (exists) {
       // Owner first: changing it may clear the set-ID bits that the mode sets.
       static_cast<void>(fchown(descriptor_, existing.st_uid, existing.st_gid));
@@ -1166,24 +1168,16 @@ class OutputFile {
     for (; count != 0; count -= std::min<std::uint64_t>(count, block.size()))
       write(std::string_view(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, block.size()))));
   }
-  // Writes through a buffer, as most lumps are small and a write each would
-  // cost more than their bytes.
+  // Most lumps are small; they go out through the buffer.
   void write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > bufferSize) flush();
-    if (bytes.size() >= bufferSize) {
-      if (!foundation::writeAll(descriptor_, bytes.data(), bytes.size())) fail(std::strerror(errno));
-    } else {
-      buffer_ += bytes;
-    }
+    if (!writes_.write(bytes)) fail(std::strerror(errno));
   }
   void flush() {
-    if (!foundation::writeAll(descriptor_, buffer_.data(), buffer_.size())) fail(std::strerror(errno));
-    buffer_.clear();
+    if (!writes_.flush()) fail(std::strerror(errno));
   }
   [[noreturn]] void fail(const std::string& why) { throw OutputFileError{"cannot write " + outPath_ + ": " + why}; }
 
-  static constexpr std::size_t bufferSize = std::size_t{1} << 20;
-  std::string buffer_;
+  foundation::BufferedWrites writes_;
   std::string outPath_;
   // Empty when OUT is written in place.
   std::string path_;

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "foundation/errors.hpp"
-#include "foundation/temporary_file.hpp"
 
 namespace lumpwright::driver {
 
@@ -28,15 +27,10 @@ StoredLump LumpStore::keep(std::string bytes) {
   if (file_ < 0) {
     file_ = foundation::openTemporaryFile();
     if (file_ < 0) fail("cannot create a temporary file for the lumps");
+    writes_ = foundation::BufferedWrites(file_);
   }
-  const StoredLump stored{{nullptr, fileSize_ + pending_.size()}, length};
-  if (pending_.size() + length > blockSize) flush();
-  if (length >= blockSize) {
-    if (!foundation::writeAll(file_, bytes.data(), bytes.size())) fail("cannot write the temporary file of lumps");
-    fileSize_ += length;
-  } else {
-    pending_ += bytes;
-  }
+  const StoredLump stored{{nullptr, writes_.written()}, length};
+  if (!writes_.write(bytes)) fail("cannot write the temporary file of lumps");
   return stored;
 }
 
@@ -64,7 +58,7 @@ bool LumpStore::same(BytesAt a, BytesAt b, std::uint64_t count) {
 }
 
 std::string_view LumpStore::readBlock(std::uint64_t offset, std::uint64_t count, int which) {
-  flush();
+  if (!writes_.flush()) fail("cannot write the temporary file of lumps");
   std::unique_ptr<char[]>& scratch = scratch_[which];
   if (!scratch) scratch = std::make_unique<char[]>(blockSize);
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, blockSize));
@@ -75,13 +69,6 @@ std::string_view LumpStore::readBlock(std::uint64_t offset, std::uint64_t count,
     got += static_cast<std::size_t>(part);
   }
   return {scratch.get(), wanted};
-}
-
-void LumpStore::flush() {
-  if (pending_.empty()) return;
-  if (!foundation::writeAll(file_, pending_.data(), pending_.size())) fail("cannot write the temporary file of lumps");
-  fileSize_ += pending_.size();
-  pending_.clear();
 }
 
 void LumpStore::fail(const char* what) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/descriptors.hpp"
+
 namespace lumpwright::driver {
 
 // Where bytes of a WAD being built lie: in memory, or at an offset of the
@@ -67,7 +69,6 @@ class LumpStore {
   // Up to a block of the `count` bytes in the file at `offset`, read into
   // scratch buffer `which` (0 or 1).
   std::string_view readBlock(std::uint64_t offset, std::uint64_t count, int which);
-  void flush();
   [[noreturn]] static void fail(const char* what);
 
   static constexpr std::size_t blockSize = std::size_t{1} << 20;
@@ -75,9 +76,7 @@ class LumpStore {
   std::uint64_t held_ = 0;
   std::deque<std::string> memory_;
   int file_ = -1;
-  std::uint64_t fileSize_ = 0;
-  // Bytes kept for the file and not yet written to it.
-  std::string pending_;
+  foundation::BufferedWrites writes_;
   std::unique_ptr<char[]> scratch_[2];
 };
 

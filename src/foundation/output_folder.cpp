@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/descriptors.hpp"
 #include "foundation/number_text.hpp"
 
 namespace lumpwright::foundation {
@@ -16,19 +17,6 @@ namespace {
 
 std::string failure(const std::string& what, const std::string& path, int error) {
   return "cannot " + what + " " + path + ": " + std::strerror(error);
-}
-
-// Writes all of `bytes`; false with errno set when a write fails.
-bool writeAll(int descriptor, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
@@ -75,7 +63,7 @@ OutputFolder::Stream::~Stream() {
 }
 
 std::string OutputFolder::Stream::write(std::span<const std::uint8_t> bytes) {
-  if (writeAll(descriptor_, bytes)) return {};
+  if (writeAll(descriptor_, bytes.data(), bytes.size())) return {};
   return failure("write", path_, errno);
 }
 
@@ -100,7 +88,7 @@ std::string OutputFolder::writeFile(const std::string& name, std::span<const std
   // the system time of bench/png. O_EXCL never opens what stands there already.
   const int fresh = ::openat(descriptor_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fresh >= 0) {
-    const bool written = writeAll(fresh, bytes);
+    const bool written = writeAll(fresh, bytes.data(), bytes.size());
     int error = errno;
     const bool closed = ::close(fresh) == 0;
     if (written && closed) return {};
@@ -117,7 +105,7 @@ std::string OutputFolder::writeFile(const std::string& name, std::span<const std
     descriptor = ::openat(descriptor_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EEXIST);
   if (descriptor < 0) return failure("write", path, errno);
-  const bool written = writeAll(descriptor, bytes);
+  const bool written = writeAll(descriptor, bytes.data(), bytes.size());
   int error = errno;
   const bool closed = ::close(descriptor) == 0;
   if (written && !closed) error = errno;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "foundation/temporary_file.hpp"
+#include "foundation/descriptors.hpp"
 
 namespace lumpwright::wad {
 

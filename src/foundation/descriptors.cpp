@@ -1,4 +1,4 @@
-#include "foundation/temporary_file.hpp"
+#include "foundation/descriptors.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
