@@ -29,8 +29,11 @@ inline std::uint64_t readLe64(std::span<const std::uint8_t> bytes, std::size_t o
 
 // The lowest `size` bytes of `value`, lowest first: written at `place`, which
 // holds them, or appended to `bytes`. The builder encodes fields with them.
+// `size` is at most 4; the bytes are put together in a word and copied at once.
 inline void writeLe(char* place, std::uint32_t value, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) place[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+  const char little[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                          static_cast<char>(value >> 24)};
+  std::memcpy(place, little, size);
 }
 
 inline void appendLe(std::string& bytes, std::uint32_t value, std::size_t size) {

@@ -182,9 +182,7 @@ bool readWords(const LayoutView& layout, std::string_view line, std::string& rec
       if (field.size > 4 || foundation::readFieldNumber({word, length}, bits[field.size], largest[field.size], value) !=
                                 foundation::FieldNumber::Read)
         return false;
-      const std::array<char, 4> little = {static_cast<char>(value), static_cast<char>(value >> 8),
-                                          static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
-      std::memcpy(bytes.data() + placed, little.data(), field.size);
+      foundation::writeLe(bytes.data() + placed, value, field.size);
     }
     placed += field.size;
   }
